@@ -1,0 +1,65 @@
+# Settings shared by every target of the suite, carried by one INTERFACE target.
+add_library(suite_settings INTERFACE)
+target_compile_features(suite_settings INTERFACE cxx_std_20)
+target_compile_options(suite_settings INTERFACE -Wall -Wextra)
+target_compile_definitions(suite_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_KEYWORDS)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+if(SUITE_SANITIZE)
+    set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_options(${_san})
+    add_link_options(${_san})
+endif()
+
+# suite_shared_library(name SOURCES ...): a plain C++ shared library that
+# exports only what it marks visible and refuses undefined symbols.
+function(suite_shared_library name)
+    cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE suite_settings)
+    set_target_properties(${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    if(ARG_OUTPUT_NAME)
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+    endif()
+    if(NOT SUITE_SANITIZE)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
+set(SUITE_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests)
+
+# Where tests find the generated data files (the sanitizer build points this
+# at the main build's share/ folder).
+set(SUITE_DATA_DIR "${CMAKE_BINARY_DIR}/share" CACHE PATH "Folder holding the generated data")
+
+# suite_add_gtest(name SOURCES ... LIBS ...): one GoogleTest executable whose
+# cases become separate CTest entries, labelled "lib".
+function(suite_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE suite_settings GTest::gtest_main GTest::gmock ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "lib;${ARG_LABELS}" ENVIRONMENT "LANG=C.UTF-8")
+endfunction()
+
+# suite_add_qt_test(name SOURCES ... LIBS ...): one Qt Test executable (one
+# test class), run on the offscreen platform.
+function(suite_add_qt_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE suite_settings Qt6::Test ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "gui;${ARG_LABELS}"
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QT_IM_MODULE=;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime")
+endfunction()
