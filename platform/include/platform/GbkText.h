@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Conversions between Qt text and GBK (code page 936), the encoding of every
+// text file and byte string the suite exchanges with its libraries.
+namespace GbkText {
+
+// GBK bytes of the text; nullopt when a character has no GBK form.
+std::optional<QByteArray> encode(const QString& text);
+// GBK bytes with unencodable characters replaced by '?'.
+QByteArray encodeLossy(const QString& text);
+// Text of GBK bytes; an invalid sequence becomes U+FFFD.
+QString decode(const QByteArray& bytes);
+
+// Whether the first character of the text is a two-byte GBK character (its GBK
+// code has more than two hexadecimal digits). ASCII fails; so does a character
+// GBK cannot encode.
+bool isDoubleByteLead(const QString& text);
+
+} // namespace GbkText

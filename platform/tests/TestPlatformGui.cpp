@@ -1,0 +1,123 @@
+#include "platform/Colours.h"
+#include "platform/ControlLayout.h"
+#include "platform/DialogService.h"
+#include "platform/KeyboardFilters.h"
+#include "platform/Screen.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class TestPlatformGui : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keypadKeysWithNumLockOffTypeDigits_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("typed");
+        const int kp = int(Qt::KeypadModifier);
+        QTest::newRow("keypad 0") << int(Qt::Key_Insert) << kp << false << QStringLiteral("0");
+        QTest::newRow("keypad 5") << int(Qt::Key_Clear) << kp << false << QStringLiteral("5");
+        QTest::newRow("keypad 9") << int(Qt::Key_PageUp) << kp << false << QStringLiteral("9");
+        QTest::newRow("keypad 5 repeating") << int(Qt::Key_Clear) << kp << true << QString();
+        QTest::newRow("cursor-block Insert") << int(Qt::Key_Insert) << 0 << false << QString();
+        QTest::newRow("keypad digit NumLock on") << int(Qt::Key_7) << kp << false << QString();
+    }
+
+    void keypadKeysWithNumLockOffTypeDigits()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, typed);
+        QLineEdit box;
+        KeypadDigitFilter::installOn(&box);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+        QApplication::sendEvent(&box, &event);
+        QCOMPARE(box.text(), typed);
+    }
+
+    void keypadFilterCanBeRemoved()
+    {
+        QLineEdit box;
+        KeypadDigitFilter::installOn(&box);
+        KeypadDigitFilter::removeFrom(&box);
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Clear, Qt::KeypadModifier);
+        QApplication::sendEvent(&box, &event);
+        QCOMPARE(box.text(), QString());
+    }
+
+    void filterKey()
+    {
+        const QString digits = QStringLiteral("0123456789");
+        QCOMPARE(FilterKey('7', digits, true), int('7'));
+        QCOMPARE(FilterKey('a', digits, true), 0);
+        QCOMPARE(FilterKey(8, digits, true), 8);
+        QCOMPARE(FilterKey(8, digits, false), 0);
+        QCOMPARE(FilterKey('y', QStringLiteral("Y"), false), int('y'));
+
+        QLineEdit box;
+        box.installEventFilter(new KeyFilter(digits, true, &box));
+        QTest::keyClicks(&box, QStringLiteral("1a2"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("1"));
+    }
+
+    void smallScreenIsAtMost800Pixels()
+    {
+        Screen::setWidthOverride(800);
+        QVERIFY(Screen::isSmallScreen());
+        Screen::setWidthOverride(801);
+        QVERIFY(!Screen::isSmallScreen());
+        Screen::setWidthOverride(std::nullopt);
+    }
+
+    void colours()
+    {
+        QCOMPARE(Colours::fromBgr(0x00FF8000), QColor(0x00, 0x80, 0xFF));
+        QCOMPARE(Colours::toBgr(QColor(0x12, 0x34, 0x56)), 0x00563412u);
+        QCOMPARE(Colours::standard(10), QColor(0, 255, 0));
+        QCOMPARE(Colours::standard(12), QColor(255, 0, 0));
+        QCOMPARE(Colours::standard(14), QColor(255, 255, 0));
+    }
+
+    void controlsScaleWithTheWindow()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto* box = new QLineEdit(&window);
+        box->setGeometry(40, 30, 100, 20);
+        ControlLayout layout;
+        layout.save(&window);
+        window.resize(800, 450);
+        QCOMPARE(layout.rescale(&window), 2.0);
+        QCOMPARE(box->geometry(), QRect(80, 45, 200, 30));
+    }
+
+    void scriptedDialogsAnswerAndRecord()
+    {
+        DialogService dialogs;
+        dialogs.setScripted(true);
+        dialogs.setNextAnswer(int(QMessageBox::Yes));
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("退出？"), QStringLiteral("提示"),
+                                 DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No),
+                 QMessageBox::Yes);
+        // An unexpected dialog answers as cancelled instead of blocking.
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("再来？"), QStringLiteral("提示"),
+                                 DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No),
+                 QMessageBox::No);
+        QCOMPARE(dialogs.messages().size(), size_t(2));
+        QCOMPARE(dialogs.messages().front().text, QStringLiteral("退出？"));
+        dialogs.setNextAnswer(QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(dialogs.openFileName(nullptr, {}, {}, {}), QStringLiteral("/tmp/a.txt"));
+        QCOMPARE(dialogs.saveFileName(nullptr, {}, {}, {}), QString());
+        dialogs.setNextAnswer(QColor(Qt::red));
+        QCOMPARE(dialogs.colour(nullptr, Qt::black, {}).value(), QColor(Qt::red));
+        QVERIFY(!dialogs.text(nullptr, {}, {}));
+    }
+};
+
+QTEST_MAIN(TestPlatformGui)
+#include "TestPlatformGui.moc"
