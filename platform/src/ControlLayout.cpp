@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-void ControlLayout::save(QWidget* window)
-{
+void ControlLayout::save(QWidget* window) {
     m_designSize = window->contentsRect().size();
     m_places.clear();
     const auto controls = window->findChildren<QWidget*>();
@@ -15,8 +14,7 @@ void ControlLayout::save(QWidget* window)
     }
 }
 
-double ControlLayout::rescale(QWidget* window)
-{
+double ControlLayout::rescale(QWidget* window) {
     if (m_designSize.isEmpty())
         return 1.0;
     const QSize now = window->contentsRect().size();
@@ -34,8 +32,7 @@ double ControlLayout::rescale(QWidget* window)
     return sx;
 }
 
-double ControlLayout::rescaleWithoutFlicker(QWidget* window)
-{
+double ControlLayout::rescaleWithoutFlicker(QWidget* window) {
     window->setUpdatesEnabled(false);
     const double sx = rescale(window);
     window->setUpdatesEnabled(true);

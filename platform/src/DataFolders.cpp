@@ -8,27 +8,23 @@
 
 namespace DataFolders {
 
-QString installedDataFolder(const QString& program)
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/")
-                           + program);
+QString installedDataFolder(const QString& program) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
+                           program);
 }
 
-QString userDataFolder(const QString& program)
-{
+QString userDataFolder(const QString& program) {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return withTrailingSlash(QDir::cleanPath(base + QLatin1Char('/') + program));
 }
 
-QString withTrailingSlash(const QString& path)
-{
+QString withTrailingSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-bool seed(const QString& from, const QString& to, QString* error)
-{
+bool seed(const QString& from, const QString& to, QString* error) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -51,8 +47,8 @@ bool seed(const QString& from, const QString& to, QString* error)
             if (!QFile::copy(path, target))
                 return fail(QStringLiteral("cannot copy %1 to %2").arg(path, target));
             // Installed files are read-only; the user's copies must be writable.
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner
-                                              | QFile::ReadOwner);
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner |
+                                              QFile::ReadOwner);
         }
     }
     return true;

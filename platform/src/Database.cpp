@@ -10,10 +10,7 @@
 
 #include <atomic>
 
-
-
-Database::Connection::~Connection()
-{
+Database::Connection::~Connection() {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -23,14 +20,12 @@ Database::Connection::~Connection()
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
+void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
-bool bindAll(QSqlQuery& statement, const QVariantList& values)
-{
+bool bindAll(QSqlQuery& statement, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         statement.bindValue(i, values.at(i));
     return true;
@@ -39,12 +34,9 @@ bool bindAll(QSqlQuery& statement, const QVariantList& values)
 } // namespace
 
 Database::Database(std::shared_ptr<Connection> connection)
-    : m_connection(std::move(connection))
-{
-}
+    : m_connection(std::move(connection)) {}
 
-std::optional<Database> Database::open(const QString& path, QString* error)
-{
+std::optional<Database> Database::open(const QString& path, QString* error) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         setError(error, QStringLiteral("%1: no such database file").arg(path));
@@ -76,28 +68,23 @@ std::optional<Database> Database::open(const QString& path, QString* error)
     return Database(std::move(connection));
 }
 
-bool Database::isOpen() const
-{
+bool Database::isOpen() const {
     return m_connection && m_connection->db().isOpen();
 }
 
-QString Database::path() const
-{
+QString Database::path() const {
     return m_connection ? m_connection->path : QString();
 }
 
-void Database::close()
-{
+void Database::close() {
     m_connection.reset();
 }
 
-QSqlDatabase Database::connection() const
-{
+QSqlDatabase Database::connection() const {
     return m_connection ? m_connection->db() : QSqlDatabase();
 }
 
-bool Database::execute(const QString& sql, const QVariantList& values, QString* error)
-{
+bool Database::execute(const QString& sql, const QVariantList& values, QString* error) {
     if (!m_connection) {
         setError(error, QStringLiteral("database is closed"));
         return false;
@@ -110,8 +97,7 @@ bool Database::execute(const QString& sql, const QVariantList& values, QString* 
     return true;
 }
 
-std::optional<Recordset> Database::openTable(const QString& table, QString* error) const
-{
+std::optional<Recordset> Database::openTable(const QString& table, QString* error) const {
     if (!m_connection) {
         setError(error, QStringLiteral("database is closed"));
         return std::nullopt;
@@ -123,7 +109,8 @@ std::optional<Recordset> Database::openTable(const QString& table, QString* erro
     const QSqlDatabase db = m_connection->db();
     QSqlQuery ids(db);
     ids.setForwardOnly(true);
-    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedIdentifier(table)))) {
+    if (!ids.exec(
+            QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedIdentifier(table)))) {
         setError(error, ids.lastError().text());
         return std::nullopt;
     }
@@ -143,20 +130,17 @@ std::optional<Recordset> Database::openTable(const QString& table, QString* erro
 }
 
 std::optional<Recordset> Database::query(const QString& sql, const QVariantList& values,
-                                         QString* error) const
-{
+                                         QString* error) const {
     QueryDef def(*this);
     def.setSql(sql);
     return def.open(values, error);
 }
 
-bool Database::transaction()
-{
+bool Database::transaction() {
     return m_connection && m_connection->db().transaction();
 }
 
-bool Database::commit(QString* error)
-{
+bool Database::commit(QString* error) {
     if (!m_connection)
         return false;
     QSqlDatabase db = m_connection->db();
@@ -167,36 +151,29 @@ bool Database::commit(QString* error)
     return true;
 }
 
-bool Database::rollback()
-{
+bool Database::rollback() {
     return m_connection && m_connection->db().rollback();
 }
 
-bool Database::isSafeIdentifier(const QString& name)
-{
+bool Database::isSafeIdentifier(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
     return pattern.match(name).hasMatch();
 }
 
-QString Database::quotedIdentifier(const QString& name)
-{
+QString Database::quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 QueryDef::QueryDef(Database database)
-    : m_database(std::move(database))
-{
-}
+    : m_database(std::move(database)) {}
 
 QueryDef::~QueryDef() = default;
 
-void QueryDef::setSql(const QString& sql)
-{
+void QueryDef::setSql(const QString& sql) {
     m_sql = sql;
 }
 
-std::optional<Recordset> QueryDef::open(const QVariantList& values, QString* error)
-{
+std::optional<Recordset> QueryDef::open(const QVariantList& values, QString* error) {
     if (!m_database.m_connection) {
         setError(error, QStringLiteral("database is closed"));
         return std::nullopt;

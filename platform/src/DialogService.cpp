@@ -6,8 +6,7 @@
 
 namespace {
 
-QMessageBox::Icon toQt(DialogService::Icon icon)
-{
+QMessageBox::Icon toQt(DialogService::Icon icon) {
     switch (icon) {
     case DialogService::Icon::Information:
         return QMessageBox::Information;
@@ -24,8 +23,7 @@ QMessageBox::Icon toQt(DialogService::Icon icon)
 }
 
 // The button a closed or escaped box answers with.
-QMessageBox::StandardButton cancelButton(QMessageBox::StandardButtons buttons)
-{
+QMessageBox::StandardButton cancelButton(QMessageBox::StandardButtons buttons) {
     for (auto b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Ok}) {
         if (buttons.testFlag(b))
             return b;
@@ -35,8 +33,7 @@ QMessageBox::StandardButton cancelButton(QMessageBox::StandardButtons buttons)
 
 } // namespace
 
-std::optional<QVariant> DialogService::takeAnswer()
-{
+std::optional<QVariant> DialogService::takeAnswer() {
     if (m_answers.empty())
         return std::nullopt;
     QVariant answer = m_answers.front();
@@ -47,8 +44,7 @@ std::optional<QVariant> DialogService::takeAnswer()
 QMessageBox::StandardButton DialogService::message(QWidget* parent, const QString& text,
                                                    const QString& caption, Icon icon,
                                                    QMessageBox::StandardButtons buttons,
-                                                   QMessageBox::StandardButton defaultButton)
-{
+                                                   QMessageBox::StandardButton defaultButton) {
     const Message message{text, caption, icon, buttons};
     m_messages.push_back(message);
     if (m_scripted) {
@@ -61,24 +57,21 @@ QMessageBox::StandardButton DialogService::message(QWidget* parent, const QStrin
 }
 
 QString DialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter)
-{
+                                    const QString& filter) {
     if (m_scripted)
         return takeAnswer().value_or(QVariant()).toString();
     return showFileDialog(parent, false, caption, dir, filter);
 }
 
 QString DialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter)
-{
+                                    const QString& filter) {
     if (m_scripted)
         return takeAnswer().value_or(QVariant()).toString();
     return showFileDialog(parent, true, caption, dir, filter);
 }
 
 std::optional<QColor> DialogService::colour(QWidget* parent, const QColor& initial,
-                                            const QString& caption)
-{
+                                            const QString& caption) {
     if (m_scripted) {
         const auto answer = takeAnswer();
         if (!answer || !answer->canConvert<QColor>())
@@ -89,8 +82,7 @@ std::optional<QColor> DialogService::colour(QWidget* parent, const QColor& initi
 }
 
 std::optional<QString> DialogService::text(QWidget* parent, const QString& caption,
-                                           const QString& label, const QString& initial)
-{
+                                           const QString& label, const QString& initial) {
     if (m_scripted) {
         const auto answer = takeAnswer();
         if (!answer || answer->isNull())
@@ -101,27 +93,25 @@ std::optional<QString> DialogService::text(QWidget* parent, const QString& capti
 }
 
 QMessageBox::StandardButton DialogService::showMessage(QWidget* parent, const Message& message,
-                                                       QMessageBox::StandardButton defaultButton)
-{
+                                                       QMessageBox::StandardButton defaultButton) {
     QMessageBox box(toQt(message.icon), message.caption, message.text, message.buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     const int result = box.exec();
-    if (result == QMessageBox::NoButton || !message.buttons.testFlag(static_cast<QMessageBox::StandardButton>(result)))
+    if (result == QMessageBox::NoButton ||
+        !message.buttons.testFlag(static_cast<QMessageBox::StandardButton>(result)))
         return cancelButton(message.buttons);
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
 QString DialogService::showFileDialog(QWidget* parent, bool save, const QString& caption,
-                                      const QString& dir, const QString& filter)
-{
+                                      const QString& dir, const QString& filter) {
     return save ? QFileDialog::getSaveFileName(parent, caption, dir, filter)
                 : QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 std::optional<QColor> DialogService::showColourDialog(QWidget* parent, const QColor& initial,
-                                                      const QString& caption)
-{
+                                                      const QString& caption) {
     const QColor chosen = QColorDialog::getColor(initial, parent, caption);
     if (!chosen.isValid())
         return std::nullopt;
@@ -129,8 +119,7 @@ std::optional<QColor> DialogService::showColourDialog(QWidget* parent, const QCo
 }
 
 std::optional<QString> DialogService::showTextDialog(QWidget* parent, const QString& caption,
-                                                     const QString& label, const QString& initial)
-{
+                                                     const QString& label, const QString& initial) {
     bool ok = false;
     const QString value =
         QInputDialog::getText(parent, caption, label, QLineEdit::Normal, initial, &ok);

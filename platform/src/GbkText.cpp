@@ -9,11 +9,8 @@ namespace {
 class Iconv {
 public:
     Iconv(const char* to, const char* from)
-        : m_cd(iconv_open(to, from))
-    {
-    }
-    ~Iconv()
-    {
+        : m_cd(iconv_open(to, from)) {}
+    ~Iconv() {
         if (valid())
             iconv_close(m_cd);
     }
@@ -28,8 +25,7 @@ private:
 
 // Converts UTF-8 to GBK one character at a time so that a failure can be
 // replaced (or reported) without losing the rest of the text.
-std::optional<QByteArray> toGbk(const QString& text, bool lossy)
-{
+std::optional<QByteArray> toGbk(const QString& text, bool lossy) {
     Iconv cd("CP936", "UTF-8");
     if (!cd.valid())
         return std::nullopt;
@@ -67,18 +63,15 @@ std::optional<QByteArray> toGbk(const QString& text, bool lossy)
 
 namespace GbkText {
 
-std::optional<QByteArray> encode(const QString& text)
-{
+std::optional<QByteArray> encode(const QString& text) {
     return toGbk(text, false);
 }
 
-QByteArray encodeLossy(const QString& text)
-{
+QByteArray encodeLossy(const QString& text) {
     return toGbk(text, true).value_or(QByteArray());
 }
 
-QString decode(const QByteArray& bytes)
-{
+QString decode(const QByteArray& bytes) {
     Iconv cd("UTF-8", "CP936");
     if (!cd.valid())
         return QString();
@@ -103,8 +96,7 @@ QString decode(const QByteArray& bytes)
     return QString::fromUtf8(out);
 }
 
-bool isDoubleByteLead(const QString& text)
-{
+bool isDoubleByteLead(const QString& text) {
     if (text.isEmpty())
         return false;
     const int firstLength = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;

@@ -7,22 +7,19 @@
 #include <QUrl>
 
 namespace {
-QString indexPage(const QString& bookFolder)
-{
+QString indexPage(const QString& bookFolder) {
     return bookFolder + QStringLiteral("/index.html");
 }
 } // namespace
 
-bool helpBookExists(const QString& bookFolder)
-{
+bool helpBookExists(const QString& bookFolder) {
     const QFileInfo index(indexPage(bookFolder));
     return index.isFile() && index.isReadable() && index.size() > 0;
 }
 
 HelpWindow::HelpWindow(QWidget* parent)
     : QMainWindow(parent)
-    , m_browser(new QTextBrowser(this))
-{
+    , m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenExternalLinks(true);
@@ -43,8 +40,7 @@ HelpWindow::HelpWindow(QWidget* parent)
 
 HelpWindow::~HelpWindow() = default;
 
-bool HelpWindow::openBook(const QString& bookFolder)
-{
+bool HelpWindow::openBook(const QString& bookFolder) {
     if (!helpBookExists(bookFolder))
         return false;
     m_book = bookFolder;

@@ -14,8 +14,7 @@ namespace {
 using IniSections = QHash<QString, QHash<QString, QString>>;
 
 // fcitx5's conf files are INI-like UTF-8: [Section] lines and key=value lines.
-void mergeIni(const QString& path, IniSections& into)
-{
+void mergeIni(const QString& path, IniSections& into) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -23,7 +22,8 @@ void mergeIni(const QString& path, IniSections& into)
     QString section;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) ||
+            line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2);
@@ -36,18 +36,17 @@ void mergeIni(const QString& path, IniSections& into)
     }
 }
 
-QString envOr(const char* name, const QString& fallback)
-{
+QString envOr(const char* name, const QString& fallback) {
     const QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? fallback : value;
 }
 
 } // namespace
 
-Fcitx5Catalog::Folders Fcitx5Catalog::standardFolders()
-{
+Fcitx5Catalog::Folders Fcitx5Catalog::standardFolders() {
     Folders folders;
-    const QString dataHome = envOr("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+    const QString dataHome =
+        envOr("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
     folders.user = envOr("FCITX_DATA_HOME", dataHome + QStringLiteral("/fcitx5"));
     const QString fcitxDirs = qEnvironmentVariable("FCITX_DATA_DIRS");
     if (!fcitxDirs.isEmpty()) {
@@ -65,17 +64,13 @@ Fcitx5Catalog::Folders Fcitx5Catalog::standardFolders()
 }
 
 Fcitx5Catalog::Fcitx5Catalog(Folders folders)
-    : m_folders(std::move(folders))
-{
-}
+    : m_folders(std::move(folders)) {}
 
-QStringList Fcitx5Catalog::searchOrder() const
-{
+QStringList Fcitx5Catalog::searchOrder() const {
     return QStringList{m_folders.user} + m_folders.system;
 }
 
-bool Fcitx5Catalog::frameworkPresent() const
-{
+bool Fcitx5Catalog::frameworkPresent() const {
     for (const QString& dir : m_folders.system) {
         if (QFileInfo(dir + QStringLiteral("/addon")).isDir())
             return true;
@@ -83,8 +78,7 @@ bool Fcitx5Catalog::frameworkPresent() const
     return false;
 }
 
-QString Fcitx5Catalog::resolveDataFile(const QString& path) const
-{
+QString Fcitx5Catalog::resolveDataFile(const QString& path) const {
     if (QFileInfo(path).isAbsolute())
         return QFileInfo::exists(path) ? path : QString();
     for (const QString& dir : searchOrder()) {
@@ -95,13 +89,13 @@ QString Fcitx5Catalog::resolveDataFile(const QString& path) const
     return QString();
 }
 
-QString Fcitx5Catalog::findByDisplayName(const QString& displayName) const
-{
+QString Fcitx5Catalog::findByDisplayName(const QString& displayName) const {
     // Unique names in the order first seen, user folder first.
     QStringList names;
     for (const QString& dir : searchOrder()) {
-        const QStringList confs = QDir(dir + QStringLiteral("/inputmethod"))
-                                      .entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name);
+        const QStringList confs =
+            QDir(dir + QStringLiteral("/inputmethod"))
+                .entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name);
         for (const QString& conf : confs) {
             const QString name = conf.chopped(5);
             if (!names.contains(name))
@@ -124,8 +118,8 @@ QString Fcitx5Catalog::findByDisplayName(const QString& displayName) const
             // fcitx5 lists a table input method whose table is missing, but
             // it types nothing: such an installation does not count.
             const QString table = ini.value(QStringLiteral("Table")).value(QStringLiteral("File"));
-            if (table.isEmpty() || resolveDataFile(table).isEmpty()
-                || resolveDataFile(QStringLiteral("addon/table.conf")).isEmpty())
+            if (table.isEmpty() || resolveDataFile(table).isEmpty() ||
+                resolveDataFile(QStringLiteral("addon/table.conf")).isEmpty())
                 continue;
         }
         return name;
@@ -133,8 +127,7 @@ QString Fcitx5Catalog::findByDisplayName(const QString& displayName) const
     return QString();
 }
 
-InputMethodLayer::Detection InputMethodLayer::detect(const Fcitx5Catalog& catalog)
-{
+InputMethodLayer::Detection InputMethodLayer::detect(const Fcitx5Catalog& catalog) {
     m_imeLayout.clear();
     m_usLayout.clear();
     if (!catalog.frameworkPresent())
@@ -148,8 +141,7 @@ InputMethodLayer::Detection InputMethodLayer::detect(const Fcitx5Catalog& catalo
     return Detection::NotInstalled;
 }
 
-void InputMethodLayer::activate(const QString& name)
-{
+void InputMethodLayer::activate(const QString& name) {
     if (name.isEmpty())
         return;
     if (m_switcher)
@@ -158,15 +150,13 @@ void InputMethodLayer::activate(const QString& name)
         requestFcitx5InputMethod(name);
 }
 
-void InputMethodLayer::prepareEnvironment(const Fcitx5Catalog& catalog)
-{
+void InputMethodLayer::prepareEnvironment(const Fcitx5Catalog& catalog) {
     if (qEnvironmentVariableIsSet("QT_IM_MODULE") || !catalog.frameworkPresent())
         return;
     qputenv("QT_IM_MODULE", "fcitx");
 }
 
-void requestFcitx5InputMethod(const QString& name)
-{
+void requestFcitx5InputMethod(const QString& name) {
     // Without an address QtDBus may autolaunch a stray bus: never do that.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;

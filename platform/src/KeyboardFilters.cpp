@@ -14,12 +14,9 @@ constexpr char kFilterName[] = "keypadDigitFilter";
 } // namespace
 
 KeypadDigitFilter::KeypadDigitFilter(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-KeypadDigitFilter* KeypadDigitFilter::installOn(QObject* box)
-{
+KeypadDigitFilter* KeypadDigitFilter::installOn(QObject* box) {
     removeFrom(box);
     auto* filter = new KeypadDigitFilter(box);
     filter->setObjectName(QLatin1String(kFilterName));
@@ -27,8 +24,7 @@ KeypadDigitFilter* KeypadDigitFilter::installOn(QObject* box)
     return filter;
 }
 
-void KeypadDigitFilter::removeFrom(QObject* box)
-{
+void KeypadDigitFilter::removeFrom(QObject* box) {
     const auto filters = box->findChildren<KeypadDigitFilter*>(QLatin1String(kFilterName),
                                                                Qt::FindDirectChildrenOnly);
     for (KeypadDigitFilter* filter : filters) {
@@ -37,13 +33,12 @@ void KeypadDigitFilter::removeFrom(QObject* box)
     }
 }
 
-int KeypadDigitFilter::keypadDigit(const QKeyEvent& event)
-{
+int KeypadDigitFilter::keypadDigit(const QKeyEvent& event) {
     if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
         return -1;
     const quint32 keysym = event.nativeVirtualKey();
-    const bool fromKeypad = event.modifiers().testFlag(Qt::KeypadModifier)
-        || (keysym >= kKeypadKeysymFirst && keysym <= kKeypadKeysymLast);
+    const bool fromKeypad = event.modifiers().testFlag(Qt::KeypadModifier) ||
+                            (keysym >= kKeypadKeysymFirst && keysym <= kKeypadKeysymLast);
     if (!fromKeypad)
         return -1;
     switch (event.key()) {
@@ -72,8 +67,7 @@ int KeypadDigitFilter::keypadDigit(const QKeyEvent& event)
     }
 }
 
-bool KeypadDigitFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeypadDigitFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int digit = keypadDigit(*static_cast<QKeyEvent*>(event));
         if (digit >= 0) {
@@ -87,8 +81,7 @@ bool KeypadDigitFilter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-int FilterKey(int keyCode, const QString& allowedCharacters, bool allowBackspace)
-{
+int FilterKey(int keyCode, const QString& allowedCharacters, bool allowBackspace) {
     QString allowed = allowedCharacters.toUpper();
     if (allowBackspace)
         allowed += QChar(8);
@@ -102,12 +95,9 @@ int FilterKey(int keyCode, const QString& allowedCharacters, bool allowBackspace
 KeyFilter::KeyFilter(const QString& allowed, bool allowBackspace, QObject* parent)
     : QObject(parent)
     , m_allowed(allowed)
-    , m_allowBackspace(allowBackspace)
-{
-}
+    , m_allowBackspace(allowBackspace) {}
 
-bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Only keys that type a character are filtered; cursor and editing

@@ -5,8 +5,7 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
-bool TurnNumLockOn()
-{
+bool TurnNumLockOn() {
     auto* app = qGuiApp;
     if (!app)
         return false;

@@ -3,75 +3,62 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-size_t Recordset::size() const
-{
+size_t Recordset::size() const {
     return m_table.isEmpty() ? m_rows.size() : m_rowids.size();
 }
 
-bool Recordset::isEof() const
-{
+bool Recordset::isEof() const {
     return m_position >= static_cast<int>(size());
 }
 
-bool Recordset::isBof() const
-{
+bool Recordset::isBof() const {
     return m_position < 0 || size() == 0;
 }
 
-void Recordset::setPosition(int p)
-{
+void Recordset::setPosition(int p) {
     const int n = static_cast<int>(size());
     m_position = p < 0 ? -1 : (p > n ? n : p);
     m_editMode = EditMode::None;
     m_currentDeleted = false;
 }
 
-void Recordset::moveFirst()
-{
+void Recordset::moveFirst() {
     setPosition(0);
 }
 
-void Recordset::moveLast()
-{
+void Recordset::moveLast() {
     setPosition(size() == 0 ? 0 : static_cast<int>(size()) - 1);
 }
 
-void Recordset::moveNext()
-{
+void Recordset::moveNext() {
     // After a delete the position already names the following row.
     setPosition(m_currentDeleted ? m_position : m_position + 1);
 }
 
-void Recordset::movePrevious()
-{
+void Recordset::movePrevious() {
     setPosition(m_position - 1);
 }
 
-void Recordset::move(int n)
-{
+void Recordset::move(int n) {
     setPosition(m_position + n);
 }
 
-bool Recordset::moveTo(int p)
-{
+bool Recordset::moveTo(int p) {
     if (p < 0 || p >= static_cast<int>(size()))
         return false;
     setPosition(p);
     return true;
 }
 
-bool Recordset::hasField(const QString& name) const
-{
+bool Recordset::hasField(const QString& name) const {
     return columnIndex(name) >= 0;
 }
 
-int Recordset::columnIndex(const QString& field) const
-{
+int Recordset::columnIndex(const QString& field) const {
     return m_columnByName.value(field.toLower(), -1);
 }
 
-bool Recordset::loadCurrent() const
-{
+bool Recordset::loadCurrent() const {
     if (isBof() || isEof() || m_currentDeleted)
         return false;
     if (m_loadedPosition == m_position)
@@ -93,8 +80,7 @@ bool Recordset::loadCurrent() const
     return true;
 }
 
-QVariant Recordset::value(int column) const
-{
+QVariant Recordset::value(int column) const {
     if (column < 0 || column >= m_fieldNames.size())
         return {};
     if (m_editMode != EditMode::None)
@@ -104,13 +90,11 @@ QVariant Recordset::value(int column) const
     return m_current.value(column);
 }
 
-QVariant Recordset::value(const QString& field) const
-{
+QVariant Recordset::value(const QString& field) const {
     return value(columnIndex(field));
 }
 
-void Recordset::addNew()
-{
+void Recordset::addNew() {
     if (!isUpdatable())
         return;
     m_editMode = EditMode::Adding;
@@ -118,8 +102,7 @@ void Recordset::addNew()
     m_editTouched.assign(static_cast<size_t>(m_fieldNames.size()), false);
 }
 
-bool Recordset::edit()
-{
+bool Recordset::edit() {
     if (!isUpdatable() || !loadCurrent())
         return false;
     m_editMode = EditMode::Editing;
@@ -128,13 +111,11 @@ bool Recordset::edit()
     return true;
 }
 
-void Recordset::cancelUpdate()
-{
+void Recordset::cancelUpdate() {
     m_editMode = EditMode::None;
 }
 
-bool Recordset::setValue(const QString& field, const QVariant& value)
-{
+bool Recordset::setValue(const QString& field, const QVariant& value) {
     const int column = columnIndex(field);
     if (m_editMode == EditMode::None || column < 0)
         return false;
@@ -143,8 +124,7 @@ bool Recordset::setValue(const QString& field, const QVariant& value)
     return true;
 }
 
-bool Recordset::update(QString* error)
-{
+bool Recordset::update(QString* error) {
     if (m_editMode == EditMode::None) {
         if (error)
             *error = QStringLiteral("update without addNew or edit");
@@ -161,11 +141,12 @@ bool Recordset::update(QString* error)
     QSqlQuery statement(m_connection->db());
     const QString table = Database::quotedIdentifier(m_table);
     if (m_editMode == EditMode::Adding) {
-        QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, columns.join(QLatin1Char(',')),
-                       QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table, columns.join(QLatin1Char(',')),
+                           QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         statement.prepare(sql);
     } else {
         if (columns.isEmpty()) {
@@ -194,8 +175,7 @@ bool Recordset::update(QString* error)
     return true;
 }
 
-bool Recordset::remove(QString* error)
-{
+bool Recordset::remove(QString* error) {
     if (!isUpdatable() || isBof() || isEof()) {
         if (error)
             *error = QStringLiteral("no current row");

@@ -9,21 +9,18 @@ std::optional<int> g_widthOverride;
 
 namespace Screen {
 
-int width()
-{
+int width() {
     if (g_widthOverride)
         return *g_widthOverride;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 1024;
 }
 
-bool isSmallScreen()
-{
+bool isSmallScreen() {
     return width() <= 800;
 }
 
-void setWidthOverride(std::optional<int> width)
-{
+void setWidthOverride(std::optional<int> width) {
     g_widthOverride = width;
 }
 

@@ -5,17 +5,13 @@
 #include <QUrl>
 
 SoundPlayer::SoundPlayer(QString resourceFolder)
-    : m_folder(std::move(resourceFolder))
-{
-}
+    : m_folder(std::move(resourceFolder)) {}
 
-SoundPlayer::~SoundPlayer()
-{
+SoundPlayer::~SoundPlayer() {
     qDeleteAll(m_effects);
 }
 
-void SoundPlayer::play(const QString& name)
-{
+void SoundPlayer::play(const QString& name) {
     const QString key = name.toUpper();
     m_played << key;
     if (m_muted)

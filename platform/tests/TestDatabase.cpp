@@ -1,5 +1,5 @@
-#include "platform/Database.h"
 #include "platform/DataFolders.h"
+#include "platform/Database.h"
 #include "platform/GbkText.h"
 #include "platform/Recordset.h"
 
@@ -13,11 +13,11 @@ class TestDatabase : public QObject {
     Q_OBJECT
 
 private:
-    QString makeDatabase(const QString& name)
-    {
+    QString makeDatabase(const QString& name) {
         const QString path = m_dir.filePath(name);
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
             db.setDatabaseName(path);
             db.open();
             QSqlQuery q(db);
@@ -40,8 +40,7 @@ private:
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void missingAndDamagedFilesFailAtOpen()
-    {
+    void missingAndDamagedFilesFailAtOpen() {
         QString error;
         const QString missing = m_dir.filePath(QStringLiteral("nothere.dat"));
         QVERIFY(!Database::open(missing, &error));
@@ -55,8 +54,7 @@ private Q_SLOTS:
         QVERIFY(!Database::open(junk.fileName(), &error));
     }
 
-    void tableRecordsetWalksInStoredOrder()
-    {
+    void tableRecordsetWalksInStoredOrder() {
         auto db = Database::open(makeDatabase(QStringLiteral("walk.dat")));
         QVERIFY(db);
         auto rs = db->openTable(QStringLiteral("ci2"));
@@ -75,11 +73,11 @@ private Q_SLOTS:
         QStringList all;
         for (; !rs->isEof(); rs->moveNext())
             all << rs->value(QStringLiteral("Bianma")).toString();
-        QCOMPARE(all, (QStringList{QStringLiteral("325251"), QStringLiteral("1212"), QStringLiteral("4455")}));
+        QCOMPARE(all, (QStringList{QStringLiteral("325251"), QStringLiteral("1212"),
+                                   QStringLiteral("4455")}));
     }
 
-    void addEditDeleteAndApostrophes()
-    {
+    void addEditDeleteAndApostrophes() {
         auto db = Database::open(makeDatabase(QStringLiteral("edit.dat")));
         QVERIFY(db);
         auto rs = db->openTable(QStringLiteral("Ci2"));
@@ -93,8 +91,9 @@ private Q_SLOTS:
         QVERIFY2(rs->update(&error), qPrintable(error));
         QCOMPARE(rs->recordCount(), 4);
 
-        auto found = db->query(QStringLiteral("SELECT wenzhi, bianma FROM Ci2 WHERE wenzhi = ? AND bianma = ?"),
-                               {tricky, QStringLiteral("12'34")});
+        auto found = db->query(
+            QStringLiteral("SELECT wenzhi, bianma FROM Ci2 WHERE wenzhi = ? AND bianma = ?"),
+            {tricky, QStringLiteral("12'34")});
         QVERIFY(found);
         QCOMPARE(found->recordCount(), 1);
         QCOMPARE(found->value(QStringLiteral("wenzhi")).toString(), tricky);
@@ -103,8 +102,9 @@ private Q_SLOTS:
         QVERIFY(rs->edit());
         rs->setValue(QStringLiteral("wenzhi"), QStringLiteral("学习"));
         QVERIFY(rs->update());
-        QVERIFY(db->execute(QStringLiteral("INSERT INTO Ci2 (number, bianma, wenzhi) VALUES (?, ?, ?)"),
-                            {5, QStringLiteral("9"), QStringLiteral("O'Brien")}));
+        QVERIFY(
+            db->execute(QStringLiteral("INSERT INTO Ci2 (number, bianma, wenzhi) VALUES (?, ?, ?)"),
+                        {5, QStringLiteral("9"), QStringLiteral("O'Brien")}));
 
         // Delete the first row: it stays current until the next move, which
         // reaches the row that followed it.
@@ -119,8 +119,7 @@ private Q_SLOTS:
         QCOMPARE(reopened->value(QStringLiteral("wenzhi")).toString(), QStringLiteral("O'Brien"));
     }
 
-    void queryDefIsReusedAcrossLookups()
-    {
+    void queryDefIsReusedAcrossLookups() {
         auto db = Database::open(makeDatabase(QStringLiteral("query.dat")));
         QVERIFY(db);
         QueryDef def(*db);
@@ -138,17 +137,16 @@ private Q_SLOTS:
         QCOMPARE(max->value(QStringLiteral("MAXVALUE")).toInt(), 3);
     }
 
-    void unsafeTableNamesAreRefused()
-    {
+    void unsafeTableNamesAreRefused() {
         auto db = Database::open(makeDatabase(QStringLiteral("names.dat")));
         QString error;
         QVERIFY(!db->openTable(QStringLiteral("Ci2; DROP TABLE Ci2"), &error));
         QVERIFY(db->openTable(QStringLiteral("Ci2")));
     }
 
-    void gbkText()
-    {
-        QCOMPARE(GbkText::encode(QStringLiteral("的a")).value(), QByteArray("\xB5\xC4" "a"));
+    void gbkText() {
+        QCOMPARE(GbkText::encode(QStringLiteral("的a")).value(), QByteArray("\xB5\xC4"
+                                                                            "a"));
         QVERIFY(!GbkText::encode(QStringLiteral("😀")));
         QCOMPARE(GbkText::encodeLossy(QStringLiteral("a😀b")), QByteArray("a?b"));
         QCOMPARE(GbkText::decode(QByteArray("\xD1\xA7\xC9\xFA")), QStringLiteral("学生"));
@@ -158,8 +156,7 @@ private Q_SLOTS:
         QVERIFY(!GbkText::isDoubleByteLead(QString()));
     }
 
-    void seedingKeepsUserFiles()
-    {
+    void seedingKeepsUserFiles() {
         QTemporaryDir installed;
         QTemporaryDir user;
         QDir(installed.path()).mkpath(QStringLiteral("images"));

@@ -11,8 +11,7 @@ class TestPlatformGui : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void keypadKeysWithNumLockOffTypeDigits_data()
-    {
+    void keypadKeysWithNumLockOffTypeDigits_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("autoRepeat");
@@ -26,21 +25,20 @@ private Q_SLOTS:
         QTest::newRow("keypad digit NumLock on") << int(Qt::Key_7) << kp << false << QString();
     }
 
-    void keypadKeysWithNumLockOffTypeDigits()
-    {
+    void keypadKeysWithNumLockOffTypeDigits() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(bool, autoRepeat);
         QFETCH(QString, typed);
         QLineEdit box;
         KeypadDigitFilter::installOn(&box);
-        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
+                        autoRepeat);
         QApplication::sendEvent(&box, &event);
         QCOMPARE(box.text(), typed);
     }
 
-    void keypadFilterCanBeRemoved()
-    {
+    void keypadFilterCanBeRemoved() {
         QLineEdit box;
         KeypadDigitFilter::installOn(&box);
         KeypadDigitFilter::removeFrom(&box);
@@ -49,8 +47,7 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QString());
     }
 
-    void filterKey()
-    {
+    void filterKey() {
         const QString digits = QStringLiteral("0123456789");
         QCOMPARE(FilterKey('7', digits, true), int('7'));
         QCOMPARE(FilterKey('a', digits, true), 0);
@@ -65,8 +62,7 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QStringLiteral("1"));
     }
 
-    void smallScreenIsAtMost800Pixels()
-    {
+    void smallScreenIsAtMost800Pixels() {
         Screen::setWidthOverride(800);
         QVERIFY(Screen::isSmallScreen());
         Screen::setWidthOverride(801);
@@ -74,8 +70,7 @@ private Q_SLOTS:
         Screen::setWidthOverride(std::nullopt);
     }
 
-    void colours()
-    {
+    void colours() {
         QCOMPARE(Colours::fromBgr(0x00FF8000), QColor(0x00, 0x80, 0xFF));
         QCOMPARE(Colours::toBgr(QColor(0x12, 0x34, 0x56)), 0x00563412u);
         QCOMPARE(Colours::standard(10), QColor(0, 255, 0));
@@ -83,8 +78,7 @@ private Q_SLOTS:
         QCOMPARE(Colours::standard(14), QColor(255, 255, 0));
     }
 
-    void controlsScaleWithTheWindow()
-    {
+    void controlsScaleWithTheWindow() {
         QWidget window;
         window.resize(400, 300);
         auto* box = new QLineEdit(&window);
@@ -96,8 +90,7 @@ private Q_SLOTS:
         QCOMPARE(box->geometry(), QRect(80, 45, 200, 30));
     }
 
-    void scriptedDialogsAnswerAndRecord()
-    {
+    void scriptedDialogsAnswerAndRecord() {
         DialogService dialogs;
         dialogs.setScripted(true);
         dialogs.setNextAnswer(int(QMessageBox::Yes));

@@ -27,10 +27,10 @@ public:
 
     // Shows a message box and returns the button pressed (Escape or closing
     // the box gives the cancel-like button, or the only button).
-    QMessageBox::StandardButton message(QWidget* parent, const QString& text,
-                                        const QString& caption, Icon icon,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButton
+    message(QWidget* parent, const QString& text, const QString& caption, Icon icon,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // File dialogs: the chosen path, or an empty string when cancelled.
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -18,8 +18,8 @@ inline const QString kUsKeyboardName = QStringLiteral("keyboard-us");
 class Fcitx5Catalog {
 public:
     struct Folders {
-        QString user;           // e.g. ~/.local/share/fcitx5
-        QStringList system;     // e.g. /usr/share/fcitx5
+        QString user;       // e.g. ~/.local/share/fcitx5
+        QStringList system; // e.g. /usr/share/fcitx5
     };
 
     static Folders standardFolders();
@@ -56,7 +56,9 @@ public:
     void activateUsLayout() { activate(m_usLayout); }
 
     // Test hook: records switches instead of sending them to fcitx5.
-    void setSwitcher(std::function<void(const QString&)> switcher) { m_switcher = std::move(switcher); }
+    void setSwitcher(std::function<void(const QString&)> switcher) {
+        m_switcher = std::move(switcher);
+    }
 
     // Before the application object exists: use fcitx5's Qt module when the
     // user has not chosen one and fcitx5 is installed.

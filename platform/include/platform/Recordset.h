@@ -61,12 +61,12 @@ private:
     bool loadCurrent() const;
 
     std::shared_ptr<Database::Connection> m_connection;
-    QString m_table;                       // empty for a query result
-    std::vector<qint64> m_rowids;          // table rows in stored order
-    std::vector<QVariantList> m_rows;      // query rows
+    QString m_table;                  // empty for a query result
+    std::vector<qint64> m_rowids;     // table rows in stored order
+    std::vector<QVariantList> m_rows; // query rows
     QStringList m_fieldNames;
-    QHash<QString, int> m_columnByName;    // lower-case name -> column
-    int m_position = 0;                    // -1 = BOF, size() = EOF
+    QHash<QString, int> m_columnByName; // lower-case name -> column
+    int m_position = 0;                 // -1 = BOF, size() = EOF
     mutable int m_loadedPosition = -2;
     mutable QVariantList m_current;
     EditMode m_editMode = EditMode::None;

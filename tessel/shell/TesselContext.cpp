@@ -1,0 +1,13 @@
+#include "TesselContext.h"
+
+TesselContext::TesselContext()
+    : m_dialogs(std::make_unique<DialogService>())
+    , m_sounds(std::make_unique<SoundPlayer>(QStringLiteral(":/tessel/sounds")))
+    , m_clock(std::make_unique<SteadyClock>())
+    , m_random(std::make_unique<SeededRandom>()) {}
+
+TesselContext::~TesselContext() = default;
+
+QString TesselContext::title() {
+    return QStringLiteral("Tessel输入法第四版教学系统");
+}

@@ -1,0 +1,190 @@
+#include "Startup.h"
+#include "TesselContext.h"
+#include "TestFixtures.h"
+
+#include "platform/Screen.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<TesselContext> m_context;
+    std::unique_ptr<QWidget> m_mainWindow;
+    int m_factoryCalls = 0;
+
+    QString path(const QString& relative) const { return m_root->filePath(relative); }
+
+    Startup::Options options() {
+        Startup::Options o;
+        o.installedDataFolder = path(QStringLiteral("installed"));
+        o.userDataFolder = path(QStringLiteral("user/tessel"));
+        o.resourceRoot = path(QStringLiteral("res"));
+        o.catalog = Fcitx5Catalog(
+            {path(QStringLiteral("fcitx/user")), {path(QStringLiteral("fcitx/system"))}});
+        o.lockFile = path(QStringLiteral("tessel.lock"));
+        return o;
+    }
+
+    void installIme(const QString& displayName) {
+        TestFixtures::writeFile(
+            path(QStringLiteral("fcitx/user/inputmethod/t.conf")),
+            QStringLiteral("[InputMethod]\nName=%1\nAddon=table\n[Table]\nFile=table/t.dict\n")
+                .arg(displayName)
+                .toUtf8());
+        TestFixtures::writeFile(path(QStringLiteral("fcitx/user/table/t.dict")), "x");
+    }
+
+    Startup::Outcome runStartup() {
+        Startup startup(*m_context, options());
+        return startup.run([this](TesselContext&) -> QWidget* {
+            ++m_factoryCalls;
+            m_mainWindow = std::make_unique<QWidget>();
+            return m_mainWindow.get();
+        });
+    }
+
+    const DialogService::Message* onlyMessage() {
+        const auto& messages = m_context->dialogs().messages();
+        return messages.size() == 1 ? &messages.front() : nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_root = std::make_unique<QTemporaryDir>();
+        m_context = std::make_unique<TesselContext>();
+        auto dialogs = std::make_unique<DialogService>();
+        dialogs->setScripted(true);
+        m_context->setDialogs(std::move(dialogs));
+        m_factoryCalls = 0;
+        m_mainWindow.reset();
+        for (int id = 101; id <= 108; ++id)
+            TestFixtures::writeFile(path(QStringLiteral("res/gif/%1.gif").arg(id)), "GIF89a");
+        for (int id = 109; id <= 157; ++id)
+            TestFixtures::writeFile(path(QStringLiteral("res/jpg/%1.jpg").arg(id)), "\xFF\xD8\xFF");
+        QDir().mkpath(path(QStringLiteral("installed")));
+        TestFixtures::addCodeBook(path(QStringLiteral("installed/qxdb.dat")), QStringLiteral("Ci2"),
+                                  3);
+        TestFixtures::makeResultDb(path(QStringLiteral("installed/resultDB.dat")));
+        TestFixtures::writeFile(path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
+        installIme(kTesselImeName);
+        Screen::setWidthOverride(1024);
+    }
+
+    void cleanup() {
+        Screen::setWidthOverride(std::nullopt);
+        m_context.reset();
+    }
+
+    void startsThroughToTheMainWindow() {
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        QCOMPARE(m_factoryCalls, 1);
+        QVERIFY(m_context->dialogs().messages().empty());
+        QCOMPARE(m_context->appFolder, path(QStringLiteral("user/tessel/")));
+        QVERIFY(QFile::exists(m_context->appFolder + QStringLiteral("101.gif")));
+        QVERIFY(QFile::exists(m_context->appFolder + QStringLiteral("157.jpg")));
+        QVERIFY(m_context->codeBookDb.isOpen());
+        QVERIFY(!m_context->smallWindowSet);
+        QCOMPARE(m_context->inputMethod.imeLayout(), QStringLiteral("t"));
+    }
+
+    void screenOf800PixelsUsesTheSmallSet() {
+        Screen::setWidthOverride(800);
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        QVERIFY(m_context->smallWindowSet);
+    }
+
+    void the2002EditionIsAcceptedWithoutWarning() {
+        installIme(kTessel2002ImeName);
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        QVERIFY(m_context->dialogs().messages().empty());
+    }
+
+    void missingInputMethodWarnsAndGoesOn() {
+        QFile::remove(path(QStringLiteral("fcitx/user/inputmethod/t.conf")));
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        const auto* message = onlyMessage();
+        QVERIFY(message);
+        QCOMPARE(message->text,
+                 QStringLiteral(
+                     "本计算机未安装Tessel输入法对应版本，\r\n本软件大部分功能无法正常使用！"));
+        QCOMPARE(message->caption, QStringLiteral("Tessel输入法第四版"));
+        QCOMPARE(message->icon, DialogService::Icon::Critical);
+        QVERIFY(m_context->inputMethod.imeLayout().isEmpty());
+        QCOMPARE(m_context->inputMethod.usLayout(), QStringLiteral("keyboard-us"));
+    }
+
+    void missingOrDamagedCodeBookEndsTheProgram_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("damage"); // false: delete
+        QTest::newRow("qxdb.dat missing") << QStringLiteral("qxdb.dat") << false;
+        QTest::newRow("qxdb.dat damaged") << QStringLiteral("qxdb.dat") << true;
+        QTest::newRow("resultDB.dat missing") << QStringLiteral("resultDB.dat") << false;
+    }
+
+    void missingOrDamagedCodeBookEndsTheProgram() {
+        QFETCH(QString, file);
+        QFETCH(bool, damage);
+        const QString target = path(QStringLiteral("installed/") + file);
+        QFile::remove(target);
+        if (damage)
+            TestFixtures::writeFile(target, QByteArray(2048, '\x7f'));
+        QCOMPARE(runStartup(), Startup::Outcome::Failed);
+        QCOMPARE(m_factoryCalls, 0);
+        const auto* message = onlyMessage();
+        QVERIFY(message);
+        QCOMPARE(message->text, QStringLiteral("数据不完整，请重新安装本软件"));
+        QCOMPARE(message->caption, QStringLiteral("Tessel输入法2006教学系统"));
+        QCOMPARE(message->icon, DialogService::Icon::Warning);
+        // The GIF files go, the JPEG files stay.
+        QVERIFY(!QFile::exists(m_context->appFolder + QStringLiteral("101.gif")));
+        QVERIFY(QFile::exists(m_context->appFolder + QStringLiteral("109.jpg")));
+    }
+
+    void unwritableDataFolderEndsTheProgram() {
+        // A read-only folder (root ignores permissions, so a file stands in
+        // for the folder there: nothing can be written under it either).
+        if (geteuid() == 0) {
+            TestFixtures::writeFile(path(QStringLiteral("user/tessel")), "not a folder");
+        } else {
+            QDir().mkpath(path(QStringLiteral("user/tessel")));
+            QFile::setPermissions(path(QStringLiteral("user/tessel")),
+                                  QFile::ReadOwner | QFile::ExeOwner);
+        }
+        QCOMPARE(runStartup(), Startup::Outcome::Failed);
+        const auto* message = onlyMessage();
+        QVERIFY(message);
+        QCOMPARE(message->text, QStringLiteral("请检查硬盘是否写保护，或硬盘空间已满"));
+        QCOMPARE(message->buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(message->icon, DialogService::Icon::Critical);
+        QFile::setPermissions(path(QStringLiteral("user/tessel")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void missingPictureEndsTheProgram() {
+        // Stands in for any failure to write a picture (full or read-only disk).
+        QFile::remove(path(QStringLiteral("res/jpg/140.jpg")));
+        QCOMPARE(runStartup(), Startup::Outcome::Failed);
+        const auto* message = onlyMessage();
+        QVERIFY(message);
+        QCOMPARE(message->text, QStringLiteral("请检查硬盘是否写保护，或硬盘空间已满"));
+        QCOMPARE(message->caption, QStringLiteral("Tessel输入法2006教学系统"));
+    }
+
+    void aSecondCopyEndsSilently() {
+        Startup first(*m_context, options());
+        QVERIFY(first.claimSingleInstance());
+        TesselContext other;
+        Startup second(other, options());
+        QVERIFY(!second.claimSingleInstance());
+        QVERIFY(other.dialogs().messages().empty());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "TestStartup.moc"
