@@ -1,5 +1,7 @@
 #include "TesselContext.h"
 
+#include <QDialog>
+
 TesselContext::TesselContext()
     : m_dialogs(std::make_unique<DialogService>())
     , m_sounds(std::make_unique<SoundPlayer>(QStringLiteral(":/tessel/sounds")))

@@ -10,7 +10,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QDialog;
 
 // The program-wide state of tessel and the services its windows share. One
 // instance lives for the whole run; windows receive it in their constructor.
@@ -44,6 +47,11 @@ public:
     void ActivateImeLayout() { inputMethod.activateImeLayout(); }
     void ActivateUsLayout() { inputMethod.activateUsLayout(); }
 
+    // Shows a window modally (exercise, result and history windows). Tests
+    // replace the runner so that nothing blocks.
+    int runModal(QDialog& window) { return m_modalRunner(window); }
+    void setModalRunner(std::function<int(QDialog&)> runner) { m_modalRunner = std::move(runner); }
+
     // The program's title, used as the caption of its messages.
     static QString title();
 
@@ -58,4 +66,5 @@ private:
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<RandomSource> m_random;
+    std::function<int(QDialog&)> m_modalRunner;
 };
