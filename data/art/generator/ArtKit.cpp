@@ -1,10 +1,12 @@
 #include "ArtKit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 #include <QtMath>
 
 namespace art {
@@ -167,8 +169,79 @@ bool savePng(const QImage& image, const QString& path, QString* error) {
     return writeImage(image.convertToFormat(QImage::Format_ARGB32), path, "png", -1, error);
 }
 
-bool saveIco(const QImage& image, const QString& path, QString* error) {
-    return writeImage(image.convertToFormat(QImage::Format_ARGB32), path, "ico", -1, error);
+bool saveIco(const QImage& image, const QString& path, QString* error)
+{
+    // Written by hand: Qt's icon writer leaves the padding bytes of the mask
+    // rows uninitialised, which would make the files differ from run to run.
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int w = argb.width();
+    const int h = argb.height();
+    const int maskStride = ((w + 31) / 32) * 4;
+    const quint32 pixelBytes = static_cast<quint32>(w * h * 4 + maskStride * h);
+
+    QByteArray bytes;
+    auto put16 = [&bytes](quint16 v) {
+        char b[2];
+        qToLittleEndian<quint16>(v, b);
+        bytes.append(b, 2);
+    };
+    auto put32 = [&bytes](quint32 v) {
+        char b[4];
+        qToLittleEndian<quint32>(v, b);
+        bytes.append(b, 4);
+    };
+    // Icon directory with one entry.
+    put16(0);
+    put16(1);
+    put16(1);
+    bytes.append(static_cast<char>(w >= 256 ? 0 : w));
+    bytes.append(static_cast<char>(h >= 256 ? 0 : h));
+    bytes.append('\0'); // no palette
+    bytes.append('\0');
+    put16(1);  // planes
+    put16(32); // bits per pixel
+    put32(40 + pixelBytes);
+    put32(22); // offset of the image data
+    // Bitmap header: the height counts the colour rows and the mask rows.
+    put32(40);
+    put32(static_cast<quint32>(w));
+    put32(static_cast<quint32>(h * 2));
+    put16(1);
+    put16(32);
+    put32(0); // uncompressed
+    put32(pixelBytes);
+    put32(0);
+    put32(0);
+    put32(0);
+    put32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            bytes.append(static_cast<char>(qBlue(line[x])));
+            bytes.append(static_cast<char>(qGreen(line[x])));
+            bytes.append(static_cast<char>(qRed(line[x])));
+            bytes.append(static_cast<char>(qAlpha(line[x])));
+        }
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QByteArray mask(maskStride, '\0');
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(line[x]) == 0)
+                mask[x / 8] = static_cast<char>(mask[x / 8] | (0x80 >> (x % 8)));
+        }
+        bytes.append(mask);
+    }
+
+    if (!prepareFolder(path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace art
