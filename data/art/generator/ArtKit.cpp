@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
@@ -15,6 +16,7 @@ namespace {
 
 QString g_kaiFamily;
 QString g_mingFamily;
+QString g_sansFamily;
 
 // Picks the simplified-Chinese face of a font collection ("... CN"), the one
 // whose glyph shapes follow the mainland standard.
@@ -53,10 +55,19 @@ bool loadFonts(QString* error) {
     const QString folder = QStringLiteral("/usr/share/fonts/truetype/arphic/");
     const int kai = QFontDatabase::addApplicationFont(folder + QStringLiteral("ukai.ttc"));
     const int ming = QFontDatabase::addApplicationFont(folder + QStringLiteral("uming.ttc"));
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+    const int sans = QFontDatabase::addApplicationFont(dejavu + QStringLiteral("DejaVuSans.ttf"));
+    const int sansBold =
+        QFontDatabase::addApplicationFont(dejavu + QStringLiteral("DejaVuSans-Bold.ttf"));
     if (kai < 0 || ming < 0) {
         *error = QStringLiteral("cannot load the AR PL UKai / UMing fonts from %1").arg(folder);
         return false;
     }
+    if (sans < 0 || sansBold < 0) {
+        *error = QStringLiteral("cannot load DejaVu Sans from %1").arg(dejavu);
+        return false;
+    }
+    g_sansFamily = QFontDatabase::applicationFontFamilies(sans).value(0);
     g_kaiFamily =
         pickFamily(QFontDatabase::applicationFontFamilies(kai), QStringLiteral("AR PL UKai CN"));
     g_mingFamily =
@@ -80,6 +91,9 @@ QFont kaiFont(qreal pixelSize, bool bold) {
 }
 QFont mingFont(qreal pixelSize, bool bold) {
     return makeFont(g_mingFamily, pixelSize, bold);
+}
+QFont sansFont(qreal pixelSize, bool bold) {
+    return makeFont(g_sansFamily, pixelSize, bold);
 }
 
 QImage newImage(int width, int height, const QColor& fill) {
@@ -140,6 +154,20 @@ void drawText(QPainter& p, const QRectF& rect, const QString& text, const QFont&
     p.restore();
 }
 
+void drawTitle(QPainter& p, const QRectF& rect, const QString& latin, const QString& chinese,
+               qreal pixelSize, const QColor& colour, const QColor& shadow) {
+    const QFont latinFont = sansFont(pixelSize * 0.86, true);
+    const QFont chineseFont = kaiFont(pixelSize, true);
+    const qreal latinWidth = QFontMetricsF(latinFont).horizontalAdvance(latin);
+    const qreal chineseWidth = QFontMetricsF(chineseFont).horizontalAdvance(chinese);
+    const qreal gap = pixelSize * 0.12;
+    const qreal left = rect.center().x() - (latinWidth + gap + chineseWidth) / 2;
+    drawText(p, QRectF(left, rect.top(), latinWidth, rect.height()), latin, latinFont, colour,
+             shadow);
+    drawText(p, QRectF(left + latinWidth + gap, rect.top(), chineseWidth, rect.height()), chinese,
+             chineseFont, colour, shadow);
+}
+
 QPainterPath starPath(const QPointF& centre, qreal outer, qreal inner, qreal rotationDeg) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
@@ -169,8 +197,7 @@ bool savePng(const QImage& image, const QString& path, QString* error) {
     return writeImage(image.convertToFormat(QImage::Format_ARGB32), path, "png", -1, error);
 }
 
-bool saveIco(const QImage& image, const QString& path, QString* error)
-{
+bool saveIco(const QImage& image, const QString& path, QString* error) {
     // Written by hand: Qt's icon writer leaves the padding bytes of the mask
     // rows uninitialised, which would make the files differ from run to run.
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);

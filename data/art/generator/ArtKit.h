@@ -27,7 +27,7 @@ inline const QColor rose{0xe8, 0x7f, 0xa8};     // games
 inline const QColor grey{0xb8, 0xc2, 0xcc};     // disabled
 } // namespace colour
 
-// Loads AR PL UKai and AR PL UMing from their Debian files. Returns false (with
+// Loads AR PL UKai, AR PL UMing and DejaVu Sans from their Debian files. Returns false (with
 // a message in *error) when a font file is missing, so the build stops rather
 // than quietly drawing with some other font.
 bool loadFonts(QString* error);
@@ -35,6 +35,9 @@ bool loadFonts(QString* error);
 // Kai (brush-like) face for large characters and captions; Ming for small print.
 QFont kaiFont(qreal pixelSize, bool bold = false);
 QFont mingFont(qreal pixelSize, bool bold = false);
+// DejaVu Sans for digits and Latin letters (key labels, code digits), which the
+// two Chinese faces draw in a typewriter style that is hard to read small.
+QFont sansFont(qreal pixelSize, bool bold = false);
 
 QImage newImage(int width, int height, const QColor& fill = Qt::transparent);
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
@@ -51,6 +54,11 @@ void drawShadow(QPainter& p, const QRectF& rect, qreal radius, int spread, int a
 // Text centred in `rect`, optionally with a soft one-pixel shadow below it.
 void drawText(QPainter& p, const QRectF& rect, const QString& text, const QFont& font,
               const QColor& colour, const QColor& shadow = Qt::transparent);
+
+// A title whose Latin part ("Tessel") is set in the sans face and whose Chinese
+// part is set in the Kai face; the two runs are centred together in `rect`.
+void drawTitle(QPainter& p, const QRectF& rect, const QString& latin, const QString& chinese,
+               qreal pixelSize, const QColor& colour, const QColor& shadow = Qt::transparent);
 
 // A five-pointed star centred at `centre`.
 QPainterPath starPath(const QPointF& centre, qreal outer, qreal inner, qreal rotationDeg = 0);

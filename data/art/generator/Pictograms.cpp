@@ -130,7 +130,7 @@ void drawMosaic(QPainter& p, const QRectF& box, const QColor&) {
     for (int i = 0; i < 4; ++i) {
         const QRectF r(box.left() + (i % 2) * (s + gap), box.top() + (i / 2) * (s + gap), s, s);
         drawCard(p, r, s * 0.22, tiles[i].lighter(112), tiles[i], false);
-        drawText(p, r, digits.mid(i, 1), mingFont(s * 0.72, true), Qt::white, QColor(0, 0, 0, 50));
+        drawText(p, r, digits.mid(i, 1), sansFont(s * 0.62, true), Qt::white, QColor(0, 0, 0, 50));
     }
 }
 
@@ -239,9 +239,10 @@ QImage renderTileIcon(const TileIcon& icon, int size, bool pressed) {
             break;
         }
         if (!icon.badgeText.isEmpty()) {
-            const qreal fontSize = icon.badgeText.size() > 1 ? d * 0.52 : d * 0.74;
-            drawText(p, badge.adjusted(0, -d * 0.04, 0, 0), icon.badgeText,
-                     mingFont(fontSize, true), ink);
+            const bool latin = icon.badgeText.at(0).unicode() < 0x80;
+            const qreal fontSize = icon.badgeText.size() > 1 ? d * 0.5 : d * (latin ? 0.64 : 0.74);
+            drawText(p, badge, icon.badgeText,
+                     latin ? sansFont(fontSize, true) : kaiFont(fontSize, true), ink);
         }
     }
     return image;

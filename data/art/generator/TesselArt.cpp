@@ -96,22 +96,22 @@ QImage renderKey(const Key& key, bool pressed) {
     const QColor ink = pressed ? colour::sky.darker(170) : colour::ink;
     const bool tall = key.rows > 1;
     const QRectF face = cap.adjusted(2, 2, -2, -2);
-    const qreal labelSize = key.label.size() > 1 ? 14 : 24;
+    const qreal labelSize = key.label.size() > 1 ? 12 : 21;
     QRectF labelBox = face;
     if (!key.sub.isEmpty())
         labelBox.setBottom(face.top() + face.height() * (tall ? 0.5 : 0.66));
-    drawText(p, labelBox, key.label, mingFont(labelSize, true), ink);
+    drawText(p, labelBox, key.label, sansFont(labelSize, true), ink);
     if (!key.sub.isEmpty()) {
         QRectF subBox = face;
         subBox.setTop(labelBox.bottom() - (tall ? 0 : 4));
         subBox.setHeight(tall ? 20 : face.height() - labelBox.height() + 4);
-        drawText(p, subBox, key.sub, mingFont(10, false), mix(ink, Qt::white, 0.35));
+        drawText(p, subBox, key.sub, sansFont(9, false), mix(ink, Qt::white, 0.35));
     }
     if (key.led) {
-        const QPointF at(cap.right() - 9, cap.top() + 9);
+        const QPointF at(cap.right() - 6.5, cap.top() + 6.5);
         p.setPen(QPen(QColor(0x3e, 0x9a, 0x6e), 1));
         p.setBrush(pressed ? QColor(0x6c, 0xe0, 0x9e) : QColor(0xa8, 0xd8, 0xbd));
-        p.drawEllipse(at, 3.2, 3.2);
+        p.drawEllipse(at, 2.6, 2.6);
     }
     return image;
 }
@@ -131,7 +131,7 @@ QImage renderDigitCard(const QString& digit) {
         p.drawLine(QPointF(card.center().x() - 10, card.center().y()),
                    QPointF(card.center().x() + 10, card.center().y()));
     } else {
-        drawText(p, card.adjusted(0, 2, 0, 0), digit, mingFont(56, true), colour::sky.darker(165),
+        drawText(p, card.adjusted(0, 1, 0, 0), digit, sansFont(46, true), colour::sky.darker(165),
                  QColor(0x6f, 0xa8, 0xdc, 60));
     }
     return image;
@@ -165,8 +165,8 @@ QImage renderSplash() {
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     drawPictogram(p, Pictogram::Mosaic, QPointF(240, 92), 96, colour::ink);
-    drawText(p, QRectF(0, 150, 480, 56), QStringLiteral("Tessel输入法第四版"), kaiFont(40, true),
-             colour::ink, QColor(255, 255, 255, 200));
+    drawTitle(p, QRectF(0, 150, 480, 56), QStringLiteral("Tessel"), QStringLiteral("输入法第四版"),
+              40, colour::ink, QColor(255, 255, 255, 200));
     drawText(p, QRectF(0, 204, 480, 36), QStringLiteral("教 学 系 统"), kaiFont(26, true),
              colour::sky.darker(140));
     drawText(p, QRectF(0, 252, 480, 30), QStringLiteral("正在准备练习，请稍候……"), mingFont(14),
@@ -195,8 +195,8 @@ QImage renderLogo() {
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     drawPictogram(p, Pictogram::Mosaic, QPointF(36, 36), 58, colour::ink);
-    drawText(p, QRectF(72, 4, 188, 40), QStringLiteral("Tessel输入法"), kaiFont(30, true),
-             colour::ink, QColor(0, 0, 0, 30));
+    drawTitle(p, QRectF(72, 4, 188, 40), QStringLiteral("Tessel"), QStringLiteral("输入法"), 30,
+              colour::ink, QColor(0, 0, 0, 30));
     drawText(p, QRectF(72, 42, 188, 26), QStringLiteral("第四版 · 教学系统"), kaiFont(17, true),
              colour::sky.darker(140));
     return image;
@@ -297,7 +297,7 @@ bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QStrin
         {127, 128, QStringLiteral("9"), QStringLiteral("PgUp")},
         {129, 130, QStringLiteral("/"), QString()},
         {131, 132, QStringLiteral("*"), QString()},
-        {133, 134, QStringLiteral("－"), QString()},
+        {133, 134, QStringLiteral("−"), QString()},
         {135, 136, QStringLiteral("+"), QString(), 1, 2},
         {137, 138, QStringLiteral("Enter"), QString(), 1, 2},
         {139, 140, QStringLiteral("."), QStringLiteral("Del")},
