@@ -117,27 +117,20 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
 }
 
 bool writeImTableSource(const QString& path, const CodeSet& codes, QString* error) {
-    // Candidates of one code: characters whose standard code it is, then
-    // characters with it as a short code, then words likewise; each group in
-    // frequency order.
+    // Candidates of one code: the characters that have it as their standard
+    // or short code, by frequency, then the words likewise, by count.
     QMap<QString, QStringList> byCode;
     for (const CharEntry& c : codes.chars()) {
-        byCode[c.code].append(c.hz);
-    }
-    for (const CharEntry& c : codes.chars()) {
-        for (const QString& s : {c.jm1, c.jm2}) {
-            if (!s.isEmpty()) {
-                byCode[s].append(c.hz);
+        for (const QString& code : {c.code, c.jm1, c.jm2}) {
+            if (!code.isEmpty()) {
+                byCode[code].append(c.hz);
             }
         }
     }
     for (const WordEntry& w : codes.words()) {
-        byCode[w.code].append(w.hz);
-    }
-    for (const WordEntry& w : codes.words()) {
-        for (const QString& s : {w.jm1, w.jm2}) {
-            if (!s.isEmpty()) {
-                byCode[s].append(w.hz);
+        for (const QString& code : {w.code, w.jm1, w.jm2}) {
+            if (!code.isEmpty()) {
+                byCode[code].append(w.hz);
             }
         }
     }
