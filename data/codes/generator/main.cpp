@@ -6,7 +6,9 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -22,8 +24,13 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures are drawn off screen; no display is needed.
+    // Pictures are drawn off screen; no display is needed. The offscreen
+    // platform wants a private runtime folder, which a build may lack.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    }
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
