@@ -11,6 +11,8 @@ packages=(
     unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai
     fcitx5 fcitx5-table libime-bin fcitx5-frontend-qt6
     sqlite3 xvfb xauth
+    libbz2-dev
+    libglib2.0-bin
 )
 
 missing=()

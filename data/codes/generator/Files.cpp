@@ -117,27 +117,40 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
 }
 
 bool writeImTableSource(const QString& path, const CodeSet& codes, QString* error) {
-    // Candidates of one code: the characters that have it as their standard
-    // or short code, by frequency, then the words likewise, by count.
-    QMap<QString, QStringList> byCode;
+    // Candidates of one code, most frequent first. A character's frequency is
+    // its summed count over the dictionary's words, so it compares directly
+    // with a word's count; on a tie characters come first, then the order of
+    // the lists.
+    struct Candidate {
+        qint64 frequency;
+        qsizetype order;
+        QString text;
+    };
+    QMap<QString, QList<Candidate>> byCode;
+    qsizetype order = 0;
     for (const CharEntry& c : codes.chars()) {
         for (const QString& code : {c.code, c.jm1, c.jm2}) {
             if (!code.isEmpty()) {
-                byCode[code].append(c.hz);
+                byCode[code].append({c.frequency, order, c.hz});
             }
         }
+        ++order;
     }
     for (const WordEntry& w : codes.words()) {
         for (const QString& code : {w.code, w.jm1, w.jm2}) {
             if (!code.isEmpty()) {
-                byCode[code].append(w.hz);
+                byCode[code].append({w.count, order, w.hz});
             }
         }
+        ++order;
     }
     QByteArray text = "KeyCode=0123456789\nLength=6\n[Data]\n";
-    for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
-        for (const QString& hz : it.value()) {
-            text += it.key().toLatin1() + ' ' + hz.toUtf8() + '\n';
+    for (auto it = byCode.begin(); it != byCode.end(); ++it) {
+        std::sort(it->begin(), it->end(), [](const Candidate& a, const Candidate& b) {
+            return a.frequency != b.frequency ? a.frequency > b.frequency : a.order < b.order;
+        });
+        for (const Candidate& c : std::as_const(*it)) {
+            text += it.key().toLatin1() + ' ' + c.text.toUtf8() + '\n';
         }
     }
     return writeBytes(path, text, error);
