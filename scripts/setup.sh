@@ -13,6 +13,8 @@ packages=(
     sqlite3 xvfb xauth
     libgif-dev
     fonts-dejavu-core
+    libbz2-dev
+    libglib2.0-bin
 )
 
 missing=()
