@@ -125,6 +125,8 @@ void ArtFilesTest::filesDecode() {
     if (path.endsWith(QLatin1String(".gif"))) {
         QVERIFY2(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"), "no GIF signature");
         image = decode(bytes, "gif");
+        // Button faces sit on the white left panel: their edge must be pure white.
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
     } else if (path.endsWith(QLatin1String(".jpg"))) {
         QVERIFY2(bytes.startsWith("\xFF\xD8\xFF"), "no JPEG start-of-image marker");
         image = decode(bytes, "jpeg");
