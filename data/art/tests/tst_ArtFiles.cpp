@@ -44,7 +44,8 @@ QStringList expectedFiles() {
         files << QStringLiteral(":/tessel/sounds/%1.wav").arg(QLatin1String(name));
     for (int id : range(101, 103))
         files << QStringLiteral(":/cleave/jpg/%1.jpg").arg(id);
-    files << QStringLiteral(":/cleave/icons/127.ico");
+    files << QStringLiteral(":/tessel/icons/app.ico") << QStringLiteral(":/cleave/icons/app.ico")
+          << QStringLiteral(":/cleave/icons/127.ico");
     for (int i = 0; i < 4; ++i)
         files << QStringLiteral(":/cleave/icons/image1_%1.ico").arg(i);
     for (int i = 0; i < 3; ++i)
@@ -229,10 +230,16 @@ void ArtFilesTest::generatorIsReproducible() {
                      qPrintable(file + QStringLiteral(" differs between runs")));
         }
     }
-    const QString built = QStringLiteral(ART_STAGE_DIR);
+    const QString builtResources = QStringLiteral(ART_STAGE_DIR "/");
+    const QString builtImages = QStringLiteral(ART_SHARE_DIR "/tessel/images/");
+    const QString freshImages = first.filePath(QStringLiteral("share/tessel/images/"));
     for (const QString& file : listFiles(first.filePath(QStringLiteral("res")))) {
         QVERIFY2(readAll(first.filePath(QStringLiteral("res/")) + file) ==
-                     readAll(built + QLatin1Char('/') + file),
+                     readAll(builtResources + file),
+                 qPrintable(file + QStringLiteral(" differs from the build's copy")));
+    }
+    for (const QString& file : listFiles(freshImages)) {
+        QVERIFY2(readAll(freshImages + file) == readAll(builtImages + file),
                  qPrintable(file + QStringLiteral(" differs from the build's copy")));
     }
 }
