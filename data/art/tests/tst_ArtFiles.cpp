@@ -271,6 +271,10 @@ void ArtFilesTest::helpBooks() {
         QVERIFY2(text.contains(QLatin1String("charset=\"utf-8\""), Qt::CaseInsensitive),
                  qPrintable(page + QStringLiteral(": no charset declaration")));
         QVERIFY2(text.contains(QLatin1String("<title>")), qPrintable(page));
+        // Qt's rich-text browser only applies a linked style sheet that says its type.
+        QVERIFY2(text.count(QLatin1String("<link ")) ==
+                     text.count(QLatin1String("rel=\"stylesheet\" type=\"text/css\"")),
+                 qPrintable(page + QStringLiteral(": style sheet link without its type")));
         auto it = link.globalMatch(text);
         while (it.hasNext()) {
             QString target = it.next().captured(1);
