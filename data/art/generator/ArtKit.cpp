@@ -197,50 +197,38 @@ bool savePng(const QImage& image, const QString& path, QString* error) {
     return writeImage(image.convertToFormat(QImage::Format_ARGB32), path, "png", -1, error);
 }
 
-bool saveIco(const QImage& image, const QString& path, QString* error) {
-    // Written by hand: Qt's icon writer leaves the padding bytes of the mask
-    // rows uninitialised, which would make the files differ from run to run.
+namespace {
+
+void put16(QByteArray& bytes, quint16 v) {
+    char b[2];
+    qToLittleEndian<quint16>(v, b);
+    bytes.append(b, 2);
+}
+
+void put32(QByteArray& bytes, quint32 v) {
+    char b[4];
+    qToLittleEndian<quint32>(v, b);
+    bytes.append(b, 4);
+}
+
+// One icon image in the icon file's bitmap layout: a 40-byte header whose
+// height counts colour and mask rows, BGRA rows bottom-up, then the AND mask
+// (set bits are transparent) with zeroed row padding.
+QByteArray iconBitmap(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const int w = argb.width();
     const int h = argb.height();
     const int maskStride = ((w + 31) / 32) * 4;
-    const quint32 pixelBytes = static_cast<quint32>(w * h * 4 + maskStride * h);
-
     QByteArray bytes;
-    auto put16 = [&bytes](quint16 v) {
-        char b[2];
-        qToLittleEndian<quint16>(v, b);
-        bytes.append(b, 2);
-    };
-    auto put32 = [&bytes](quint32 v) {
-        char b[4];
-        qToLittleEndian<quint32>(v, b);
-        bytes.append(b, 4);
-    };
-    // Icon directory with one entry.
-    put16(0);
-    put16(1);
-    put16(1);
-    bytes.append(static_cast<char>(w >= 256 ? 0 : w));
-    bytes.append(static_cast<char>(h >= 256 ? 0 : h));
-    bytes.append('\0'); // no palette
-    bytes.append('\0');
-    put16(1);  // planes
-    put16(32); // bits per pixel
-    put32(40 + pixelBytes);
-    put32(22); // offset of the image data
-    // Bitmap header: the height counts the colour rows and the mask rows.
-    put32(40);
-    put32(static_cast<quint32>(w));
-    put32(static_cast<quint32>(h * 2));
-    put16(1);
-    put16(32);
-    put32(0); // uncompressed
-    put32(pixelBytes);
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0);
+    put32(bytes, 40);
+    put32(bytes, static_cast<quint32>(w));
+    put32(bytes, static_cast<quint32>(h * 2));
+    put16(bytes, 1);
+    put16(bytes, 32);
+    put32(bytes, 0); // uncompressed
+    put32(bytes, static_cast<quint32>(w * h * 4 + maskStride * h));
+    for (int i = 0; i < 4; ++i)
+        put32(bytes, 0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -259,6 +247,41 @@ bool saveIco(const QImage& image, const QString& path, QString* error) {
         }
         bytes.append(mask);
     }
+    return bytes;
+}
+
+} // namespace
+
+bool saveIco(const QImage& image, const QString& path, QString* error) {
+    return saveIco(QList<QImage>{image}, path, error);
+}
+
+bool saveIco(const QList<QImage>& images, const QString& path, QString* error) {
+    // Written by hand: Qt's icon writer leaves the padding bytes of the mask
+    // rows uninitialised, which would make the files differ from run to run.
+    QList<QByteArray> bitmaps;
+    for (const QImage& image : images)
+        bitmaps << iconBitmap(image);
+    QByteArray bytes;
+    put16(bytes, 0);
+    put16(bytes, 1); // icon
+    put16(bytes, static_cast<quint16>(images.size()));
+    quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const int w = images[i].width();
+        const int h = images[i].height();
+        bytes.append(static_cast<char>(w >= 256 ? 0 : w));
+        bytes.append(static_cast<char>(h >= 256 ? 0 : h));
+        bytes.append('\0'); // no palette
+        bytes.append('\0');
+        put16(bytes, 1);  // planes
+        put16(bytes, 32); // bits per pixel
+        put32(bytes, static_cast<quint32>(bitmaps[i].size()));
+        put32(bytes, offset);
+        offset += static_cast<quint32>(bitmaps[i].size());
+    }
+    for (const QByteArray& bitmap : bitmaps)
+        bytes.append(bitmap);
 
     if (!prepareFolder(path, error))
         return false;

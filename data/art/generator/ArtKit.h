@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -67,5 +68,7 @@ QPainterPath starPath(const QPointF& centre, qreal outer, qreal inner, qreal rot
 bool saveJpeg(const QImage& image, const QString& path, QString* error);
 bool savePng(const QImage& image, const QString& path, QString* error);
 bool saveIco(const QImage& image, const QString& path, QString* error);
+// An icon file holding several sizes of one picture (program icons).
+bool saveIco(const QList<QImage>& images, const QString& path, QString* error);
 
 } // namespace art

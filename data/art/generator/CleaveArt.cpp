@@ -78,7 +78,9 @@ bool writeCleaveArt(const QString& resourceDir, QString* error) {
     app.usePictogram = true;
     app.pictogram = Pictogram::Split;
     return saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) &&
-           saveIco(renderTileIcon(app, 48, false), iconDir + QStringLiteral("app.ico"), error);
+           saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
+                    renderTileIcon(app, 48, false)},
+                   iconDir + QStringLiteral("app.ico"), error);
 }
 
 } // namespace art

@@ -50,7 +50,9 @@ bool saveGif(const QImage& image, const QString& path, QString* error, const QCo
         }
     }
 
-    int colourCount = 256;
+    // 255 colours from the quantiser; the last entry is reserved for the exact
+    // background colour, so flat areas keep their true colour.
+    int colourCount = 255;
     std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(256, nullptr));
     if (!map || GifQuantizeBuffer(static_cast<unsigned>(width), static_cast<unsigned>(height),
                                   &colourCount, red.data(), green.data(), blue.data(),
@@ -58,6 +60,42 @@ bool saveGif(const QImage& image, const QString& path, QString* error, const QCo
         *error = QStringLiteral("cannot reduce the colours of %1").arg(path);
         return false;
     }
+
+    // The quantiser works on 5-bit channels (white comes out as 248,248,248):
+    // give every palette entry the exact mean of the pixels mapped to it, and
+    // send pixels of exactly the background colour to the reserved entry.
+    constexpr int kBackgroundIndex = 255;
+    const QRgb backgroundRgb = background.rgb();
+    for (size_t i = 0; i < pixels; ++i) {
+        if (qRgb(red[i], green[i], blue[i]) == backgroundRgb)
+            indices[i] = kBackgroundIndex;
+    }
+    std::vector<quint64> sums(static_cast<size_t>(colourCount) * 3, 0);
+    std::vector<quint64> counts(static_cast<size_t>(colourCount), 0);
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t k = indices[i];
+        if (k == kBackgroundIndex)
+            continue;
+        sums[k * 3] += red[i];
+        sums[k * 3 + 1] += green[i];
+        sums[k * 3 + 2] += blue[i];
+        ++counts[k];
+    }
+    for (int k = 0; k < colourCount; ++k) {
+        const quint64 n = counts[static_cast<size_t>(k)];
+        if (n == 0)
+            continue;
+        auto mean = [&](int channel) {
+            return static_cast<GifByteType>((sums[static_cast<size_t>(k) * 3 + channel] + n / 2) /
+                                            n);
+        };
+        map->Colors[k] = GifColorType{mean(0), mean(1), mean(2)};
+    }
+    for (int k = colourCount; k < 256; ++k)
+        map->Colors[k] = GifColorType{0, 0, 0};
+    map->Colors[kBackgroundIndex] = GifColorType{static_cast<GifByteType>(qRed(backgroundRgb)),
+                                                 static_cast<GifByteType>(qGreen(backgroundRgb)),
+                                                 static_cast<GifByteType>(qBlue(backgroundRgb))};
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     int status = 0;

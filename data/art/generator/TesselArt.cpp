@@ -364,7 +364,9 @@ bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QStrin
     app.usePictogram = true;
     app.pictogram = Pictogram::Mosaic;
     if (!saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) ||
-        !saveIco(renderTileIcon(app, 48, false), iconDir + QStringLiteral("app.ico"), error) ||
+        !saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
+                  renderTileIcon(app, 48, false)},
+                 iconDir + QStringLiteral("app.ico"), error) ||
         !savePng(renderLogo(), images + QStringLiteral("logo.png"), error))
         return false;
 

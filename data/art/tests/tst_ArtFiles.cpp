@@ -44,7 +44,8 @@ QStringList expectedFiles() {
         files << QStringLiteral(":/tessel/sounds/%1.wav").arg(QLatin1String(name));
     for (int id : range(101, 103))
         files << QStringLiteral(":/cleave/jpg/%1.jpg").arg(id);
-    files << QStringLiteral(":/cleave/icons/127.ico");
+    files << QStringLiteral(":/tessel/icons/app.ico") << QStringLiteral(":/cleave/icons/app.ico")
+          << QStringLiteral(":/cleave/icons/127.ico");
     for (int i = 0; i < 4; ++i)
         files << QStringLiteral(":/cleave/icons/image1_%1.ico").arg(i);
     for (int i = 0; i < 3; ++i)
@@ -125,6 +126,8 @@ void ArtFilesTest::filesDecode() {
     if (path.endsWith(QLatin1String(".gif"))) {
         QVERIFY2(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"), "no GIF signature");
         image = decode(bytes, "gif");
+        // Button faces sit on the white left panel: their edge must be pure white.
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
     } else if (path.endsWith(QLatin1String(".jpg"))) {
         QVERIFY2(bytes.startsWith("\xFF\xD8\xFF"), "no JPEG start-of-image marker");
         image = decode(bytes, "jpeg");
@@ -227,10 +230,16 @@ void ArtFilesTest::generatorIsReproducible() {
                      qPrintable(file + QStringLiteral(" differs between runs")));
         }
     }
-    const QString built = QStringLiteral(ART_STAGE_DIR);
+    const QString builtResources = QStringLiteral(ART_STAGE_DIR "/");
+    const QString builtImages = QStringLiteral(ART_SHARE_DIR "/tessel/images/");
+    const QString freshImages = first.filePath(QStringLiteral("share/tessel/images/"));
     for (const QString& file : listFiles(first.filePath(QStringLiteral("res")))) {
         QVERIFY2(readAll(first.filePath(QStringLiteral("res/")) + file) ==
-                     readAll(built + QLatin1Char('/') + file),
+                     readAll(builtResources + file),
+                 qPrintable(file + QStringLiteral(" differs from the build's copy")));
+    }
+    for (const QString& file : listFiles(freshImages)) {
+        QVERIFY2(readAll(freshImages + file) == readAll(builtImages + file),
                  qPrintable(file + QStringLiteral(" differs from the build's copy")));
     }
 }
@@ -262,6 +271,10 @@ void ArtFilesTest::helpBooks() {
         QVERIFY2(text.contains(QLatin1String("charset=\"utf-8\""), Qt::CaseInsensitive),
                  qPrintable(page + QStringLiteral(": no charset declaration")));
         QVERIFY2(text.contains(QLatin1String("<title>")), qPrintable(page));
+        // Qt's rich-text browser only applies a linked style sheet that says its type.
+        QVERIFY2(text.count(QLatin1String("<link ")) ==
+                     text.count(QLatin1String("rel=\"stylesheet\" type=\"text/css\"")),
+                 qPrintable(page + QStringLiteral(": style sheet link without its type")));
         auto it = link.globalMatch(text);
         while (it.hasNext()) {
             QString target = it.next().captured(1);
