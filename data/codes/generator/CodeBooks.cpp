@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using tessel::codes::CharEntry;
