@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using tessel::codes::CharEntry;
@@ -25,21 +28,34 @@ struct Row {
 };
 
 // How many of the most common items the drills draw from. The drills draw
-// uniformly, so the tables hold common material rather than everything.
+// uniformly, so the tables hold common material rather than everything, and
+// only basic items: characters of GB2312 and words made of them.
 constexpr int CommonChars = 3500;
-constexpr int AdvancedChars = 7000;
+constexpr int AdvancedChars = 6000;
 constexpr int PictureRowsPerDigit = 12;
 constexpr int ColourPictureRows = 120;
 constexpr int KeypadGroups = 300;
 
+// The basic characters in frequency order.
+QList<const CharEntry*> basicChars(const CodeSet& codes) {
+    QList<const CharEntry*> chars;
+    for (const CharEntry& c : codes.chars()) {
+        if (c.basic) {
+            chars.append(&c);
+        }
+    }
+    return chars;
+}
+
+// Rows of the basic characters at frequency positions from .. to-1 that `keep` accepts.
 QList<Row> charRows(const CodeSet& codes, qsizetype from, qsizetype to,
                     const std::function<bool(const CharEntry&)>& keep,
                     const std::function<QString(const CharEntry&)>& code) {
+    const QList<const CharEntry*> chars = basicChars(codes);
     QList<Row> rows;
-    for (qsizetype i = from; i < std::min(to, codes.chars().size()); ++i) {
-        const CharEntry& c = codes.chars()[i];
-        if (keep(c)) {
-            rows.append({code(c), c.hz});
+    for (qsizetype i = from; i < std::min(to, chars.size()); ++i) {
+        if (keep(*chars[i])) {
+            rows.append({code(*chars[i]), chars[i]->hz});
         }
     }
     return rows;
@@ -53,7 +69,7 @@ QList<Row> wordRows(const CodeSet& codes, qsizetype limit,
         if (rows.size() >= limit) {
             break;
         }
-        if (keep(w)) {
+        if (w.basic && keep(w)) {
             rows.append({code(w), w.hz});
         }
     }
@@ -123,8 +139,9 @@ QList<CodeBook> codeBooks(const CodeSet& codes) {
 QList<QVariantList> strokeRows(const CodeSet& codes) {
     QList<QList<QVariantList>> byDigit(10);
     QSet<QString> used;
-    for (qsizetype i = 0; i < std::min<qsizetype>(CommonChars, codes.chars().size()); ++i) {
-        const CharEntry& c = codes.chars()[i];
+    const QList<const CharEntry*> chars = basicChars(codes);
+    for (qsizetype i = 0; i < std::min<qsizetype>(CommonChars, chars.size()); ++i) {
+        const CharEntry& c = *chars[i];
         for (int corner = 1; corner <= 4; ++corner) {
             const int digit = c.fourCorner[corner - 1].unicode() - u'0';
             if ((digit == 0 && corner != 1) || byDigit[digit].size() >= PictureRowsPerDigit ||
@@ -148,8 +165,9 @@ QList<QVariantList> strokeRows(const CodeSet& codes) {
 
 QList<QVariantList> colourRows(const CodeSet& codes) {
     QList<QVariantList> rows;
-    for (qsizetype i = 0; i < std::min<qsizetype>(ColourPictureRows, codes.chars().size()); ++i) {
-        const CharEntry& c = codes.chars()[i];
+    const QList<const CharEntry*> chars = basicChars(codes);
+    for (qsizetype i = 0; i < std::min<qsizetype>(ColourPictureRows, chars.size()); ++i) {
+        const CharEntry& c = *chars[i];
         rows.append({c.code, pictures::colouredCharacter(c.hz, int(i))});
     }
     return rows;

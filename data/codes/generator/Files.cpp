@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QSaveFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using tessel::codes::CharEntry;
 using tessel::codes::CodeSet;

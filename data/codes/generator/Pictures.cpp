@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +58,9 @@ QPainterPath glyph(const QString& hz, const QString& family) {
     QPainterPath path;
     path.addText(0, 0, font, hz);
     const QRectF box = path.boundingRect();
+    if (box.isEmpty()) {
+        return path;
+    }
     const qreal target = Size * 0.74;
     const qreal scale = target / std::max(box.width(), box.height());
     QTransform t;
@@ -75,6 +79,16 @@ QByteArray png(const QImage& image) {
 }
 
 } // namespace
+
+QString missingFont() {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : {u"AR PL UMing CN"_s, u"AR PL UKai CN"_s}) {
+        if (!families.contains(f)) {
+            return f;
+        }
+    }
+    return {};
+}
 
 QByteArray strokeCorner(const QString& hz, int corner) {
     // The glyph's box is centred on the tile, so the tile's quarters are the

@@ -10,6 +10,9 @@ namespace pictures {
 
 constexpr int Size = 72;
 
+// The first of the two fonts the pictures need that is not installed, or "".
+QString missingFont();
+
 // `hz` in a Song face, dark grey, with one corner (1 upper left, 2 upper
 // right, 3 lower left, 4 lower right) in red on a pale highlight.
 QByteArray strokeCorner(const QString& hz, int corner);

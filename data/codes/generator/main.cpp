@@ -2,6 +2,7 @@
 // Unihan database, a word-frequency dictionary and our own small sources.
 #include "Gbk.h"
 #include "Outputs.h"
+#include "Pictures.h"
 #include "Sources.h"
 
 #include <QCommandLineParser>
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     tessel::codes::Gbk gbk;
     if (!gbk.isValid()) {
         return fail(u"no GBK converter"_s);
+    }
+    if (const QString font = pictures::missingFont(); !font.isEmpty()) {
+        return fail(
+            u"font %1 is not installed (fonts-arphic-uming, fonts-arphic-ukai)"_s.arg(font));
     }
     const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words, gbk);
 

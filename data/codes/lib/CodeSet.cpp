@@ -46,8 +46,8 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
             continue;
         }
         const char32_t cp = it.key();
-        set.m_chars.append(
-            {QString::fromUcs4(&cp, 1), it.value(), code, frequency.value(cp), {}, {}});
+        const QString hz = QString::fromUcs4(&cp, 1);
+        set.m_chars.append({hz, it.value(), code, frequency.value(cp), {}, {}, gbk.isGb2312(hz)});
     }
     std::stable_sort(
         set.m_chars.begin(), set.m_chars.end(),
@@ -77,10 +77,13 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
     }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         QStringList codes;
+        bool basic = true;
         for (QChar c : it.key()) {
-            codes.append(set.charCode(QStringView(&c, 1)));
+            const CharEntry& e = set.m_chars[set.charRank(QStringView(&c, 1))];
+            codes.append(e.code);
+            basic = basic && e.basic;
         }
-        set.m_words.append({it.key(), wordCode(codes), it.value(), {}, {}});
+        set.m_words.append({it.key(), wordCode(codes), it.value(), {}, {}, basic});
     }
     std::sort(set.m_words.begin(), set.m_words.end(), [](const WordEntry& a, const WordEntry& b) {
         return a.count != b.count ? a.count > b.count : a.hz < b.hz;
@@ -91,22 +94,25 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
 
 void CodeSet::assignShortCodes(const ShortCodePolicy& policy) {
     giveShortCodes(
-        m_chars, 1, policy.oneKeyCharsPerDigit, [](qsizetype, const CharEntry&) { return true; },
+        m_chars, 1, policy.oneKeyCharsPerDigit,
+        [](qsizetype, const CharEntry& e) { return e.basic; },
         [](CharEntry& e, const QString& key) { e.jm1 = key; });
     giveShortCodes(
         m_chars, 2, policy.twoKeyCharsPerPrefix,
         [&](qsizetype rank, const CharEntry& e) {
-            return rank < policy.commonChars && e.jm1.isEmpty();
+            return rank < policy.commonChars && e.basic && e.jm1.isEmpty();
         },
         [](CharEntry& e, const QString& key) { e.jm2 = key; });
     giveShortCodes(
         m_words, 1, policy.oneKeyWordsPerDigit,
-        [&](qsizetype, const WordEntry& e) { return e.hz.size() <= policy.maxShortWordLength; },
+        [&](qsizetype, const WordEntry& e) {
+            return e.basic && e.hz.size() <= policy.maxShortWordLength;
+        },
         [](WordEntry& e, const QString& key) { e.jm1 = key; });
     giveShortCodes(
         m_words, 2, policy.twoKeyWordsPerPrefix,
         [&](qsizetype rank, const WordEntry& e) {
-            return rank < policy.commonWords && e.jm1.isEmpty() &&
+            return rank < policy.commonWords && e.basic && e.jm1.isEmpty() &&
                    e.hz.size() <= policy.maxShortWordLength;
         },
         [](WordEntry& e, const QString& key) { e.jm2 = key; });

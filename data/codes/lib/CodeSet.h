@@ -15,8 +15,9 @@ struct CharEntry {
     QString fourCorner; // the four-digit source code
     QString code;       // standard code
     qint64 frequency = 0;
-    QString jm1; // one-key short code, or empty
-    QString jm2; // two-key short code, or empty
+    QString jm1;        // one-key short code, or empty
+    QString jm2;        // two-key short code, or empty
+    bool basic = false; // in GB2312, the basic simplified set
 };
 
 struct WordEntry {
@@ -25,10 +26,12 @@ struct WordEntry {
     qint64 count = 0;
     QString jm1;
     QString jm2;
+    bool basic = false; // every character in GB2312
 };
 
 // How many items get short codes. Each short code carries a few candidates in
 // frequency order, so that the short-code drills have enough distinct items.
+// Only basic (GB2312) items get short codes.
 struct ShortCodePolicy {
     int oneKeyCharsPerDigit = 8;
     int twoKeyCharsPerPrefix = 3;

@@ -27,10 +27,11 @@ std::optional<QByteArray> convert(void* handle, QByteArray in) {
 
 Gbk::Gbk()
     : m_handle(iconv_open("CP936", "UTF-8"))
-    , m_decoder(iconv_open("UTF-8", "CP936")) {}
+    , m_decoder(iconv_open("UTF-8", "CP936"))
+    , m_gb2312(iconv_open("GB2312", "UTF-8")) {}
 
 Gbk::~Gbk() {
-    for (void* h : {m_handle, m_decoder}) {
+    for (void* h : {m_handle, m_decoder, m_gb2312}) {
         if (h != NoHandle) {
             iconv_close(static_cast<iconv_t>(h));
         }
@@ -38,7 +39,7 @@ Gbk::~Gbk() {
 }
 
 bool Gbk::isValid() const {
-    return m_handle != NoHandle && m_decoder != NoHandle;
+    return m_handle != NoHandle && m_decoder != NoHandle && m_gb2312 != NoHandle;
 }
 
 std::optional<QByteArray> Gbk::encode(QStringView text) {
@@ -57,6 +58,10 @@ std::optional<QString> Gbk::decode(QByteArrayView bytes) {
         return std::nullopt;
     }
     return QString::fromUtf8(*utf8);
+}
+
+bool Gbk::isGb2312(QStringView text) {
+    return isValid() && convert(m_gb2312, text.toUtf8()).has_value();
 }
 
 bool Gbk::isDoubleByte(char32_t c) {

@@ -21,12 +21,15 @@ public:
     std::optional<QByteArray> encode(QStringView text);
     // The text of GBK bytes, or nothing when they are not valid GBK.
     std::optional<QString> decode(QByteArrayView bytes);
+    // True when every character of `text` is in GB2312, the basic simplified set.
+    bool isGb2312(QStringView text);
     // True when `c` is one two-byte GBK character.
     bool isDoubleByte(char32_t c);
 
 private:
     void* m_handle;
     void* m_decoder;
+    void* m_gb2312;
 };
 
 } // namespace tessel::codes

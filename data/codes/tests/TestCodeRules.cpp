@@ -114,6 +114,9 @@ void TestCodeRules::shortCodesGoToTheMostFrequent() {
         dict.append({hanzi.mid(i, 1), 1000 - i});
     }
     fourCorner.insert(U'丨', u"2000"_s);
+    // The most frequent of all, but outside GB2312: no short code.
+    fourCorner.insert(U'們', u"2821"_s);
+    dict.append({u"們"_s, 5000});
     Gbk gbk;
     ShortCodePolicy policy;
     policy.oneKeyCharsPerDigit = 3;
@@ -133,6 +136,7 @@ void TestCodeRules::shortCodesGoToTheMostFrequent() {
         }
     }
     QCOMPARE(oneKey, (QStringList{u"的"_s, u"我"_s, u"他"_s}));
+    QVERIFY(!set.chars()[0].basic);
     // 的 holds a one-key code, so 乙 gets the prefix 20; "2" is too short to
     // be shortened.
     QCOMPARE(twoKey, (QStringList{u"们23"_s, u"你24"_s, u"出25"_s, u"生26"_s, u"和27"_s, u"以28"_s,

@@ -247,6 +247,7 @@ void TestShippedData::codeBooksFitTheirTables() {
             const QString where = u"%1 row %2 %3 %4"_s.arg(book.table).arg(rows).arg(code, text);
             QCOMPARE(q.value(0).toInt(), rows);
             QVERIFY2(entryFitsTable(code, text, book.table, m_gbk), qPrintable(where));
+            QVERIFY2(m_gbk.isGb2312(text), qPrintable(where)); // simplified basic set only
             const Codes c = text.size() == 1 ? m_chars.value(text) : m_words.value(text);
             const QString expected = book.code == u"jm1"   ? c.jm1
                                      : book.code == u"jm2" ? c.jm2
