@@ -42,9 +42,9 @@ std::optional<CodeIndex> CodeIndex::fromBytes(std::string_view bytes) {
     CodeIndex index;
     index.m_entries.resize(kEntries);
     for (std::size_t c = 0; c < kEntries; ++c) {
-        index.m_entries[c] = static_cast<std::uint16_t>(
-            (static_cast<unsigned char>(bytes[2 * c]) << 8) |
-            static_cast<unsigned char>(bytes[2 * c + 1]));
+        index.m_entries[c] =
+            static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[2 * c]) << 8) |
+                                       static_cast<unsigned char>(bytes[2 * c + 1]));
     }
     return index;
 }

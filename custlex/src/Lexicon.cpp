@@ -83,7 +83,12 @@ Lexicon::~Lexicon() {
     // holder itself or will rebuild a region nobody holds.
     const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::ExclusiveIfFree);
     m_held.reset();
-    if (lock) {
+    // Without its folder the store is gone, and so is every lock on it. A
+    // region removed here by mistake would only be rebuilt from the file: a
+    // holder notices the removal on its next call.
+    std::error_code ec;
+    const bool storeGone = !std::filesystem::exists(m_paths.customFile.parent_path(), ec) && !ec;
+    if (lock || storeGone) {
         SharedRegion::State state{};
         if (!SharedRegion::open(m_paths.regionName, &state) &&
             state == SharedRegion::State::Stale) {
@@ -137,8 +142,7 @@ SharedRegion* Lexicon::holdRegion() {
     std::optional<std::string> file;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(m_paths.customFile, ec))) {
-        if (!files::replaceFile(m_paths.customFile, records::kEmptyStore,
-                                m_limits.durableWrites)) {
+        if (!files::replaceFile(m_paths.customFile, records::kEmptyStore, m_limits.durableWrites)) {
             return nullptr;
         }
         file = std::string(records::kEmptyStore);
@@ -348,7 +352,8 @@ std::int32_t Lexicon::convertA(const char* word, char* code, std::int32_t capaci
     std::array<char16_t, kConvertAUnits> wideWord{};
     std::copy(wide->begin(), wide->end(), wideWord.begin());
     std::array<char16_t, kConvertACodeUnits> wideCode{};
-    const std::int32_t result = convertUnlocked(wideWord.data(), wideCode.data(), kConvertACodeUnits);
+    const std::int32_t result =
+        convertUnlocked(wideWord.data(), wideCode.data(), kConvertACodeUnits);
     if (result > 0) {
         if (capacity <= result) {
             return -1;

@@ -28,9 +28,9 @@ struct StorePaths {
 };
 
 struct StoreLimits {
-    std::size_t spareBytes = 10240;          // room a new region gets beyond the file's data
-    std::size_t maxRegionBytes = 16u << 20;  // the region never grows past this
-    bool durableWrites = true;               // fsync the replaced file
+    std::size_t spareBytes = 10240;         // room a new region gets beyond the file's data
+    std::size_t maxRegionBytes = 16u << 20; // the region never grows past this
+    bool durableWrites = true;              // fsync the replaced file
 };
 
 class Lexicon {

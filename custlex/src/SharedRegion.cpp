@@ -110,7 +110,9 @@ std::optional<SharedRegion> SharedRegion::create(const std::string& name, std::s
     return region;
 }
 
-void SharedRegion::unlinkStale(const std::string& name) { ::shm_unlink(name.c_str()); }
+void SharedRegion::unlinkStale(const std::string& name) {
+    ::shm_unlink(name.c_str());
+}
 
 bool SharedRegion::hold() {
     flock lock = wholeFile(F_RDLCK);

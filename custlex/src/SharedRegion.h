@@ -53,7 +53,8 @@ public:
     static std::size_t pageRounded(std::size_t size);
 
 private:
-    explicit SharedRegion(UniqueFd fd) : m_fd(std::move(fd)) {}
+    explicit SharedRegion(UniqueFd fd)
+        : m_fd(std::move(fd)) {}
     UniqueFd m_fd;
 };
 

@@ -33,7 +33,8 @@ public:
     static std::optional<StoreLock> acquire(const std::filesystem::path& file, Mode mode);
 
 private:
-    explicit StoreLock(UniqueFd fd) : m_fd(std::move(fd)) {}
+    explicit StoreLock(UniqueFd fd)
+        : m_fd(std::move(fd)) {}
     UniqueFd m_fd; // closing it releases the lock
 };
 

@@ -37,15 +37,11 @@ TEST_F(ConvertTest, WordCodeRule) {
         std::u16string word;
         std::u16string code;
     } cases[] = {
-        {u"一", u"1234"},
-        {u"六", u"12"},                  // groups of 15 are no digits
-        {u"一二", u"123567"},
-        {u"一六", u"12312"},
-        {u"一二三", u"125690"},
-        {u"一二三四", u"125934"},
-        {u"一二三四五", u"125937"},
-        {u"一二三四五一二", u"125937"},  // only five characters count
-        {u"一二七四", u"123567"},        // stops at the first character without a code
+        {u"一", u"1234"},           {u"六", u"12"}, // groups of 15 are no digits
+        {u"一二", u"123567"},       {u"一六", u"12312"},
+        {u"一二三", u"125690"},     {u"一二三四", u"125934"},
+        {u"一二三四五", u"125937"}, {u"一二三四五一二", u"125937"}, // only five characters count
+        {u"一二七四", u"123567"}, // stops at the first character without a code
     };
     for (const auto& c : cases) {
         std::int32_t result = 0;

@@ -85,8 +85,7 @@ TEST_F(LexiconTest, WordsAndCodesAsStored) {
         EXPECT_EQ(fresh.addWord(c.code, c.word), c.result);
         const std::filesystem::path customFile = fresh.paths().customFile;
         if (c.result == 0) {
-            EXPECT_EQ(fresh.listRecords(),
-                      (Records{{test::gbk(c.code), c.storedWord}}));
+            EXPECT_EQ(fresh.listRecords(), (Records{{test::gbk(c.code), c.storedWord}}));
         } else {
             // Refused before anything was created.
             EXPECT_FALSE(std::filesystem::exists(customFile.parent_path()));
@@ -103,7 +102,9 @@ TEST_F(LexiconTest, ShortCodeIsPaddedAndReturnedAsStored) {
     EXPECT_EQ(lexicon->itemCount(word), 2);
     std::string codes(14, '#');
     EXPECT_EQ(lexicon->itemCode(word, codes.data()), 2);
-    EXPECT_EQ(codes, std::string("12    \0" "98765 \0", 14));
+    EXPECT_EQ(codes, std::string("12    \0"
+                                 "98765 \0",
+                                 14));
     EXPECT_EQ(lexicon->itemCount(test::gbk(u"中")), 0);
     EXPECT_EQ(lexicon->itemCount(""), 0);
 }
@@ -186,10 +187,10 @@ TEST_F(LexiconTest, NoStoreAtAll) {
 TEST_F(LexiconTest, DamagedFilesAreRefusedUntouched) {
     const std::string longRecord = "1     " + std::string(60, 'x') + "\r\n";
     const std::string damaged[] = {
-        "12    ab\r\n",                 // no end marker
-        longRecord + "\r\n",            // a record longer than AddWord's walk allows
-        "12    ab\r\n12\r\n\r\n",       // a line too short for a code and a word
-        "",                             // empty file
+        "12    ab\r\n",           // no end marker
+        longRecord + "\r\n",      // a record longer than AddWord's walk allows
+        "12    ab\r\n12\r\n\r\n", // a line too short for a code and a word
+        "",                       // empty file
     };
     for (const auto& content : damaged) {
         SCOPED_TRACE(content);

@@ -32,24 +32,45 @@ struct WalkCase {
 };
 
 TEST(RecordWalkTest, WalksStopAtTheEndMarkerOrTheFirstBrokenRecord) {
-    const std::string longWord(60, 'x'); // CR LF at offset 66 from the record start
+    const std::string longWord(60, 'x');    // CR LF at offset 66 from the record start
     const std::string tooLongWord(94, 'x'); // CR LF at offset 100
     const std::vector<WalkCase> cases{
-        {"two records", padded("12    ab\r\n345   cd\r\n\r\n", 64), kReadLimit, {"ab", "cd"},
+        {"two records",
+         padded("12    ab\r\n345   cd\r\n\r\n", 64),
+         kReadLimit,
+         {"ab", "cd"},
          WalkStop::EndMarker},
         {"empty store", padded("\r\n\r\n", 64), kReadLimit, {}, WalkStop::EndMarker},
-        {"file without spaces", "1     a\r\n2     b\r\n\r\n", kReadLimit, {"a", "b"},
+        {"file without spaces",
+         "1     a\r\n2     b\r\n\r\n",
+         kReadLimit,
+         {"a", "b"},
          WalkStop::EndMarker},
-        {"record within 99", padded("1     " + longWord + "\r\n\r\n", 200), kReadLimit,
-         {longWord}, WalkStop::EndMarker},
-        {"same record past 49", padded("1     a\r\n1     " + longWord + "\r\n\r\n", 200),
-         kAppendLimit, {"a"}, WalkStop::Damaged},
-        {"record past 99", padded("1     a\r\n1     " + tooLongWord + "\r\n\r\n", 300),
-         kReadLimit, {"a"}, WalkStop::Damaged},
-        {"line shorter than a code and a word", padded("1     a\r\n12\r\n\r\n", 64),
-         kReadLimit, {"a"}, WalkStop::Damaged},
+        {"record within 99",
+         padded("1     " + longWord + "\r\n\r\n", 200),
+         kReadLimit,
+         {longWord},
+         WalkStop::EndMarker},
+        {"same record past 49",
+         padded("1     a\r\n1     " + longWord + "\r\n\r\n", 200),
+         kAppendLimit,
+         {"a"},
+         WalkStop::Damaged},
+        {"record past 99",
+         padded("1     a\r\n1     " + tooLongWord + "\r\n\r\n", 300),
+         kReadLimit,
+         {"a"},
+         WalkStop::Damaged},
+        {"line shorter than a code and a word",
+         padded("1     a\r\n12\r\n\r\n", 64),
+         kReadLimit,
+         {"a"},
+         WalkStop::Damaged},
         {"code field only", padded("123456\r\n\r\n", 64), kReadLimit, {}, WalkStop::Damaged},
-        {"no end marker before the tail", padded("1     a\r\n", 12), kReadLimit, {"a"},
+        {"no end marker before the tail",
+         padded("1     a\r\n", 12),
+         kReadLimit,
+         {"a"},
          WalkStop::RegionTail},
         {"no CR LF at all", std::string(50, 'z'), kReadLimit, {}, WalkStop::Damaged},
         {"tiny", "1", kReadLimit, {}, WalkStop::RegionTail},
@@ -85,7 +106,9 @@ TEST(RecordWalkTest, ItemsAndCodes) {
     EXPECT_EQ(countItems(store, "a"), 0);
     std::string codes(14, '#');
     EXPECT_EQ(copyItemCodes(store, "ab", codes.data()), 2);
-    EXPECT_EQ(codes, std::string("12    \0" "7     \0", 14));
+    EXPECT_EQ(codes, std::string("12    \0"
+                                 "7     \0",
+                                 14));
 }
 
 TEST(RecordWalkTest, DataLengthEndsAfterTheFirstEmptyLine) {
