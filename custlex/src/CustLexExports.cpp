@@ -9,31 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace custlex {
 namespace {
-
-std::filesystem::path dataHome() {
-    // XDG: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return xdg;
-    }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
-        home = env;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        char buffer[4096];
-        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found) {
-            return {};
-        }
-        home = found->pw_dir;
-    }
-    return std::filesystem::path(home) / ".local" / "share";
-}
 
 // <folder of this library>/../share/custlex/JtAutoZIndex.dat: the build tree
 // and an installation have the same layout.
@@ -56,7 +34,7 @@ std::filesystem::path codeIndexPath() {
 class Registry {
 public:
     Lexicon* current() {
-        const std::filesystem::path home = dataHome();
+        const std::filesystem::path home = StorePaths::userDataHome();
         if (home.empty()) {
             return nullptr;
         }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace custlex {
 namespace {
@@ -68,6 +71,25 @@ StorePaths StorePaths::forDataHome(const std::filesystem::path& dataHome,
     paths.codeIndex = std::move(codeIndex);
     paths.regionName = SharedRegion::nameFor(paths.customFile);
     return paths;
+}
+
+std::filesystem::path StorePaths::userDataHome() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        return xdg;
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found) {
+            return {};
+        }
+        home = found->pw_dir;
+    }
+    return std::filesystem::path(home) / ".local" / "share";
 }
 
 Lexicon::Lexicon(StorePaths paths, StoreLimits limits)

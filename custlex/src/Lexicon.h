@@ -25,6 +25,9 @@ struct StorePaths {
     // The store of a data home: <dataHome>/vmrk/2006Jt/ZDYGBK.TXT.
     static StorePaths forDataHome(const std::filesystem::path& dataHome,
                                   std::filesystem::path codeIndex);
+    // The user's data home: $XDG_DATA_HOME when it is an absolute path, else
+    // ~/.local/share. Empty when no home folder is known.
+    static std::filesystem::path userDataHome();
 };
 
 struct StoreLimits {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,8 +111,18 @@ WalkResult walk(std::string_view store, std::size_t limit, Visit&& visit) {
         }
         // CR at p + k and LF at p + k + 1, for k from 1 to limit.
         const std::size_t lastK = std::min(limit, n - p - 2);
+        const char* base = store.data() + p;
         std::size_t k = 1;
-        while (k <= lastK && !(store[p + k] == '\r' && store[p + k + 1] == '\n')) {
+        while (k <= lastK) {
+            const void* cr = std::memchr(base + k, '\r', lastK - k + 1);
+            if (!cr) {
+                k = lastK + 1;
+                break;
+            }
+            k = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
+            if (base[k + 1] == '\n') {
+                break;
+            }
             ++k;
         }
         if (k > lastK || k <= kCodeBytes) {
