@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -66,14 +67,10 @@ std::string SharedRegion::nameFor(const std::filesystem::path& customFile) {
     for (const unsigned char c : canonical.native()) {
         hash = (hash ^ c) * 1099511628211ULL;
     }
-    char hex[17];
-    static constexpr char kDigits[] = "0123456789abcdef";
-    for (int i = 15; i >= 0; --i) {
-        hex[i] = kDigits[hash & 0xF];
-        hash >>= 4;
-    }
-    hex[16] = '\0';
-    return std::string(kBaseName) + "-" + std::to_string(::geteuid()) + "-" + hex;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%u-%016llx", kBaseName, static_cast<unsigned>(::geteuid()),
+                  static_cast<unsigned long long>(hash));
+    return name;
 }
 
 std::optional<SharedRegion> SharedRegion::open(const std::string& name, State* state) {
