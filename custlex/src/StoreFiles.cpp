@@ -53,10 +53,17 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::size
         static_cast<std::size_t>(st.st_size) > limit) {
         return std::nullopt;
     }
-    std::string content;
-    char chunk[65536];
+    // One byte more than the size: a file that grew meanwhile is still read whole.
+    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t done = 0;
     while (true) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (done == content.size()) {
+            if (content.size() > limit) {
+                return std::nullopt;
+            }
+            content.resize(content.size() * 2);
+        }
+        const ssize_t n = ::read(fd.get(), content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -66,11 +73,12 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::size
         if (n == 0) {
             break;
         }
-        content.append(chunk, static_cast<std::size_t>(n));
-        if (content.size() > limit) {
-            return std::nullopt;
-        }
+        done += static_cast<std::size_t>(n);
     }
+    if (done > limit) {
+        return std::nullopt;
+    }
+    content.resize(done);
     return content;
 }
 
