@@ -1,0 +1,115 @@
+// Latency of the calls the segmentation engine makes, on a store of 5,000
+// custom words: AddWord, GetItemCode and GetZdyItems (with GetZdyItemsSize).
+#include "Lexicon.h"
+#include "RecordWalk.h"
+#include "TextCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using custlex::Lexicon;
+using custlex::StoreLimits;
+using custlex::StorePaths;
+
+constexpr int kStoreWords = 5000;
+
+// Distinct two-character words from the CJK block.
+std::u16string wordAt(int i) {
+    return {static_cast<char16_t>(0x4E00 + i / 150), static_cast<char16_t>(0x5000 + i % 150)};
+}
+
+class Store {
+public:
+    Store() {
+        std::string pattern = "/tmp/custlex-bench-XXXXXX";
+        m_home = ::mkdtemp(pattern.data());
+        const StorePaths paths = StorePaths::forDataHome(m_home, m_home / "JtAutoZIndex.dat");
+        std::filesystem::create_directories(paths.customFile.parent_path());
+        std::string content;
+        for (int i = 0; i < kStoreWords; ++i) {
+            content += "123456" + *custlex::codec::utf16ToGbk(wordAt(i)) + "\r\n";
+        }
+        content += "\r\n";
+        std::ofstream(paths.customFile, std::ios::binary) << content;
+        m_paths = paths;
+    }
+    ~Store() { std::filesystem::remove_all(m_home); }
+    StorePaths paths() const { return m_paths; }
+
+private:
+    std::filesystem::path m_home;
+    StorePaths m_paths;
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+void BM_AddWord(benchmark::State& state) {
+    StoreLimits limits;
+    limits.durableWrites = state.range(0) != 0;
+    Lexicon lexicon(store().paths(), limits);
+    static int next = kStoreWords;
+    for (auto _ : state) {
+        if (lexicon.addWord(u"1", wordAt(next++)) != 0) {
+            state.SkipWithError("AddWord failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AddWord)
+    ->ArgName("fsync")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_GetItemCode(benchmark::State& state) {
+    Lexicon lexicon(store().paths());
+    if (state.range(0) != 0 && !lexicon.attach()) {
+        state.SkipWithError("no region");
+    }
+    const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
+    char codes[7 * 4];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lexicon.itemCode(word, codes));
+    }
+}
+BENCHMARK(BM_GetItemCode)
+    ->ArgName("region")
+    ->Arg(1)
+    ->Arg(0)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_GetZdyItems(benchmark::State& state) {
+    Lexicon lexicon(store().paths());
+    if (state.range(0) != 0 && !lexicon.attach()) {
+        state.SkipWithError("no region");
+    }
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        const std::int32_t size = lexicon.zdyItemsSize();
+        buffer.resize(static_cast<std::size_t>(size) + 10);
+        benchmark::DoNotOptimize(lexicon.zdyItems(buffer.data(), size));
+    }
+}
+BENCHMARK(BM_GetZdyItems)
+    ->ArgName("region")
+    ->Arg(1)
+    ->Arg(0)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

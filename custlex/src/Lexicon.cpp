@@ -1,0 +1,415 @@
+#include "Lexicon.h"
+
+#include "RecordWalk.h"
+#include "StoreFiles.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace custlex {
+namespace {
+
+constexpr std::size_t kMaxWordChars = 20;
+// ConvertA reads the word into 50 UTF-16 units, its terminator included.
+constexpr std::size_t kConvertAUnits = 50;
+constexpr std::int32_t kConvertACodeUnits = 7;
+
+using files::StoreLock;
+
+// One trailing CR LF, or else one trailing CR or LF, goes.
+std::u16string_view stripLineEnd(std::u16string_view word) {
+    if (word.ends_with(u"\r\n")) {
+        word.remove_suffix(2);
+    } else if (word.ends_with(u'\r') || word.ends_with(u'\n')) {
+        word.remove_suffix(1);
+    }
+    return word;
+}
+
+// The word as AddWord stores it: stripped, cut to 20 characters, in GBK.
+std::optional<std::string> addedWord(std::u16string_view word) {
+    return codec::utf16ToGbk(stripLineEnd(word).substr(0, kMaxWordChars));
+}
+
+bool hasLineBreak(std::string_view word) {
+    return word.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A code to store: 1 to 6 ASCII digits.
+std::optional<std::string> storedCodeField(std::u16string_view code) {
+    if (code.empty() || code.size() > records::kCodeBytes ||
+        !std::all_of(code.begin(), code.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    return records::codeField(std::string(code.begin(), code.end()));
+}
+
+// A code to look for: anything that fits the field; an empty code never
+// matches, so it is treated as not found.
+std::optional<std::string> lookupCodeField(std::u16string_view code) {
+    if (code.empty()) {
+        return std::nullopt;
+    }
+    const auto bytes = codec::utf16ToGbk(code);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return records::codeField(*bytes);
+}
+
+} // namespace
+
+StorePaths StorePaths::forDataHome(const std::filesystem::path& dataHome,
+                                   std::filesystem::path codeIndex) {
+    StorePaths paths;
+    paths.customFile = dataHome / "vmrk" / "2006Jt" / "ZDYGBK.TXT";
+    paths.codeIndex = std::move(codeIndex);
+    paths.regionName = SharedRegion::nameFor(paths.customFile);
+    return paths;
+}
+
+std::filesystem::path StorePaths::userDataHome() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        return xdg;
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) != 0 || !found) {
+            return {};
+        }
+        home = found->pw_dir;
+    }
+    return std::filesystem::path(home) / ".local" / "share";
+}
+
+Lexicon::Lexicon(StorePaths paths, StoreLimits limits)
+    : m_paths(std::move(paths))
+    , m_limits(limits) {}
+
+Lexicon::~Lexicon() {
+    const std::lock_guard guard(m_mutex);
+    if (!m_held) {
+        return;
+    }
+    // Never wait here: when another process is busy with the store it is a
+    // holder itself or will rebuild a region nobody holds.
+    const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::ExclusiveIfFree);
+    m_held.reset();
+    // Without its folder the store is gone, and so is every lock on it. A
+    // region removed here by mistake would only be rebuilt from the file: a
+    // holder notices the removal on its next call.
+    std::error_code ec;
+    const bool storeGone = !std::filesystem::exists(m_paths.customFile.parent_path(), ec) && !ec;
+    if (lock || storeGone) {
+        SharedRegion::State state{};
+        if (!SharedRegion::open(m_paths.regionName, &state) &&
+            state == SharedRegion::State::Stale) {
+            SharedRegion::unlinkStale(m_paths.regionName);
+        }
+    }
+}
+
+std::optional<std::string> Lexicon::readStore(Source source) {
+    const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Shared);
+    if (!lock) {
+        return std::nullopt;
+    }
+    if (m_held && m_held->stillLinked()) {
+        return m_held->read(m_limits.maxRegionBytes);
+    }
+    SharedRegion::State state{};
+    if (auto region = SharedRegion::open(m_paths.regionName, &state)) {
+        return region->read(m_limits.maxRegionBytes);
+    }
+    if (source == Source::RegionOnly || state == SharedRegion::State::Foreign) {
+        return std::nullopt;
+    }
+    return files::readFile(m_paths.customFile, m_limits.maxRegionBytes);
+}
+
+// Called under the exclusive store lock.
+SharedRegion* Lexicon::holdRegion() {
+    if (m_held) {
+        if (m_held->stillLinked()) {
+            return &*m_held;
+        }
+        m_held.reset();
+    }
+    SharedRegion::State state{};
+    if (auto live = SharedRegion::open(m_paths.regionName, &state)) {
+        if (!live->hold()) {
+            return nullptr;
+        }
+        m_held = std::move(live);
+        return &*m_held;
+    }
+    if (state == SharedRegion::State::Foreign) {
+        return nullptr;
+    }
+    if (state == SharedRegion::State::Stale) {
+        // Left by a process that died: the file is the truth.
+        SharedRegion::unlinkStale(m_paths.regionName);
+    }
+
+    std::optional<std::string> file;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_paths.customFile, ec))) {
+        if (!files::replaceFile(m_paths.customFile, records::kEmptyStore, m_limits.durableWrites)) {
+            return nullptr;
+        }
+        file = std::string(records::kEmptyStore);
+    } else {
+        file = files::readFile(m_paths.customFile, m_limits.maxRegionBytes);
+    }
+    if (!file) {
+        return nullptr;
+    }
+    const auto length = records::dataLength(*file);
+    if (!length) {
+        return nullptr;
+    }
+    const std::size_t size = SharedRegion::pageRounded(*length + m_limits.spareBytes);
+    if (size > m_limits.maxRegionBytes) {
+        return nullptr;
+    }
+    m_held = SharedRegion::create(m_paths.regionName, records::regionImage(*file, *length, size));
+    return m_held ? &*m_held : nullptr;
+}
+
+bool Lexicon::commit(SharedRegion& region, const std::string& image) {
+    // The file first: when it cannot be written the region stays as it was.
+    return files::replaceFile(m_paths.customFile, image, m_limits.durableWrites) &&
+           region.write(image);
+}
+
+std::int32_t Lexicon::addWord(std::u16string_view code, std::u16string_view word) {
+    const std::lock_guard guard(m_mutex);
+    const auto field = storedCodeField(code);
+    const auto bytes = addedWord(word);
+    if (!field || !bytes || bytes->empty() || hasLineBreak(*bytes)) {
+        return -1;
+    }
+    if (!files::makeFolders(m_paths.customFile.parent_path())) {
+        return -1;
+    }
+    const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Exclusive);
+    if (!lock) {
+        return -1;
+    }
+    SharedRegion* region = holdRegion();
+    if (!region) {
+        return -1;
+    }
+    auto image = region->read(m_limits.maxRegionBytes);
+    if (!image) {
+        return -1;
+    }
+    const records::AppendPlan plan = records::planAppend(*image, *field, *bytes);
+    if (plan.outcome == records::AppendPlan::Duplicate) {
+        return 1;
+    }
+    if (plan.outcome == records::AppendPlan::Damaged) {
+        return -1;
+    }
+    if (plan.requiredSize > image->size()) {
+        // Full: grow the region in place. Growing never moves or drops what
+        // other processes see; they map the larger size on their next call.
+        const std::size_t size = SharedRegion::pageRounded(plan.requiredSize + m_limits.spareBytes);
+        if (size > m_limits.maxRegionBytes || !region->grow(size)) {
+            return -1;
+        }
+        image->resize(size, ' ');
+    }
+    records::appendRecord(*image, plan, *field, *bytes);
+    return commit(*region, *image) ? 0 : -1;
+}
+
+std::int32_t Lexicon::changeRecord(const std::string& codeField, const std::string& word,
+                                   const std::optional<std::string>& newCodeField) {
+    const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Exclusive);
+    if (!lock) {
+        return -1;
+    }
+    std::optional<SharedRegion> opened;
+    SharedRegion* region = nullptr;
+    if (m_held && m_held->stillLinked()) {
+        region = &*m_held;
+    } else {
+        SharedRegion::State state{};
+        opened = SharedRegion::open(m_paths.regionName, &state);
+        region = opened ? &*opened : nullptr;
+    }
+    if (!region) {
+        return -1;
+    }
+    auto image = region->read(m_limits.maxRegionBytes);
+    if (!image) {
+        return -1;
+    }
+    const auto record = records::findRecord(*image, codeField, word);
+    if (!record) {
+        return -1;
+    }
+    if (newCodeField) {
+        image->replace(record->offset, records::kCodeBytes, *newCodeField);
+    } else {
+        records::removeRecord(*image, *record);
+    }
+    return commit(*region, *image) ? 0 : -1;
+}
+
+std::int32_t Lexicon::deleteWord(std::u16string_view code, std::u16string_view word) {
+    const std::lock_guard guard(m_mutex);
+    const auto field = lookupCodeField(code);
+    const auto bytes = codec::utf16ToGbk(word); // whole: no stripping, no cut
+    if (!field || !bytes || bytes->empty()) {
+        return -1;
+    }
+    return changeRecord(*field, *bytes, std::nullopt);
+}
+
+std::int32_t Lexicon::modifyWord(std::u16string_view oldCode, std::u16string_view word,
+                                 std::u16string_view newCode) {
+    const std::lock_guard guard(m_mutex);
+    const auto field = lookupCodeField(oldCode);
+    const auto newField = storedCodeField(newCode);
+    const auto bytes = addedWord(word);
+    if (!field || !newField || !bytes || bytes->empty()) {
+        return -1;
+    }
+    return changeRecord(*field, *bytes, newField);
+}
+
+std::int32_t Lexicon::wordExist(std::u16string_view code, std::u16string_view word) {
+    const std::lock_guard guard(m_mutex);
+    const auto field = lookupCodeField(code);
+    const auto bytes = addedWord(word);
+    if (!field || !bytes || bytes->empty()) {
+        return 0;
+    }
+    const auto store = readStore(Source::RegionOnly);
+    if (!store) {
+        return -1;
+    }
+    return records::findRecord(*store, *field, *bytes) ? 1 : 0;
+}
+
+std::int32_t Lexicon::zdyItemsSize() {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    return store ? records::itemsSize(*store) : -1;
+}
+
+std::int32_t Lexicon::zdyItems(char* buffer, std::int32_t size) {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    return store ? records::copyItems(*store, buffer, size) : -1;
+}
+
+std::int32_t Lexicon::itemCount(std::string_view word) {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    return store ? records::countItems(*store, word) : -1;
+}
+
+std::int32_t Lexicon::itemCode(std::string_view word, char* codes) {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    return store ? records::copyItemCodes(*store, word, codes) : -1;
+}
+
+std::int32_t Lexicon::convert(char16_t* word, char16_t* code, std::int32_t capacity) {
+    const std::lock_guard guard(m_mutex);
+    return convertUnlocked(word, code, capacity);
+}
+
+std::int32_t Lexicon::convertUnlocked(char16_t* word, char16_t* code, std::int32_t capacity) {
+    if (!m_index) {
+        m_index = CodeIndex::load(m_paths.codeIndex); // tried again on the next call
+        if (!m_index) {
+            return -1;
+        }
+    }
+    if (capacity <= 0) {
+        return -1;
+    }
+    const std::u16string_view whole(word);
+    const std::u16string_view cut = whole.substr(0, whole.find(u"\r\n"));
+    if (cut.empty()) {
+        return -1;
+    }
+    const auto digits = m_index->wordCode(cut);
+    if (!digits) {
+        return -1;
+    }
+    // The caller sees its word cut at the first CR LF.
+    if (cut.size() < whole.size()) {
+        word[cut.size()] = u'\0';
+    }
+    const auto limit = static_cast<std::size_t>(capacity);
+    std::copy_n(digits->begin(), std::min(digits->size(), limit), code);
+    if (digits->size() >= limit) {
+        return -1; // no room for the terminator
+    }
+    code[digits->size()] = u'\0';
+    return static_cast<std::int32_t>(digits->size());
+}
+
+std::int32_t Lexicon::convertA(const char* word, char* code, std::int32_t capacity) {
+    const std::lock_guard guard(m_mutex);
+    const auto wide = codec::gbkToUtf16(word);
+    if (!wide || wide->size() >= kConvertAUnits) {
+        return -1;
+    }
+    std::array<char16_t, kConvertAUnits> wideWord{};
+    std::copy(wide->begin(), wide->end(), wideWord.begin());
+    std::array<char16_t, kConvertACodeUnits> wideCode{};
+    const std::int32_t result =
+        convertUnlocked(wideWord.data(), wideCode.data(), kConvertACodeUnits);
+    if (result > 0) {
+        if (capacity <= result) {
+            return -1;
+        }
+        std::transform(wideCode.begin(), wideCode.begin() + result, code,
+                       [](char16_t c) { return static_cast<char>(c); });
+        code[result] = '\0';
+    }
+    return result;
+}
+
+bool Lexicon::attach() {
+    const std::lock_guard guard(m_mutex);
+    if (!files::makeFolders(m_paths.customFile.parent_path())) {
+        return false;
+    }
+    const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Exclusive);
+    return lock && holdRegion() != nullptr;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> Lexicon::listRecords() {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    if (!store) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<std::string, std::string>> result;
+    records::walk(*store, records::kReadLimit, [&](const records::Record& record) {
+        std::string code(record.code);
+        code.erase(code.find_last_not_of(' ') + 1);
+        result.emplace_back(std::move(code), std::string(record.word));
+        return true;
+    });
+    return result;
+}
+
+} // namespace custlex
