@@ -1,0 +1,40 @@
+#include "TesselMain.h"
+
+#include "Startup.h"
+#include "TesselContext.h"
+#include "frmSplash.h"
+#include "frmmain.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int runTessel(int argc, char* argv[], bool quitWhenShown) {
+    // The input-method module must be chosen before the application exists;
+    // the data folders can only be found after (they hang off the executable).
+    InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
+    QApplication app(argc, argv);
+    const Startup::Options options = Startup::standardOptions();
+    QApplication::setApplicationName(QStringLiteral("tessel"));
+    QApplication::setApplicationDisplayName(TesselContext::title());
+
+    TesselContext context;
+    Startup startup(context, options);
+    if (!startup.claimSingleInstance())
+        return 0;
+
+    std::unique_ptr<QWidget> mainWindow;
+    frmSplash splash(startup, [&mainWindow](TesselContext& ctx) -> QWidget* {
+        mainWindow = std::make_unique<frmmain>(ctx, ctx.smallWindowSet);
+        mainWindow->show();
+        return mainWindow.get();
+    });
+    QObject::connect(&splash, &frmSplash::finished, &app, [&](Startup::Outcome outcome) {
+        splash.close();
+        if (outcome != Startup::Outcome::MainWindowShown)
+            QCoreApplication::exit(1);
+        else if (quitWhenShown)
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    });
+    splash.show();
+    return QApplication::exec();
+}
