@@ -2,7 +2,7 @@
 // code index and the input-method table come from one set of codes and
 // agree; every row fits its table; the generator is deterministic.
 #include "DataPaths.h"
-#include "EntryRule.h"
+#include "CodeBook.h"
 
 #include "Gbk.h"
 
@@ -246,7 +246,7 @@ void TestShippedData::codeBooksFitTheirTables() {
             const QString text = q.value(2).toString();
             const QString where = u"%1 row %2 %3 %4"_s.arg(book.table).arg(rows).arg(code, text);
             QCOMPARE(q.value(0).toInt(), rows);
-            QVERIFY2(entryFitsTable(code, text, book.table, m_gbk), qPrintable(where));
+            QVERIFY2(EntryFitsTable(code, text, book.table), qPrintable(where));
             QVERIFY2(m_gbk.isGb2312(text), qPrintable(where)); // simplified basic set only
             const Codes c = text.size() == 1 ? m_chars.value(text) : m_words.value(text);
             const QString expected = book.code == u"jm1"   ? c.jm1
