@@ -4,6 +4,7 @@
 #include "frmmain.h"
 
 #include <QApplication>
+#include <QDialog>
 
 int main(int argc, char* argv[]) {
     Startup::Options options = Startup::standardOptions();
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(TesselContext::title());
 
     TesselContext context;
+    // Exercise, tool and result windows block the main window until closed.
+    context.setModalRunner([](QDialog& window) { return window.exec(); });
     Startup startup(context, options);
     if (!startup.claimSingleInstance())
         return 0;
