@@ -42,7 +42,7 @@ Exercise wordShortCode(const QString& name) {
 }
 Exercise phrase(const QString& name, int length) {
     return {name, QStringLiteral("Frmcizu%1").arg(length),
-            QStringLiteral("Frmcizu%1800").arg(length)};
+            QStringLiteral("Frmcizu%1").arg(length) + QStringLiteral("800")};
 }
 
 struct ItemSpec {
@@ -369,8 +369,10 @@ void frmmain::buildItems() {
 }
 
 void frmmain::showItemPicture(Item& item, const QString& path) {
-    item.picture->showPicture(
-        picture(path).scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap file = picture(path);
+    item.picture->showPicture(file.isNull() ? file
+                                            : file.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
     item.picture->setProperty("picturePath", path);
 }
 
