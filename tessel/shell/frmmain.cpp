@@ -277,7 +277,15 @@ void frmmain::buildPanels() {
         "  border: 1px solid #8fb6df; }"
         "QLabel[menuPicture=\"true\"] { background: transparent; }"
         "QStatusBar#StatusBar1 { background: #f3f6fa; border-top: 1px solid #cfd9e5; }"
-        "QLabel#StatusBar1_1 { color: #3a4d63; }"));
+        "QLabel#StatusBar1_1 { color: #3a4d63; }"
+        "QMenuBar#MenuBar { background: #f3f6fa; border-bottom: 1px solid #d3dce7; }"
+        "QMenuBar#MenuBar::item { padding: 4px 10px; background: transparent; }"
+        "QMenuBar#MenuBar::item:selected { background: #dce8f5; border-radius: 4px; }"
+        "QMenu { background: #ffffff; border: 1px solid #b9c8d9; padding: 4px 0px; }"
+        "QMenu::item { padding: 5px 28px 5px 22px; color: #22364d; }"
+        "QMenu::item:selected { background: #2f7bc8; color: #ffffff; }"
+        "QMenu::item:disabled { color: #9aa8b8; }"
+        "QMenu::separator { height: 1px; background: #d5dde7; margin: 4px 10px; }"));
 }
 
 void frmmain::buildSectionButtons() {

@@ -3,7 +3,7 @@
 #include "ExerciseLauncher.h"
 
 #include <QMainWindow>
-#include <QPixmap>
+#include <QCursor>
 
 #include <array>
 #include <vector>
