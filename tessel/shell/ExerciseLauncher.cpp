@@ -69,6 +69,8 @@ bool ExerciseLauncher::launch(const Exercise& exercise, QWidget* owner) {
     const QString window = smallSet ? exercise.smallWindow : exercise.largeWindow;
     if (!isRegistered(window))
         return false;
+    // Before the window is built: windows pick their tables and captions by
+    // ExerciseName while they load.
     if (!exercise.name.isEmpty())
         m_context.exerciseName = exercise.name;
     return show(window, smallSet, owner);

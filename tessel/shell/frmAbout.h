@@ -9,7 +9,7 @@ class QPushButton;
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    // appFolder: where the program's pictures live (the icon is optional).
+    // The program icon comes from the resources; without it the box shows text only.
     explicit frmAbout(QWidget* parent = nullptr);
     ~frmAbout() override;
 

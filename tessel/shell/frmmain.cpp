@@ -321,7 +321,8 @@ void frmmain::buildSectionButtons() {
     // colour so that they sit on it without a visible edge.
     const QImage face(m_images + sections()[0].normalFace);
     if (!face.isNull()) {
-        m_left->setStyleSheet(QStringLiteral("QFrame#Picture1 { background: %1; }")
+        m_left->setStyleSheet(QStringLiteral("QFrame#Picture1 { background: %1; border: none;"
+                                             " border-right: 1px solid #cfd9e5; }")
                                   .arg(face.pixelColor(0, 0).name()));
     }
 }
@@ -639,7 +640,8 @@ void frmmain::startExercise(const Exercise& exercise, const QString& caption, bo
         m_context.sounds().play(QStringLiteral("SOUND"));
     if (numLock)
         m_launcher.turnNumLockOn();
-    m_launcher.launch(exercise, this);
+    if (!m_launcher.launch(exercise, this))
+        reportNotAvailable(caption);
 }
 
 void frmmain::openTool(const QString& windowName, const QString& caption) {

@@ -2,8 +2,8 @@
 
 #include "ExerciseLauncher.h"
 
-#include <QMainWindow>
 #include <QCursor>
+#include <QMainWindow>
 
 #include <array>
 #include <vector>
