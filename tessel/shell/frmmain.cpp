@@ -102,8 +102,7 @@ const std::array<SectionSpec, 4>& sections() {
     static const std::array<SectionSpec, 4> table{{
         {QStringLiteral("ImgPad"), QStringLiteral("小键盘训练"), QStringLiteral("101.gif"),
          QStringLiteral("102.gif"), false, QStringLiteral("单击此按钮将进入小键盘练习"),
-         QStringLiteral("小键盘训练"),
-         QStringLiteral("熟悉数字小键盘的键位，为输入Tessel码打好基础")},
+         QStringLiteral("小键盘训练"), QStringLiteral("熟悉小键盘的键位，打好数字输入的基础")},
         {QStringLiteral("ImgTrain"), QStringLiteral("Tessel汉字训练"), QStringLiteral("103.gif"),
          QStringLiteral("104.gif"), true, QStringLiteral("单击此按钮将进入Tessel汉字训练"),
          QStringLiteral("Tessel汉字训练"),
