@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "HelpBook.h"
 #include "MenuPicture.h"
 #include "Startup.h"
 #include "TesselContext.h"
@@ -212,7 +213,7 @@ frmmain::frmmain(TesselContext& context, bool smallSet, QWidget* parent)
 frmmain::~frmmain() = default;
 
 QString frmmain::helpBook() const {
-    return m_context.appFolder + QStringLiteral("help/qxcaihelp2002");
+    return HelpBook::folder(m_context);
 }
 
 QPixmap frmmain::picture(const QString& path) const {
@@ -654,17 +655,7 @@ void frmmain::reportNotAvailable(const QString& caption) {
 }
 
 void frmmain::openHelp() {
-    const QString book = helpBook();
-    if (!helpBookExists(book)) {
-        m_context.dialogs().message(this, QStringLiteral("帮助文件不存在或已损坏！"),
-                                    TesselContext::title(), DialogService::Icon::Information);
-        return;
-    }
-    if (!m_help) {
-        m_help = new HelpWindow(this);
-        m_help->setWindowFlag(Qt::Window);
-    }
-    m_help->openBook(book);
+    HelpBook::open(m_context, this);
 }
 
 void frmmain::showAbout() {
@@ -699,8 +690,8 @@ void frmmain::closeEvent(QCloseEvent* event) {
         resetFaces();
         return;
     }
-    if (m_help)
-        m_help->close();
+    if (auto* help = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        help->close();
     Startup::deleteUnpackedPictures(m_context.appFolder, true);
     m_context.codeBookDb.close();
     m_context.ActivateUsLayout();

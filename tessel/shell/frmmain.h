@@ -8,7 +8,6 @@
 #include <array>
 #include <vector>
 
-class HelpWindow;
 class MenuPicture;
 class QFrame;
 class QLabel;
@@ -91,7 +90,6 @@ private:
     std::vector<Item> m_items;
     QLabel* m_statusPanel = nullptr;
     QMenu* m_trainMenu = nullptr;
-    HelpWindow* m_help = nullptr;
     QCursor m_hand;
 
     int m_selected = -1;

@@ -22,7 +22,7 @@ template <typename T>
 T* child(QObject* parent, const QString& name) {
     T* found = parent->findChild<T*>(name);
     if (!found)
-        qWarning("missing child %s", qPrintable(name));
+        qFatal("missing child %s", qPrintable(name));
     return found;
 }
 
