@@ -1,4 +1,5 @@
 #include "ArtKit.h"
+#include "WavWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,15 +284,7 @@ bool saveIco(const QList<QImage>& images, const QString& path, QString* error) {
     for (const QByteArray& bitmap : bitmaps)
         bytes.append(bitmap);
 
-    if (!prepareFolder(path, error))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return saveBytes(bytes, path, error);
 }
 
 } // namespace art
