@@ -8,9 +8,13 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai
+    unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     fcitx5 fcitx5-table libime-bin fcitx5-frontend-qt6
     sqlite3 xvfb xauth
+    libgif-dev
+    fonts-dejavu-core
+    libbz2-dev
+    libglib2.0-bin
 )
 
 missing=()

@@ -48,7 +48,9 @@ inline void addCodeBook(const QString& path, const QString& table, int rows) {
 }
 
 inline void makeResultDb(const QString& path) {
-    runSql(path, {QStringLiteral("CREATE TABLE resultTable (exerciseName TEXT)")});
+    runSql(path, {QStringLiteral("CREATE TABLE resultTable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                 "frmName TEXT, startTime TEXT, userTime TEXT, correctness TEXT, "
+                                 "typeSpeed TEXT, validity TEXT)")});
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes) {

@@ -1,0 +1,12 @@
+// Pictures, icons and sounds of the teaching program.
+#pragma once
+
+#include <QString>
+
+namespace art {
+
+// Writes the resource files under `resourceDir` (gif/, jpg/, icons/, sounds/)
+// and the main menu's picture folder `imagesDir`.
+bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QString* error);
+
+} // namespace art

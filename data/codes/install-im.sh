@@ -1,0 +1,126 @@
+#!/bin/sh
+# tessel-install-im: installs the Tessel input method (an fcitx5 table input
+# method) for the current user and adds it to the current input-method group.
+#
+# The table and its inputmethod file go to the user's fcitx5 data folder
+# ($XDG_DATA_HOME/fcitx5, normally ~/.local/share/fcitx5). When fcitx5 is
+# running it is told over D-Bus to reload its input methods and the group is
+# changed through it; otherwise the group profile ($XDG_CONFIG_HOME/fcitx5/
+# profile) is edited, and fcitx5 picks everything up when it starts.
+#
+# Options: --data-dir DIR  folder holding fcitx5/table and fcitx5/inputmethod
+#          (default: ../share beside this script)
+set -eu
+
+im=tessel4
+here=$(cd "$(dirname "$0")" && pwd)
+share=$here/../share
+if [ "${1:-}" = "--data-dir" ] && [ -n "${2:-}" ]; then
+    share=$2
+elif [ -n "${1:-}" ]; then
+    echo "usage: $0 [--data-dir DIR]" >&2
+    exit 2
+fi
+
+dict=$share/fcitx5/table/$im.main.dict
+conf=$share/fcitx5/inputmethod/$im.conf
+for f in "$dict" "$conf"; do
+    if [ ! -r "$f" ]; then
+        echo "tessel-install-im: missing $f" >&2
+        exit 1
+    fi
+done
+
+data_home=${FCITX_DATA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/fcitx5}
+config_home=${FCITX_CONFIG_HOME:-${XDG_CONFIG_HOME:-$HOME/.config}/fcitx5}
+mkdir -p "$data_home/table" "$data_home/inputmethod"
+cp "$dict" "$data_home/table/$im.main.dict.new"
+mv -f "$data_home/table/$im.main.dict.new" "$data_home/table/$im.main.dict"
+cp "$conf" "$data_home/inputmethod/$im.conf"
+echo "Installed $im into $data_home"
+
+fcitx_running() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ] ||
+        return 1
+    command -v gdbus >/dev/null 2>&1 || return 1
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.fcitx.Fcitx5 2>/dev/null |
+        grep -q true
+}
+
+controller() {
+    method=$1
+    shift
+    gdbus call --session --dest org.fcitx.Fcitx5 --object-path /controller \
+        --method "org.fcitx.Fcitx.Controller1.$method" "$@"
+}
+
+add_through_dbus() {
+    controller Refresh >/dev/null
+    # Replies are GVariant texts: ('Default',) and ('us', [('keyboard-us', ''), ...])
+    group=$(controller CurrentInputMethodGroup | sed -n "s/^('\(.*\)',)\$/\1/p")
+    info=$(controller InputMethodGroupInfo "$group")
+    if printf '%s\n' "$info" | grep -q "('$im', "; then
+        echo "$im is already in the input-method group \"$group\""
+        return 0
+    fi
+    layout=$(printf '%s\n' "$info" | sed -n "s/^('\([^']*\)', .*/\1/p")
+    items=$(printf '%s\n' "$info" | sed -n 's/^([^[]*\(\[.*\]\))$/\1/p')
+    case $items in
+    "" | "[]" | "@a(ss) []") items="[('keyboard-us', ''), ('$im', '')]" ;;
+    *) items="${items%]}, ('$im', '')]" ;;
+    esac
+    controller SetInputMethodGroupInfo "$group" "$layout" "$items" >/dev/null
+    echo "Added $im to the input-method group \"$group\""
+}
+
+add_to_profile() {
+    profile=$config_home/profile
+    mkdir -p "$config_home"
+    if [ ! -s "$profile" ]; then
+        cat >"$profile" <<EOF
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=keyboard-us
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=$im
+Layout=
+
+[GroupOrder]
+0=Default
+EOF
+        echo "Created $profile with the input-method group \"Default\""
+        return 0
+    fi
+    # The first group of GroupOrder is the one fcitx5 starts with.
+    group=$(awk -F= '/^\[GroupOrder\]$/ { s = 1; next } /^\[/ { s = 0 }
+        s && $1 == "0" { print substr($0, 3); exit }' "$profile")
+    index=$(awk -v g="$group" '/^\[Groups\/[0-9]+\]$/ { sec = $0; next } /^\[/ { sec = "" }
+        sec != "" && $0 == "Name=" g { gsub(/[^0-9]/, "", sec); print sec; exit }' "$profile")
+    if [ -z "$index" ]; then
+        echo "tessel-install-im: cannot find the current group in $profile" >&2
+        exit 1
+    fi
+    prefix="[Groups/$index/Items/"
+    if awk -v p="$prefix" -v im="$im" 'index($0, p) == 1 { s = 1; next } /^\[/ { s = 0 }
+        s && $0 == "Name=" im { found = 1 } END { exit !found }' "$profile"; then
+        echo "$im is already in the input-method group \"$group\""
+        return 0
+    fi
+    next=$(awk -v p="$prefix" 'index($0, p) == 1 { n = substr($0, length(p) + 1);
+        sub(/\]$/, "", n); if (n + 1 > m) m = n + 1 } END { print m + 0 }' "$profile")
+    printf '\n[Groups/%s/Items/%s]\nName=%s\nLayout=\n' "$index" "$next" "$im" >>"$profile"
+    echo "Added $im to the input-method group \"$group\" in $profile"
+}
+
+if fcitx_running; then
+    add_through_dbus
+else
+    add_to_profile
+fi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TesselContext;
+
+// Every earlier result of one exercise, newest first, in padded columns under
+// a header row.
+class frmHistory : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmHistory(TesselContext& context, QWidget* parent = nullptr);
+    ~frmHistory() override;
+
+    // The exercise whose results are listed.
+    void setFrmName(const QString& frmName) { m_frmName = frmName; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void activate();
+
+    TesselContext& m_context;
+    QString m_frmName;
+    QLabel* Label1;
+    QListWidget* List1;
+    QPushButton* m_exit;
+    bool m_activated = false;
+};
