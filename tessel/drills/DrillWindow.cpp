@@ -21,7 +21,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -31,7 +30,11 @@ const QString kMing = QStringLiteral("AR PL UMing CN");
 const QString kKai = QStringLiteral("AR PL UKai CN");
 
 QFont makeFont(const QString& family, double points, bool bold = false) {
-    QFont f(family);
+    QFont f;
+    // Latin letters and digits from a plain sans face, Chinese from the
+    // named one ("Tessel" must not read as "Tesse1").
+    f.setFamilies(family == kKai ? QStringList{family}
+                                 : QStringList{QStringLiteral("DejaVu Sans"), family});
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -52,8 +55,8 @@ struct FrameGeometry {
 
 FrameGeometry geometryOf(bool smallSet) {
     if (smallSet)
-        return {QSize(790, 550), QRect(10, 10, 620, 500), 642, 138, 36, 26, 12, 11, 12.5};
-    return {QSize(1000, 700), QRect(12, 12, 806, 640), 832, 156, 40, 28, 14, 12, 14};
+        return {QSize(790, 550), QRect(10, 10, 620, 500), 642, 138, 36, 26, 12, 11, 14};
+    return {QSize(1000, 700), QRect(12, 12, 806, 640), 832, 156, 40, 28, 14, 12, 16};
 }
 
 void setFlag(QWidget* w, const char* name, bool value) {
@@ -69,9 +72,6 @@ class UpDown final : public QWidget {
 public:
     explicit UpDown(QWidget* parent)
         : QWidget(parent) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
         up = new QToolButton(this);
         up->setArrowType(Qt::UpArrow);
         down = new QToolButton(this);
@@ -79,9 +79,12 @@ public:
         for (QToolButton* b : {up, down}) {
             b->setAutoRepeat(true);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-            layout->addWidget(b);
         }
+    }
+    void resizeEvent(QResizeEvent*) override {
+        const int half = height() / 2;
+        up->setGeometry(0, 0, width(), half);
+        down->setGeometry(0, half, width(), height() - half);
     }
     QToolButton* up;
     QToolButton* down;
@@ -180,8 +183,7 @@ void DrillWindow::buildFrame() {
     const bool small = m_config.smallSet;
 
     setStyleSheet(QStringLiteral(
-        "DrillWindow { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f3f7fc, "
-        "stop:1 #dfe9f5); }"
+        "DrillWindow { background: #eef4fa; }"
         "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #fbfdff, "
         "stop:1 #eef4fb); border: 1px solid #aebfd3; border-radius: 8px; }"
         "#Picture1:disabled { background: #e6eaef; }"
@@ -443,6 +445,7 @@ void DrillWindow::scaleFonts(double factor) {
     if (factor <= 0)
         return;
     const double targetGrowth = std::floor((factor - 1) * 40);
+    m_targetGrowth = targetGrowth;
     const double otherGrowth = std::floor((factor - 1) * 20);
     auto apply = [](const QHash<QWidget*, double>& fonts, double growth) {
         for (auto it = fonts.cbegin(); it != fonts.cend(); ++it) {
@@ -453,6 +456,24 @@ void DrillWindow::scaleFonts(double factor) {
     };
     apply(m_targetFonts, targetGrowth);
     apply(m_otherFonts, otherGrowth);
+    for (QLabel* label : m_targets)
+        fitTarget(label);
+}
+
+void DrillWindow::fitTarget(QLabel* label) {
+    // A long phrase that would overflow its label at the scaled size is set
+    // smaller, in whole points, until it fits.
+    const double wanted = m_targetFonts.value(label) + m_targetGrowth;
+    QFont f = label->font();
+    double points = std::max(1.0, wanted);
+    f.setPointSizeF(points);
+    const int room = label->width() - 6;
+    while (points > 8 && QFontMetrics(f).horizontalAdvance(label->text()) > room) {
+        points -= 1;
+        f.setPointSizeF(points);
+    }
+    if (label->font().pointSizeF() != points)
+        label->setFont(f);
 }
 
 // --- events --------------------------------------------------------------
@@ -595,8 +616,10 @@ void DrillWindow::sync() {
     for (size_t i = 0; i < slots.size() && i < m_boxes.size(); ++i) {
         const auto& s = slots[i];
         QLabel* label = m_targets[i];
-        if (label->text() != s.target)
+        if (label->text() != s.target) {
             label->setText(s.target);
+            fitTarget(label);
+        }
         if (label->toolTip() != s.code)
             label->setToolTip(s.code);
         label->setVisible(s.visible);

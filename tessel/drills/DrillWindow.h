@@ -56,6 +56,7 @@ private:
     void applyButtonPictures();
     void recordDesignFonts();
     void scaleFonts(double factor);
+    void fitTarget(QLabel* label);
 
     void startClicked();
     void pauseClicked();
@@ -103,4 +104,5 @@ private:
     // the other captioned controls by 20.
     QHash<QWidget*, double> m_targetFonts;
     QHash<QWidget*, double> m_otherFonts;
+    double m_targetGrowth = 0;
 };
