@@ -143,7 +143,17 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
 }
 
 DrillWindow::~DrillWindow() {
+    // The boxes outlive this part of the window: when the focused one loses
+    // the focus on the way out, the input method may still commit text into
+    // it. Nothing may reach the model after this point.
     m_model->setTimerListener({});
+    m_timer->stop();
+    for (QLineEdit* box : m_boxes) {
+        box->removeEventFilter(this);
+        disconnect(box, nullptr, this, nullptr);
+    }
+    m_txtTime->removeEventFilter(this);
+    disconnect(m_txtTime, nullptr, this, nullptr);
 }
 
 QSize DrillWindow::designSize(bool smallSet) {

@@ -1,6 +1,10 @@
 // Development tool: renders every drill form offscreen, idle and in a run,
 // at design size and enlarged, into PNG files for a visual check.
 //   drill_screenshots <output folder> [qxdb.dat]
+// or shows one form on a real display with the installed input method, starts
+// it, reports the first targets and every judged box on stdout, and saves a
+// picture of the window before it quits:
+//   drill_screenshots --show <form> <exercise> <qxdb.dat> <png> <seconds>
 #include "DrillForms.h"
 #include "DrillScreens.h"
 #include "DrillTestSupport.h"
@@ -13,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -29,23 +34,84 @@ void save(QWidget& w, const QString& file) {
     std::printf("%s\n", qPrintable(file));
 }
 
+void out(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+int show(QApplication& app, TesselContext& context, const QStringList& args) {
+    const QString form = args[0];
+    context.exerciseName = args[1];
+    const QString png = args[3];
+    context.inputMethod.detect(Fcitx5Catalog());
+    out(QStringLiteral("IME=") + context.inputMethod.imeLayout());
+    auto window = createDrillWindow(form, context);
+    auto* drill = static_cast<DrillWindow*>(window.get());
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(DrillWindow::designSize(DrillScreens::isSmallSetForm(form)));
+    window->show();
+    window->activateWindow();
+    QTimer::singleShot(800, window.get(), [&] {
+        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
+        for (int i = 0; i < 4; ++i)
+            out(QStringLiteral("SLOT%1=%2 %3")
+                    .arg(i)
+                    .arg(drill->model().slots()[size_t(i)].target,
+                         drill->model().slots()[size_t(i)].code));
+        out(QStringLiteral("READY"));
+    });
+    auto* poll = new QTimer(window.get());
+    QString last;
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        const DrillModel& m = drill->model();
+        QString now = QStringLiteral("TALLY=%1 CURRENT=%2 INPUT=%3")
+                          .arg(m.status(2))
+                          .arg(m.currentSlot())
+                          .arg(m.slots()[size_t(m.currentSlot())].input);
+        if (now != last)
+            out(now);
+        last = now;
+    });
+    poll->start(100);
+    QTimer::singleShot(int(args[4].toDouble() * 1000), &app, [&] {
+        window->grab().save(png);
+        out(QStringLiteral("SAVED"));
+        context.dialogs().setScripted(true);
+        context.dialogs().setNextAnswer(QMessageBox::Yes);
+        window->close();
+        app.quit();
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const bool showMode = argc > 1 && QByteArray(argv[1]) == "--show";
+    if (showMode) {
+        if (argc < 7) {
+            std::fprintf(stderr, "usage: drill_screenshots --show <form> <exercise> <qxdb.dat> "
+                                 "<png> <seconds>\n");
+            return 2;
+        }
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: drill_screenshots <output folder> [qxdb.dat]\n");
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
+    const QString out = showMode ? QString() : QString::fromLocal8Bit(argv[1]);
+    if (!showMode)
+        QDir().mkpath(out);
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
     for (int id : {153, 154, 156, 157})
         copyResource(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id),
                      appFolder + QStringLiteral("%1.jpg").arg(id));
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
-    if (argc > 2) {
+    if (showMode) {
+        QFile::copy(QString::fromLocal8Bit(argv[4]), codeBook);
+    } else if (argc > 2) {
         QFile::copy(QString::fromLocal8Bit(argv[2]), codeBook);
     } else {
         using DrillTestSupport::addTable;
@@ -72,6 +138,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     context.codeBookDb = *db;
+    if (showMode) {
+        context.setModalRunner([](QDialog& window) { return window.exec(); });
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return show(app, context, args);
+    }
 
     const QStringList exercises{QStringLiteral("二字词组训练"), QStringLiteral("三字词组训练"),
                                 QStringLiteral("四字词组训练"), QStringLiteral("多字词组训练"),
