@@ -410,6 +410,29 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(w.get(), box(1))->isEnabled());
     }
 
+    void aLateCommitWhileTheWindowGoesAway() {
+        // The input method commits its pending text when the focused box
+        // loses the focus, also while the window is being destroyed.
+        auto w = open(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        auto* box0 = child<QLineEdit>(w.get(), box(0));
+        box0->setFocus();
+        QTRY_VERIFY(box0->hasFocus());
+        struct CommitOnFocusOut : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut)
+                    commit(static_cast<QWidget*>(watched), QStringLiteral("一二"));
+                return false;
+            }
+        } imeCommit;
+        box0->installEventFilter(&imeCommit);
+        w.reset(); // must not reach the destroyed model
+    }
+
     void factoriesCoverEveryForm() {
         QStringList names;
         registerDrillWindows([&](const QString& name, DrillWindowFactory factory) {
