@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -117,10 +118,9 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
         move(screen->availableGeometry().center() - rect().center());
 
     m_label6->setText(m_model->instruction());
-    const QIcon icon(QStringLiteral(":/tessel/icons/%1.ico").arg(m_config.icon));
-    setWindowIcon(icon);
-    if (!icon.isNull())
-        m_image1->setPixmap(icon.pixmap(QSize(96, 96)));
+    m_icon = QIcon(QStringLiteral(":/tessel/icons/%1.ico").arg(m_config.icon));
+    setWindowIcon(m_icon);
+    scaleFonts(1.0); // design sizes, the clock's room and the picture
     setWindowTitle(m_config.caption);
 
     m_model->setTimerListener([this](bool on) {
@@ -158,21 +158,6 @@ DrillWindow::~DrillWindow() {
 
 QSize DrillWindow::designSize(bool smallSet) {
     return geometryOf(smallSet).window;
-}
-
-void DrillWindow::setResultsForTest(std::unique_ptr<DrillResults> results) {
-    m_results = std::move(results);
-    auto model = std::make_unique<DrillModel>(m_config, m_context, *m_results);
-    model->setDialogParent(this);
-    model->setTimerListener([this](bool on) {
-        if (on)
-            m_timer->start();
-        else
-            m_timer->stop();
-    });
-    model->load();
-    m_model = std::move(model);
-    sync();
 }
 
 int DrillWindow::exec() {
@@ -349,7 +334,6 @@ void DrillWindow::buildFrame() {
         m_panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
         m_statusBar->addPermanentWidget(m_panels[i], stretch[i]);
     }
-    m_panels[3]->setMinimumWidth(small ? 70 : 80);
     m_panels[3]->setAlignment(Qt::AlignCenter);
 
     m_timer = new QTimer(this);
@@ -468,17 +452,40 @@ void DrillWindow::scaleFonts(double factor) {
     apply(m_otherFonts, otherGrowth);
     for (QLabel* label : m_targets)
         fitTarget(label);
+    // The clock panel keeps room for "00:00" at any size.
+    m_panels[3]->setMinimumWidth(
+        QFontMetrics(m_panels[3]->font()).horizontalAdvance(QStringLiteral("00:00")) + 24);
+    showIcon();
+}
+
+void DrillWindow::showIcon() {
+    // The icons are small pictures: grow them at most to twice their size.
+    const int side = std::min({m_image1->width(), m_image1->height(), 96});
+    if (m_icon.isNull() || side <= 0)
+        return;
+    const QPixmap picture = m_icon.pixmap(QSize(side, side));
+    m_image1->setPixmap(picture.width() >= side ? picture
+                                                : picture.scaled(side, side, Qt::KeepAspectRatio,
+                                                                 Qt::SmoothTransformation));
 }
 
 void DrillWindow::fitTarget(QLabel* label) {
-    // A long phrase that would overflow its label at the scaled size is set
-    // smaller, in whole points, until it fits.
+    // A long phrase that would overflow its label at the scaled size (or a
+    // label squeezed by a flat window) is set smaller, in whole points, until
+    // it fits.
     const double wanted = m_targetFonts.value(label) + m_targetGrowth;
     QFont f = label->font();
     double points = std::max(1.0, wanted);
     f.setPointSizeF(points);
     const int room = label->width() - 6;
-    while (points > 8 && QFontMetrics(f).horizontalAdvance(label->text()) > room) {
+    const int headroom = label->height() - 4;
+    auto overflows = [&] {
+        const QFontMetrics metrics(f);
+        // The glyphs' em square must fit; the font's line spacing may not.
+        return metrics.horizontalAdvance(label->text()) > room ||
+               QFontInfo(f).pixelSize() > headroom;
+    };
+    while (points > 8 && overflows()) {
         points -= 1;
         f.setPointSizeF(points);
     }
@@ -546,6 +553,11 @@ void DrillWindow::resizeEvent(QResizeEvent* event) {
     const double factor = m_layout.rescale(this);
     m_context.layoutScaleX = factor;
     scaleFonts(factor);
+    // The status bar lays out its own panels.
+    if (QLayout* panels = m_statusBar->layout()) {
+        panels->invalidate();
+        panels->activate();
+    }
     m_model->resized();
     sync();
 }

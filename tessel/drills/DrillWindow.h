@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 
 #include <memory>
 #include <vector>
@@ -40,9 +41,6 @@ public:
 
     int exec() override;
 
-    // Test hook: replaces where results go (before anything is started).
-    void setResultsForTest(std::unique_ptr<DrillResults> results);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +55,7 @@ private:
     void recordDesignFonts();
     void scaleFonts(double factor);
     void fitTarget(QLabel* label);
+    void showIcon();
 
     void startClicked();
     void pauseClicked();
@@ -92,6 +91,7 @@ private:
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
     QLabel* m_image1 = nullptr;
+    QIcon m_icon;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;

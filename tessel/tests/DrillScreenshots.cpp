@@ -181,6 +181,11 @@ int main(int argc, char* argv[]) {
             // Enlarged by a third: fonts follow the scale factor.
             window->resize(DrillWindow::designSize(small) * 4 / 3);
             save(*window, out + QStringLiteral("/%1-large.png").arg(form));
+            if (!small) {
+                // A full-HD screen, as a maximised larger form sees it.
+                window->resize(1920, 1040);
+                save(*window, out + QStringLiteral("/%1-fullhd.png").arg(form));
+            }
             QKeyEvent f2Up(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2Up);
             context.dialogs().setScripted(true);
