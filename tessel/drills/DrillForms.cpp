@@ -48,16 +48,23 @@ std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselCont
     return nullptr;
 }
 
-std::vector<std::pair<QString, DrillWindowFactory>> drillWindowFactories() {
-    std::vector<std::pair<QString, DrillWindowFactory>> factories;
-    for (const QString& name : DrillScreens::formNames())
-        factories.emplace_back(name, [name](TesselContext& context, bool) {
-            return createDrillWindow(name, context);
-        });
+std::vector<DrillScreenFactory> drillScreenFactories() {
+    std::vector<DrillScreenFactory> factories;
+    const QStringList forms = DrillScreens::formNames();
+    for (const QString& form : forms) {
+        if (!DrillScreens::isSmallSetForm(form))
+            continue;
+        factories.push_back({form, DrillScreens::formFor(form, false),
+                             [form](TesselContext& context, bool smallSet) {
+                                 return createDrillWindow(DrillScreens::formFor(form, smallSet),
+                                                          context);
+                             }});
+    }
     return factories;
 }
 
-void registerDrillWindows(const std::function<void(const QString&, DrillWindowFactory)>& add) {
-    for (auto& [name, factory] : drillWindowFactories())
-        add(name, std::move(factory));
+void registerDrillWindows(
+    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add) {
+    for (auto& screen : drillScreenFactories())
+        add(screen.smallName, screen.largeName, std::move(screen.factory));
 }

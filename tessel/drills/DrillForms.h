@@ -62,11 +62,18 @@ public:
 // "frmwubushou800") for the context's ExerciseName; nullptr for another name.
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context);
 
-// The same as factories keyed by the form names, in the shape the main menu's
-// window registry takes. A factory builds the form its name names; the window
-// set argument is implied by the name.
-using DrillWindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool)>;
-std::vector<std::pair<QString, DrillWindowFactory>> drillWindowFactories();
+// Factories in the shape of the main menu's window registry: one per screen,
+// building the plain form for the small window set and the twin ending in
+// "800" for the large one.
+using DrillWindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool smallSet)>;
+struct DrillScreenFactory {
+    QString smallName; // e.g. "Frmcizu2"
+    QString largeName; // e.g. "Frmcizu2800"
+    DrillWindowFactory factory;
+};
+std::vector<DrillScreenFactory> drillScreenFactories();
 
-// Registers every drill factory through `add(name, factory)`.
-void registerDrillWindows(const std::function<void(const QString&, DrillWindowFactory)>& add);
+// Registers the six screens through `add(smallName, largeName, factory)`, e.g.
+// with the main menu's ExerciseLauncher::registerWindow.
+void registerDrillWindows(
+    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add);

@@ -435,16 +435,23 @@ private Q_SLOTS:
 
     void factoriesCoverEveryForm() {
         QStringList names;
-        registerDrillWindows([&](const QString& name, DrillWindowFactory factory) {
-            names << name;
-            m_env.context->exerciseName = DrillScreens::exerciseNames().first();
-            if (DrillScreens::screenOf(name) == QStringLiteral("frmwubushou"))
-                m_env.context->exerciseName = QStringLiteral("字一键简码");
-            auto w = factory(*m_env.context, DrillScreens::isSmallSetForm(name));
-            QVERIFY(w);
-            QCOMPARE(w->objectName(), name);
-        });
-        QCOMPARE(names.size(), 12);
+        registerDrillWindows(
+            [&](const QString& smallName, const QString& largeName, DrillWindowFactory factory) {
+                QCOMPARE(largeName, smallName + QStringLiteral("800"));
+                m_env.context->exerciseName = smallName == QStringLiteral("frmwubushou")
+                                                  ? QStringLiteral("字一键简码")
+                                                  : QStringLiteral("二字词组训练");
+                for (bool small : {true, false}) {
+                    auto w = factory(*m_env.context, small);
+                    QVERIFY(w);
+                    QCOMPARE(w->objectName(), small ? smallName : largeName);
+                    names << w->objectName();
+                }
+            });
+        names.sort();
+        QStringList all = DrillScreens::formNames();
+        all.sort();
+        QCOMPARE(names, all);
         QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
     }
 };
