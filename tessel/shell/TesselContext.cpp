@@ -6,7 +6,8 @@ TesselContext::TesselContext()
     : m_dialogs(std::make_unique<DialogService>())
     , m_sounds(std::make_unique<SoundPlayer>(QStringLiteral(":/tessel/sounds")))
     , m_clock(std::make_unique<SteadyClock>())
-    , m_random(std::make_unique<SeededRandom>()) {}
+    , m_random(std::make_unique<SeededRandom>())
+    , m_modalRunner([](QDialog& window) { return window.exec(); }) {}
 
 TesselContext::~TesselContext() = default;
 

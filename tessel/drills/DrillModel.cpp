@@ -1,0 +1,367 @@
+#include "DrillModel.h"
+
+#include "DrillResults.h"
+#include "TesselContext.h"
+
+#include <cmath>
+
+namespace {
+
+// Characters as the learner sees them (a pair of surrogates is one).
+int characterCount(const QString& text) {
+    int n = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+DrillModel::DrillModel(DrillConfig config, TesselContext& context, DrillResults& results)
+    : m_config(std::move(config))
+    , m_context(context)
+    , m_results(results) {
+    m_slots.resize(size_t(m_config.slotCount));
+    for (Slot& s : m_slots)
+        s.visible = !m_config.slotsHiddenUntilFirstPage;
+    m_status[0] = m_config.welcome;
+}
+
+DrillModel::~DrillModel() = default;
+
+DrillModel::LoadResult DrillModel::load() {
+    m_status[0] = m_config.welcome;
+    m_table = CodeBookTable::open(m_context.codeBookDb, m_config.table);
+    if (!m_table) {
+        m_recordCount = 0;
+        return m_config.toleratesErrors ? LoadResult::Ok : LoadResult::DatabaseError;
+    }
+    m_recordCount = m_table->count();
+    return LoadResult::Ok;
+}
+
+// --- time box ------------------------------------------------------------
+
+bool DrillModel::timeBoxAccepts(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+           c == QChar(8);
+}
+
+double DrillModel::numericValue(const QString& text) {
+    // Leading digits with at most one decimal point; anything after ends it.
+    QString number;
+    bool point = false;
+    for (QChar c : text.trimmed()) {
+        if (c.isDigit() && c.unicode() < 128)
+            number += c;
+        else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            number += c;
+        } else
+            break;
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+int DrillModel::roundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    double result = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        result = below + 1;
+    if (result > 32767)
+        return 32767;
+    return int(result);
+}
+
+void DrillModel::timeBoxLeft() {
+    const int minutes = roundHalfEven(numericValue(m_timeBoxText));
+    if (minutes < 1 || minutes > 60) {
+        m_status[0] = DrillScreens::timeRangeMessage();
+        m_timeBoxText = QStringLiteral("10");
+    }
+}
+
+void DrillModel::stepTimeBox(int delta) {
+    int minutes = qBound(1, roundHalfEven(numericValue(m_timeBoxText)), 60);
+    minutes = qBound(1, minutes + delta, 60);
+    m_timeBoxText = QString::number(minutes);
+}
+
+// --- run -----------------------------------------------------------------
+
+void DrillModel::setTimer(bool on) {
+    if (m_timerOn == on)
+        return;
+    m_timerOn = on;
+    if (m_timerListener)
+        m_timerListener(on);
+}
+
+void DrillModel::start() {
+    if (m_state != State::Idle)
+        return;
+    int limit = roundHalfEven(numericValue(m_timeBoxText));
+    if (limit < 1 || limit > 60) {
+        limit = 10;
+        m_timeBoxText = QStringLiteral("10");
+    }
+    m_timeLimit = limit;
+    m_remainingMinutes = limit;
+    m_remainingSeconds = 0;
+
+    m_status[3] = twoDigits(limit) + QStringLiteral(":00");
+    m_status[0] = m_config.startStatus;
+
+    m_correctChars = 0;
+    m_totalChars = 0;
+    m_accuracy = QStringLiteral("0%");
+
+    pickPage();
+
+    setTimer(true);
+    m_state = State::Running;
+    m_context.ActivateImeLayout();
+    if (!m_slots.empty())
+        m_slots[0].enabled = true;
+    requestFocus(0);
+    m_currentSlot = 0;
+
+    m_results.markStart();
+}
+
+std::vector<int> DrillModel::drawPositions() {
+    const int k = m_config.slotCount;
+    const int n = m_recordCount;
+    std::vector<int> positions;
+    if (n <= 0)
+        return positions;
+    if (auto page = CodeBookDraw::distinctPositions(n, k, m_context.random()))
+        return *page;
+    // A table too small for a page of different targets: as many different
+    // ones as it has, then repeats drawn the same way.
+    const int distinct = std::min(k, CodeBookDraw::distinctCapacity(n));
+    if (distinct > 0) {
+        if (auto some = CodeBookDraw::distinctPositions(n, distinct, m_context.random()))
+            positions = *some;
+    }
+    while (int(positions.size()) < k)
+        positions.push_back(int(std::floor(double(n - 1) * m_context.random().next())));
+    return positions;
+}
+
+void DrillModel::pickPage() {
+    const std::vector<int> positions = drawPositions();
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot& s = m_slots[i];
+        s.target.clear();
+        s.code.clear();
+        if (i < positions.size() && m_table) {
+            if (auto entry = m_table->entryAt(positions[i])) {
+                s.target = entry->text;
+                if (m_config.stripBlanks)
+                    s.target.remove(QLatin1Char(' '));
+                s.code = entry->code;
+            }
+        }
+        s.input.clear();
+        s.wrong = false;
+        s.enabled = false;
+        s.visible = true;
+    }
+}
+
+int DrillModel::judgingLength(int slot) const {
+    switch (m_config.rule) {
+    case JudgeRule::FixedLength:
+        return m_config.judgeLength;
+    case JudgeRule::TargetLength:
+        return characterCount(m_slots[size_t(slot)].target);
+    case JudgeRule::AnyText:
+        break;
+    }
+    return 0;
+}
+
+void DrillModel::judge(int slot, const QString& text) {
+    if (slot < 0 || slot >= int(m_slots.size()))
+        return;
+    Slot& box = m_slots[size_t(slot)];
+    box.input = text;
+    if (m_state != State::Running || !box.enabled || text.isEmpty())
+        return;
+    const int length = judgingLength(slot);
+    if (m_config.rule != JudgeRule::AnyText && characterCount(text) != length)
+        return;
+    const int amount = m_config.rule == JudgeRule::AnyText ? m_config.judgeLength : length;
+
+    const bool right = text == box.target;
+    if (!right)
+        box.wrong = true;
+
+    const int last = int(m_slots.size()) - 1;
+    if (slot == last) {
+        countJudged(slot, amount, right);
+        pickPage();
+        m_slots[0].enabled = true;
+        requestFocus(0);
+    } else {
+        box.enabled = false;
+        m_slots[size_t(slot) + 1].enabled = true;
+        requestFocus(slot + 1);
+        countJudged(slot, amount, right);
+    }
+
+    m_status[1] = QStringLiteral("正确/总计: %1 / %2字").arg(m_correctChars).arg(m_totalChars);
+    m_accuracy = QString::number(qint64(m_correctChars) * 100 / m_totalChars) + QLatin1Char('%');
+    m_currentSlot = m_currentSlot + 1 > last ? 0 : m_currentSlot + 1;
+}
+
+void DrillModel::countJudged(int slot, int amount, bool right) {
+    if (right && !m_slots[size_t(slot)].wrong)
+        m_correctChars += amount;
+    m_totalChars += amount;
+}
+
+void DrillModel::lastSlotLeft() {
+    if (!m_slots.empty())
+        m_slots.back().input.clear();
+}
+
+void DrillModel::hintDown(int slot) {
+    if (slot < 0 || slot >= int(m_slots.size()))
+        return;
+    const Slot& s = m_slots[size_t(slot)];
+    m_status[0] = s.target + m_config.hintJoiner + s.code;
+    m_hintText = s.code;
+    m_hintSlot = slot;
+    m_hintShown = true;
+}
+
+void DrillModel::hintUp() {
+    m_hintShown = false;
+}
+
+void DrillModel::tick() {
+    if (!m_timerOn)
+        return;
+    if (m_remainingSeconds == 0) {
+        m_remainingSeconds = 60;
+        --m_remainingMinutes;
+    }
+    --m_remainingSeconds;
+    m_status[3] = twoDigits(m_remainingMinutes) + QLatin1Char(':') + twoDigits(m_remainingSeconds);
+    if (m_remainingMinutes == 0 && m_remainingSeconds == 0) {
+        m_context.sounds().play(m_config.endSound);
+        end();
+    }
+}
+
+void DrillModel::pauseOrResume() {
+    if (m_state == State::Running) {
+        setTimer(false);
+        m_state = State::Paused;
+    } else if (m_state == State::Paused) {
+        setTimer(true);
+        m_state = State::Running;
+        if (m_currentSlot < int(m_slots.size())) {
+            m_slots[size_t(m_currentSlot)].enabled = true;
+            requestFocus(m_currentSlot);
+        }
+    }
+}
+
+QString DrillModel::command3Caption() const {
+    return m_state == State::Paused ? QStringLiteral("继续") : QStringLiteral("暂停");
+}
+
+void DrillModel::end() {
+    if (m_state != State::Running)
+        return;
+    m_context.ActivateUsLayout();
+    setTimer(false);
+    if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
+        // Single precision, as the result has always been computed.
+        const float elapsed =
+            float(m_timeLimit - m_remainingMinutes - 1) + float(60 - m_remainingSeconds) / 60.0f;
+        m_results.finish(m_correctChars, m_totalChars, double(elapsed));
+    }
+    reset();
+}
+
+void DrillModel::reset() {
+    m_totalChars = 0;
+    m_remainingMinutes = roundHalfEven(numericValue(m_timeBoxText));
+    m_state = State::Idle;
+    m_accuracy = QStringLiteral("0%");
+    m_status[0] = m_config.welcome;
+    m_status[1].clear();
+    m_hintShown = false;
+    if (m_config.clearAfterEnd) {
+        for (Slot& s : m_slots) {
+            s.input.clear();
+            s.wrong = false;
+            s.enabled = false;
+            s.visible = false;
+        }
+    }
+}
+
+void DrillModel::exitPressed() {
+    m_context.ActivateUsLayout();
+}
+
+bool DrillModel::closeRequested() {
+    if (m_state != State::Idle && m_totalChars > 0) {
+        const auto answer = m_context.dialogs().message(
+            m_dialogParent, DrillScreens::exitQuestion(), m_config.exerciseName,
+            DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            if (m_config.focusBackAfterNo && m_state == State::Running)
+                requestFocus(m_currentSlot);
+            return false;
+        }
+    }
+    setTimer(false);
+    m_table.reset();
+    m_context.ActivateUsLayout();
+    return true;
+}
+
+void DrillModel::showHistory() {
+    m_results.showHistory();
+}
+
+void DrillModel::resized() {
+    for (Slot& s : m_slots) {
+        s.enabled = false;
+        s.visible = true;
+    }
+    // Only a running drill hands the focus back; an idle page stays out of
+    // reach under the instruction panel.
+    if (m_state == State::Running && m_currentSlot < int(m_slots.size())) {
+        m_slots[size_t(m_currentSlot)].enabled = true;
+        requestFocus(m_currentSlot);
+    }
+}
+
+// --- state ---------------------------------------------------------------
+
+QString DrillModel::status(int panel) const {
+    if (panel < 1 || panel > 4)
+        return QString();
+    return m_status[panel - 1];
+}
+
+std::optional<int> DrillModel::takeFocusRequest() {
+    std::optional<int> request = m_focusRequest;
+    m_focusRequest.reset();
+    return request;
+}

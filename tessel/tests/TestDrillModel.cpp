@@ -1,0 +1,593 @@
+#include "DrillModel.h"
+#include "DrillScreens.h"
+#include "DrillTestSupport.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace DrillTestSupport;
+
+class TestDrillModel : public QObject {
+    Q_OBJECT
+
+private:
+    Environment m_env;
+    RecordingResults m_results;
+    std::unique_ptr<DrillModel> m_model;
+
+    // A model of `form` running `exercise` over the given rows.
+    DrillModel& make(const QString& form, const QString& exercise, const Rows& rows) {
+        auto config = DrillScreens::config(form, exercise);
+        Q_ASSERT(config);
+        addTable(m_env.codeBookPath(), config->table, rows);
+        m_env.openCodeBook();
+        m_env.context->exerciseName = exercise;
+        m_model = std::make_unique<DrillModel>(*config, *m_env.context, m_results);
+        const auto loaded = m_model->load();
+        Q_ASSERT(loaded == DrillModel::LoadResult::Ok);
+        return *m_model;
+    }
+
+    DrillModel& twoCharacterDrill(int rows = 40) {
+        return make(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"),
+                    phraseRows(rows, 2));
+    }
+
+    static void typeRight(DrillModel& m, int slot) {
+        m.judge(slot, m.slots()[size_t(slot)].target);
+    }
+    static void typeWrong(DrillModel& m, int slot) {
+        QString text = m.slots()[size_t(slot)].target;
+        text[0] = QChar(0x4E00);
+        m.judge(slot, text);
+    }
+    static void ticks(DrillModel& m, int n) {
+        for (int i = 0; i < n; ++i)
+            m.tick();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_env.setUp();
+        m_results = RecordingResults();
+    }
+    void cleanup() {
+        m_model.reset();
+        m_env.context.reset();
+    }
+
+    void loadShowsTheWelcomeAndCountsTheTable() {
+        DrillModel& m = twoCharacterDrill(30);
+        QCOMPARE(m.recordCount(), 30);
+        QCOMPARE(m.state(), DrillModel::State::Idle);
+        QCOMPARE(m.status(1), QStringLiteral("欢迎你开始二字词组训练"));
+        QCOMPARE(m.accuracyText(), QStringLiteral("0%"));
+        QVERIFY(m.cmdStartEnabled());
+        QVERIFY(!m.command3Enabled());
+        QVERIFY(!m.command1Enabled());
+        QVERIFY(!m.timerOn());
+        QVERIFY(m.picture3Visible());
+    }
+
+    void startDrawsAPageAndRunsTheClock() {
+        DrillModel& m = twoCharacterDrill(30);
+        m.start();
+        QCOMPARE(m.state(), DrillModel::State::Running);
+        QCOMPARE(m.status(4), QStringLiteral("10:00"));
+        QCOMPARE(m.status(1), QStringLiteral("请在文本框中输入对应的词组"));
+        QVERIFY(!m.cmdStartEnabled() && m.command3Enabled() && m.command1Enabled());
+        QCOMPARE(m.command3Caption(), QStringLiteral("暂停"));
+        QVERIFY(m.timerOn());
+        QVERIFY(!m.picture3Visible());
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
+        QCOMPARE(m_results.starts, 1);
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(0));
+
+        // Sixteen different targets, never the table's last row.
+        const Rows rows = phraseRows(30, 2);
+        QSet<QString> seen;
+        for (size_t i = 0; i < m.slots().size(); ++i) {
+            const auto& s = m.slots()[i];
+            QVERIFY(!s.target.isEmpty());
+            QVERIFY(s.target != rows.back().second);
+            seen.insert(s.target);
+            QCOMPARE(s.enabled, i == 0);
+            QVERIFY(!s.wrong && s.input.isEmpty() && s.visible);
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.second == s.target; });
+            QCOMPARE(s.code, row->first);
+        }
+        QCOMPARE(seen.size(), 16);
+    }
+
+    void aPhraseTypedCharacterByCharacterIsJudgedOnItsSecond() {
+        DrillModel& m = twoCharacterDrill();
+        m.start();
+        m.takeFocusRequest();
+        const QString target = m.slots()[0].target;
+        m.judge(0, target.left(1));
+        QCOMPARE(m.totalChars(), 0);
+        QVERIFY(m.slots()[0].enabled);
+        QVERIFY(!m.takeFocusRequest());
+
+        m.judge(0, target);
+        QCOMPARE(m.correctChars(), 2);
+        QCOMPARE(m.totalChars(), 2);
+        QCOMPARE(m.status(2), QStringLiteral("正确/总计: 2 / 2字"));
+        QCOMPARE(m.accuracyText(), QStringLiteral("100%"));
+        QVERIFY(!m.slots()[0].enabled && !m.slots()[0].wrong);
+        QVERIFY(m.slots()[1].enabled);
+        QCOMPARE(m.currentSlot(), 1);
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(1));
+    }
+
+    void theFirstCompleteAttemptDecides() {
+        DrillModel& m = twoCharacterDrill();
+        m.start();
+        typeWrong(m, 0);
+        QVERIFY(m.slots()[0].wrong);
+        QVERIFY(!m.slots()[0].enabled);
+        QCOMPARE(m.currentSlot(), 1);
+        QCOMPARE(m.correctChars(), 0);
+        QCOMPARE(m.totalChars(), 2);
+        QCOMPARE(m.accuracyText(), QStringLiteral("0%"));
+        // The judged box cannot be corrected.
+        typeRight(m, 0);
+        QCOMPARE(m.totalChars(), 2);
+        QCOMPARE(m.currentSlot(), 1);
+        // Text longer than the judging length waits.
+        m.judge(1, m.slots()[1].target + QStringLiteral("多"));
+        QCOMPARE(m.totalChars(), 2);
+    }
+
+    void theLastSlotCountsBeforeANewPage() {
+        DrillModel& m = twoCharacterDrill();
+        m.start();
+        for (int i = 0; i < 15; ++i)
+            typeRight(m, i);
+        m.takeFocusRequest();
+        const QString lastTarget = m.slots()[15].target;
+        typeRight(m, 15);
+        QCOMPARE(m.correctChars(), 32);
+        QCOMPARE(m.totalChars(), 32);
+        QCOMPARE(m.status(2), QStringLiteral("正确/总计: 32 / 32字"));
+        QCOMPARE(m.currentSlot(), 0);
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(0));
+        QVERIFY(m.slots()[0].enabled);
+        for (size_t i = 1; i < 16; ++i)
+            QVERIFY(!m.slots()[i].enabled && m.slots()[i].input.isEmpty());
+        Q_UNUSED(lastTarget);
+        // A wrong last slot is counted wrong, and the fresh page starts white.
+        for (int i = 0; i < 15; ++i)
+            typeRight(m, i);
+        typeWrong(m, 15);
+        QCOMPARE(m.correctChars(), 62);
+        QCOMPARE(m.totalChars(), 64);
+        QVERIFY(!m.slots()[15].wrong);
+    }
+
+    void pauseAndResumeKeepTheSlotAndTheClock() {
+        DrillModel& m = twoCharacterDrill();
+        m.setTimeBoxText(QStringLiteral("2"));
+        m.start();
+        typeRight(m, 0);
+        typeRight(m, 1);
+        ticks(m, 3);
+        QCOMPARE(m.status(4), QStringLiteral("01:57"));
+        m.pauseOrResume();
+        QCOMPARE(m.state(), DrillModel::State::Paused);
+        QCOMPARE(m.command3Caption(), QStringLiteral("继续"));
+        QVERIFY(!m.command1Enabled() && m.command3Enabled() && !m.cmdStartEnabled());
+        QVERIFY(!m.timerOn() && !m.picture1Enabled() && !m.picture3Visible());
+        ticks(m, 5); // a late tick of a stopped timer changes nothing
+        QCOMPARE(m.status(4), QStringLiteral("01:57"));
+        m.takeFocusRequest();
+        m.pauseOrResume();
+        QCOMPARE(m.state(), DrillModel::State::Running);
+        QCOMPARE(m.command3Caption(), QStringLiteral("暂停"));
+        QVERIFY(m.timerOn() && m.picture1Enabled() && m.command1Enabled());
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(2));
+        QVERIFY(m.slots()[2].enabled);
+        m.tick();
+        QCOMPARE(m.status(4), QStringLiteral("01:56"));
+        // Pausing does not switch the keyboard.
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
+    }
+
+    void theCountdownEndsTheRunWithTheSound() {
+        DrillModel& m = twoCharacterDrill();
+        m.setTimeBoxText(QStringLiteral("1"));
+        m.start();
+        typeRight(m, 0);
+        typeWrong(m, 1);
+        ticks(m, 59);
+        QCOMPARE(m.status(4), QStringLiteral("00:01"));
+        QVERIFY(m_results.finishes.empty());
+        m.tick();
+        QCOMPARE(m.status(4), QStringLiteral("00:00"));
+        QCOMPARE(m_env.context->sounds().played(), QStringList{QStringLiteral("SOUND")});
+        QCOMPARE(m_results.finishes.size(), size_t(1));
+        QCOMPARE(m_results.finishes[0].correct, 2);
+        QCOMPARE(m_results.finishes[0].total, 4);
+        QCOMPARE(m_results.finishes[0].minutes, 1.0);
+        QCOMPARE(m.state(), DrillModel::State::Idle);
+        QVERIFY(!m.timerOn());
+        QCOMPARE(m_env.switches, (QStringList{QStringLiteral("t"), QStringLiteral("keyboard-us")}));
+    }
+
+    void thirtyTicksOfAOneMinuteRunAreHalfAMinute() {
+        DrillModel& m = twoCharacterDrill();
+        m.setTimeBoxText(QStringLiteral("1"));
+        m.start();
+        for (int i = 0; i < 5; ++i)
+            typeRight(m, i);
+        ticks(m, 30);
+        m.end();
+        QCOMPARE(m_results.finishes.size(), size_t(1));
+        QCOMPARE(m_results.finishes[0].minutes, 0.5);
+        QCOMPARE(m_results.finishes[0].total, 10);
+        // A longer run: 10 minutes, 150 ticks → 2.5 minutes.
+        m.setTimeBoxText(QStringLiteral("10"));
+        m.start();
+        typeRight(m, 0);
+        ticks(m, 150);
+        m.end();
+        QCOMPARE(m_results.finishes.size(), size_t(2));
+        QCOMPARE(m_results.finishes[1].minutes, 2.5);
+    }
+
+    void noResultBeforeTheFirstTickOrWithNothingJudged() {
+        DrillModel& m = twoCharacterDrill();
+        m.start();
+        typeRight(m, 0);
+        m.end(); // no tick yet
+        m.start();
+        ticks(m, 10);
+        m.end(); // nothing judged
+        QVERIFY(m_results.finishes.empty());
+        QCOMPARE(m.state(), DrillModel::State::Idle);
+        QCOMPARE(m.totalChars(), 0);
+    }
+
+    void threeRightOfSevenShow42Percent() {
+        DrillModel& m =
+            make(QStringLiteral("frmwubushou"), QStringLiteral("字二键简码"), phraseRows(60, 1));
+        m.start();
+        for (int i = 0; i < 7; ++i)
+            i < 3 ? typeRight(m, i) : typeWrong(m, i);
+        QCOMPARE(m.accuracyText(), QStringLiteral("42%"));
+        QCOMPARE(m.status(2), QStringLiteral("正确/总计: 3 / 7字"));
+    }
+
+    void exitDuringARunAsksAndNoKeepsItGoing() {
+        DrillModel& m = twoCharacterDrill();
+        m.start();
+        // Nothing judged yet: no question.
+        m.takeFocusRequest();
+        typeRight(m, 0);
+        m.takeFocusRequest();
+        m.exitPressed();
+        QVERIFY(!m.closeRequested()); // the scripted box answers No
+        const auto& messages = m_env.context->dialogs().messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, QStringLiteral("确信要退出本练习？"));
+        QCOMPARE(messages[0].caption, QStringLiteral("二字词组训练"));
+        QCOMPARE(messages[0].icon, DialogService::Icon::Question);
+        QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m.state(), DrillModel::State::Running);
+        QVERIFY(m.timerOn());
+        QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
+        QVERIFY(!m.takeFocusRequest()); // the focus stays where it was
+        typeRight(m, 1);
+        QCOMPARE(m.totalChars(), 4);
+
+        m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
+        QVERIFY(m.closeRequested());
+        QVERIFY(!m.timerOn());
+        QVERIFY(m_results.finishes.empty()); // an abandoned run records nothing
+    }
+
+    void closingAsksNothingWhenIdleOrNothingJudged() {
+        DrillModel& m = twoCharacterDrill();
+        QVERIFY(m.closeRequested());
+        DrillModel& again = twoCharacterDrillAgain();
+        again.start();
+        again.pauseOrResume();
+        QVERIFY(again.closeRequested());
+        QVERIFY(m_env.context->dialogs().messages().empty());
+    }
+
+    void afterNoTheShortCodeScreenHandsTheFocusBack() {
+        DrillModel& m =
+            make(QStringLiteral("Frmcijm"), QStringLiteral("词一键简码"), phraseRows(40, 2));
+        m.start();
+        typeRight(m, 0);
+        m.takeFocusRequest();
+        QVERIFY(!m.closeRequested());
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(1));
+        m.pauseOrResume();
+        m.takeFocusRequest();
+        QVERIFY(!m.closeRequested());
+        QVERIFY(!m.takeFocusRequest()); // paused: left alone
+    }
+
+    void aFiveCharacterTargetIsJudgedOnItsFifthCharacter() {
+        DrillModel& m =
+            make(QStringLiteral("Frmcizu5"), QStringLiteral("多字词组训练"), phraseRows(20, 5));
+        m.start();
+        const QString target = m.slots()[0].target;
+        QCOMPARE(target.size(), 5);
+        m.judge(0, target.left(4));
+        QCOMPARE(m.totalChars(), 0);
+        m.judge(0, target);
+        QCOMPARE(m.totalChars(), 5);
+        QCOMPARE(m.correctChars(), 5);
+        QCOMPARE(m.status(2), QStringLiteral("正确/总计: 5 / 5字"));
+    }
+
+    void mixedLengthsCountTheirOwnLength() {
+        Rows rows = phraseRows(10, 5);
+        const Rows longer = phraseRows(10, 7);
+        rows.insert(rows.end(), longer.begin(), longer.end());
+        DrillModel& m = make(QStringLiteral("Frmcizu5800"), QStringLiteral("多字词组训练"), rows);
+        m.start();
+        int expected = 0;
+        for (int i = 0; i < 12; ++i) {
+            expected += int(m.slots()[size_t(i)].target.size());
+            typeWrong(m, i);
+        }
+        QCOMPARE(m.totalChars(), expected);
+        QCOMPARE(m.correctChars(), 0);
+    }
+
+    void aSingleCharacterIsJudgedAtOnce() {
+        DrillModel& m =
+            make(QStringLiteral("frmwubushou"), QStringLiteral("字一键简码"), phraseRows(60, 1));
+        m.start();
+        typeRight(m, 0);
+        QCOMPARE(m.totalChars(), 1);
+        QCOMPARE(m.correctChars(), 1);
+        // A digit typed while the input method is off lands as a wrong answer.
+        m.judge(1, QStringLiteral("5"));
+        QVERIFY(m.slots()[1].wrong);
+        QCOMPARE(m.totalChars(), 2);
+        QCOMPARE(m.correctChars(), 1);
+        QCOMPARE(m.currentSlot(), 2);
+    }
+
+    void theF2Hint_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("joiner");
+        QTest::newRow("Frmcizu2") << QStringLiteral("Frmcizu2") << QStringLiteral("二字词组训练")
+                                  << 2 << QStringLiteral(" 的Tessel码为 ");
+        QTest::newRow("Frmcijm800") << QStringLiteral("Frmcijm800") << QStringLiteral("词二键简码")
+                                    << 2 << QStringLiteral("  的Tessel码为 ");
+        QTest::newRow("frmwubushou800")
+            << QStringLiteral("frmwubushou800") << QStringLiteral("四码汉字训练") << 1
+            << QStringLiteral(" 的Tessel码为");
+    }
+
+    void theF2Hint() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        QFETCH(int, length);
+        QFETCH(QString, joiner);
+        DrillModel& m = make(form, exercise, phraseRows(80, length));
+        m.start();
+        typeRight(m, 0);
+        const auto& slot = m.slots()[1];
+        m.hintDown(1);
+        QCOMPARE(m.status(1), slot.target + joiner + slot.code);
+        QVERIFY(m.hintShown());
+        QCOMPARE(m.hintText(), slot.code);
+        QCOMPARE(m.hintSlot(), 1);
+        QVERIFY(m.swallowsF1());
+        m.hintUp();
+        QVERIFY(!m.hintShown() && !m.swallowsF1());
+        QCOMPARE(m.status(1), slot.target + joiner + slot.code);
+        // The hint alone does not make the target wrong.
+        typeRight(m, 1);
+        QCOMPARE(m.correctChars(), m.totalChars());
+    }
+
+    void theTimeBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rejected"); // message and "10" on leaving
+        QTest::addColumn<int>("limit");     // minutes used by Start
+        QTest::newRow("empty") << QString() << true << 10;
+        QTest::newRow("0") << QStringLiteral("0") << true << 10;
+        QTest::newRow("61") << QStringLiteral("61") << true << 10;
+        QTest::newRow("point") << QStringLiteral(".") << true << 10;
+        QTest::newRow("half rounds to 0") << QStringLiteral(".5") << true << 10;
+        QTest::newRow("1") << QStringLiteral("1") << false << 1;
+        QTest::newRow("60") << QStringLiteral("60") << false << 60;
+        QTest::newRow("2.5 to even 2") << QStringLiteral("2.5") << false << 2;
+        QTest::newRow("3.5 to even 4") << QStringLiteral("3.5") << false << 4;
+        QTest::newRow("7.") << QStringLiteral("7.") << false << 7;
+    }
+
+    void theTimeBox() {
+        QFETCH(QString, text);
+        QFETCH(bool, rejected);
+        QFETCH(int, limit);
+        DrillModel& m = twoCharacterDrill();
+        m.setTimeBoxText(text);
+        m.timeBoxLeft();
+        QCOMPARE(m.status(1), rejected ? QStringLiteral("请在文本框中输入1-60之间的数字")
+                                       : QStringLiteral("欢迎你开始二字词组训练"));
+        QCOMPARE(m.timeBoxText(), rejected ? QStringLiteral("10") : text);
+        m.setTimeBoxText(text); // Start also guards a box that never lost the focus
+        m.start();
+        QCOMPARE(m.timeLimit(), limit);
+        QCOMPARE(m.timeBoxText(), rejected ? QStringLiteral("10") : text);
+        QCOMPARE(m.status(4), QStringLiteral("%1:00").arg(limit, 2, 10, QLatin1Char('0')));
+    }
+
+    void timeBoxKeysAndStepper() {
+        for (QChar c : QStringLiteral("0123456789."))
+            QVERIFY(DrillModel::timeBoxAccepts(c));
+        QVERIFY(DrillModel::timeBoxAccepts(QChar(8)));
+        for (QChar c : QStringLiteral("a-+ ,e"))
+            QVERIFY(!DrillModel::timeBoxAccepts(c));
+        DrillModel& m = twoCharacterDrill();
+        m.setTimeBoxText(QStringLiteral("60"));
+        m.stepTimeBox(1);
+        QCOMPARE(m.timeBoxText(), QStringLiteral("60"));
+        m.stepTimeBox(-1);
+        QCOMPARE(m.timeBoxText(), QStringLiteral("59"));
+        m.setTimeBoxText(QStringLiteral("1"));
+        m.stepTimeBox(-1);
+        QCOMPARE(m.timeBoxText(), QStringLiteral("1"));
+    }
+
+    void endClearsTheSingleCharacterPageOnly() {
+        {
+            DrillModel& m = twoCharacterDrill();
+            m.start();
+            typeRight(m, 0);
+            typeWrong(m, 1);
+            m.tick();
+            const auto page = m.slots();
+            m.end();
+            QCOMPARE(m.status(1), QStringLiteral("欢迎你开始二字词组训练"));
+            QCOMPARE(m.status(2), QString());
+            QCOMPARE(m.accuracyText(), QStringLiteral("0%"));
+            QVERIFY(m.picture3Visible() && m.cmdStartEnabled());
+            for (size_t i = 0; i < page.size(); ++i) {
+                QCOMPARE(m.slots()[i].target, page[i].target);
+                QCOMPARE(m.slots()[i].wrong, page[i].wrong);
+                QVERIFY(m.slots()[i].visible);
+            }
+        }
+        cleanup();
+        init();
+        DrillModel& m =
+            make(QStringLiteral("frmwubushou"), QStringLiteral("字二键简码"), phraseRows(60, 1));
+        QVERIFY(!m.slots()[0].visible); // hidden until the first page
+        m.start();
+        QVERIFY(m.slots()[0].visible);
+        typeWrong(m, 0);
+        m.tick();
+        m.end();
+        QCOMPARE(m.status(1), QStringLiteral("欢迎你开始字二键简码训练"));
+        for (const auto& s : m.slots())
+            QVERIFY(s.input.isEmpty() && !s.wrong && !s.enabled && !s.visible);
+        QCOMPARE(m_env.context->sounds().played(), QStringList());
+    }
+
+    void theSingleCharacterScreenEndsWithComplete() {
+        DrillModel& m = make(QStringLiteral("frmwubushou800"), QStringLiteral("进阶汉字训练"),
+                             phraseRows(60, 1));
+        m.setTimeBoxText(QStringLiteral("1"));
+        m.start();
+        ticks(m, 60);
+        QCOMPARE(m_env.context->sounds().played(), QStringList{QStringLiteral("COMPLETE")});
+        QVERIFY(m_results.finishes.empty()); // nothing typed
+    }
+
+    void blanksAreRemovedOnlyByThePlainSingleCharacterScreen_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("frmwubushou") << QStringLiteral("frmwubushou") << QStringLiteral("天");
+        QTest::newRow("frmwubushou800")
+            << QStringLiteral("frmwubushou800") << QStringLiteral(" 天 ");
+    }
+
+    void blanksAreRemovedOnlyByThePlainSingleCharacterScreen() {
+        QFETCH(QString, form);
+        QFETCH(QString, shown);
+        DrillModel& m = make(form, QStringLiteral("小于四码汉字训练"),
+                             Rows{{QStringLiteral("1"), QStringLiteral(" 天 ")}});
+        m.start();
+        QCOMPARE(m.slots()[0].target, shown);
+        m.judge(0, QStringLiteral("天"));
+        QCOMPARE(m.correctChars(), form == QStringLiteral("frmwubushou") ? 1 : 0);
+    }
+
+    void aSmallTableRepeatsTargets() {
+        DrillModel& m = twoCharacterDrill(4);
+        m.start();
+        const Rows rows = phraseRows(4, 2);
+        QSet<QString> seen;
+        for (const auto& s : m.slots()) {
+            QVERIFY(!s.target.isEmpty());
+            seen.insert(s.target);
+        }
+        // All three drawable rows appear; the last row never does.
+        QCOMPARE(seen, (QSet<QString>{rows[0].second, rows[1].second, rows[2].second}));
+    }
+
+    void aMissingTable_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("frmwubushou")
+            << QStringLiteral("frmwubushou") << QStringLiteral("四码汉字训练") << true;
+        QTest::newRow("Frmcizu3800")
+            << QStringLiteral("Frmcizu3800") << QStringLiteral("三字词组训练") << true;
+        QTest::newRow("Frmcijm carries on")
+            << QStringLiteral("Frmcijm") << QStringLiteral("词一键简码") << false;
+        QTest::newRow("Frmcijm800")
+            << QStringLiteral("Frmcijm800") << QStringLiteral("词一键简码") << true;
+    }
+
+    void aMissingTable() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        QFETCH(bool, fails);
+        addTable(m_env.codeBookPath(), QStringLiteral("other"), phraseRows(3, 1));
+        m_env.openCodeBook();
+        DrillModel m(*DrillScreens::config(form, exercise), *m_env.context, m_results);
+        QCOMPARE(m.load() == DrillModel::LoadResult::DatabaseError, fails);
+        if (!fails) {
+            m.start(); // an empty page, and the drill goes on
+            QCOMPARE(m.state(), DrillModel::State::Running);
+            QVERIFY(m.slots()[0].target.isEmpty());
+        }
+    }
+
+    void resizeHandsTheFocusBackOnlyWhileRunning() {
+        DrillModel& m = twoCharacterDrill();
+        m.resized();
+        QVERIFY(!m.takeFocusRequest());
+        for (const auto& s : m.slots())
+            QVERIFY(!s.enabled && s.visible);
+        m.start();
+        typeRight(m, 0);
+        m.takeFocusRequest();
+        m.resized();
+        QCOMPARE(m.takeFocusRequest(), std::optional<int>(1));
+        QVERIFY(m.slots()[1].enabled && !m.slots()[2].enabled);
+        m.pauseOrResume();
+        m.resized();
+        QVERIFY(!m.takeFocusRequest());
+        QVERIFY(!m.slots()[1].enabled);
+    }
+
+    void historyAndTheLastSlotLeavingTheFocus() {
+        DrillModel& m = twoCharacterDrill();
+        m.showHistory();
+        QCOMPARE(m_results.histories, 1);
+        m.start();
+        for (int i = 0; i < 15; ++i)
+            typeRight(m, i);
+        m.judge(15, m.slots()[15].target.left(1));
+        m.lastSlotLeft();
+        QVERIFY(m.slots()[15].input.isEmpty());
+        QCOMPARE(m.totalChars(), 30);
+    }
+
+private:
+    DrillModel& twoCharacterDrillAgain() {
+        auto config =
+            DrillScreens::config(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        m_model = std::make_unique<DrillModel>(*config, *m_env.context, m_results);
+        m_model->load();
+        return *m_model;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrillModel)
+#include "TestDrillModel.moc"

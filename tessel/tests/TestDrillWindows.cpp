@@ -1,0 +1,460 @@
+#include "DrillForms.h"
+#include "DrillScreens.h"
+#include "DrillTestSupport.h"
+#include "ResultStore.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace DrillTestSupport;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const QString& name) {
+    auto* found = w->findChild<T*>(name);
+    if (!found)
+        qWarning("missing control %s", qPrintable(name));
+    return found;
+}
+
+// What fcitx5 sends when the input method commits text into a box.
+void commit(QWidget* box, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+}
+
+void tick(QWidget* window) {
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer && timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
+QString box(int i) {
+    return QStringLiteral("Text1_%1").arg(i);
+}
+QString label(int i) {
+    return QStringLiteral("Label3_%1").arg(i);
+}
+
+} // namespace
+
+class TestDrillWindows : public QObject {
+    Q_OBJECT
+
+private:
+    Environment m_env;
+    QStringList m_shown; // windows shown modally, by object name
+
+    // Code book with every table the drills read.
+    void fillCodeBook() {
+        const QString path = m_env.codeBookPath();
+        addTable(path, QStringLiteral("Ci2"), phraseRows(40, 2));
+        addTable(path, QStringLiteral("Ci3"), phraseRows(40, 3));
+        addTable(path, QStringLiteral("Ci4"), phraseRows(40, 4));
+        Rows mixed = phraseRows(10, 5);
+        for (const auto& row : phraseRows(10, 7))
+            mixed.push_back(row);
+        addTable(path, QStringLiteral("Cid"), mixed);
+        addTable(path, QStringLiteral("Ci1jm"), phraseRows(40, 2));
+        addTable(path, QStringLiteral("ci2jm"), phraseRows(40, 2));
+        for (const char* t : {"less4", "equal4", "more4", "Zi1jm", "Zi2jm"})
+            addTable(path, QString::fromLatin1(t), phraseRows(60, 1));
+        m_env.openCodeBook();
+    }
+
+    std::unique_ptr<QDialog> open(const QString& form, const QString& exercise) {
+        m_env.context->exerciseName = exercise;
+        return createDrillWindow(form, *m_env.context);
+    }
+
+    static DrillModel& modelOf(QDialog* w) { return static_cast<DrillWindow*>(w)->model(); }
+
+    int resultRows() {
+        auto rows = ResultStore::history(m_env.context->appFolder, m_env.context->exerciseName);
+        return rows ? int(rows->size()) : -1;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_env.setUp();
+        fillCodeBook();
+        TestFixtures::makeResultDb(ResultStore::fileName(m_env.context->appFolder));
+        m_shown.clear();
+        m_env.context->setModalRunner([this](QDialog& window) {
+            m_shown << window.objectName();
+            window.show(); // the result window stores its row when it shows
+            window.close();
+            return 0;
+        });
+    }
+    void cleanup() { m_env.context.reset(); }
+
+    void everyControlByName_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("limit");
+        const struct {
+            const char* form;
+            const char* exercise;
+            int rows, columns, limit;
+        } forms[] = {
+            {"Frmcizu2", "二字词组训练", 4, 4, 6},
+            {"Frmcizu2800", "二字词组训练", 5, 5, 6},
+            {"Frmcizu3", "三字词组训练", 4, 3, 6},
+            {"Frmcizu3800", "三字词组训练", 5, 4, 6},
+            {"Frmcizu4", "四字词组训练", 4, 2, 0},
+            {"Frmcizu4800", "四字词组训练", 5, 3, 0},
+            {"Frmcizu5", "多字词组训练", 4, 1, 0},
+            {"Frmcizu5800", "多字词组训练", 6, 2, 0},
+            {"Frmcijm", "词一键简码", 4, 4, 6},
+            {"Frmcijm800", "词二键简码", 5, 5, 6},
+            {"frmwubushou", "小于四码汉字训练", 4, 9, 6},
+            {"frmwubushou800", "字一键简码", 5, 10, 6},
+        };
+        for (const auto& f : forms)
+            QTest::newRow(f.form) << QString::fromLatin1(f.form) << QString::fromUtf8(f.exercise)
+                                  << f.rows << f.columns << f.limit;
+    }
+
+    void everyControlByName() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, limit);
+        auto w = open(form, exercise);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), form);
+        const auto config = *DrillScreens::config(form, exercise);
+        QCOMPARE(w->windowTitle(), form.startsWith(QStringLiteral("Frmcizu2"))
+                                       ? QStringLiteral("二字词组训练")
+                                       : exercise);
+
+        for (const char* name : {"Picture1", "Picture3", "Image1", "UpDown1"})
+            QVERIFY2(child<QWidget>(w.get(), QString::fromLatin1(name)), name);
+        QVERIFY(child<QLineEdit>(w.get(), config.hintBoxName)->isHidden());
+        QCOMPARE(child<QLineEdit>(w.get(), config.hintBoxName)->objectName(),
+                 form.startsWith(QStringLiteral("frmwubushou")) ? QStringLiteral("Text2")
+                                                                : QStringLiteral("TxtHelp"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label6"))->text(), config.instruction);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label4"))->text(),
+                 QStringLiteral("请输入本次练习的时间："));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label5"))->text(), QStringLiteral("分"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label1"))->text(),
+                 QStringLiteral("正确率"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("0%"));
+        auto* time = child<QLineEdit>(w.get(), QStringLiteral("TxtTime"));
+        QCOMPARE(time->text(), QStringLiteral("10"));
+        QCOMPARE(time->maxLength(), 2);
+        QCOMPARE(time->toolTip(), QStringLiteral("(1-60)"));
+
+        const struct {
+            const char* name;
+            const char* caption;
+            bool enabled;
+        } buttons[] = {{"CmdStart", "开始", true},
+                       {"Command3", "暂停", false},
+                       {"Command1", "结束", false},
+                       {"Command4", "退出", true},
+                       {"cmdView", "成绩", true}};
+        for (const auto& b : buttons) {
+            auto* button = child<QPushButton>(w.get(), QString::fromLatin1(b.name));
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+            QCOMPARE(button->isEnabled(), b.enabled);
+        }
+        QVERIFY(child<QPushButton>(w.get(), QStringLiteral("CmdStart"))->isDefault());
+
+        QVERIFY(child<QStatusBar>(w.get(), QStringLiteral("StatusBar1")));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(), config.welcome);
+        for (int p = 2; p <= 4; ++p)
+            QVERIFY(child<QLabel>(w.get(), QStringLiteral("StatusBar1_%1").arg(p)));
+        auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 995);
+        QVERIFY(!timer->isActive());
+
+        // The slots, row by row from the top left, each label above its box.
+        const int n = rows * columns;
+        QVERIFY(!w->findChild<QLabel*>(label(n)));
+        for (int i = 0; i < n; ++i) {
+            auto* l = child<QLabel>(w.get(), label(i));
+            auto* b = child<QLineEdit>(w.get(), box(i));
+            QVERIFY(l && b);
+            QVERIFY(l->geometry().bottom() < b->geometry().top());
+            QCOMPARE(b->maxLength(), limit ? limit : 32767);
+            QCOMPARE(l->font().pointSize() >= 8, true);
+            if (i % columns)
+                QVERIFY(l->x() > w->findChild<QLabel*>(label(i - 1))->x());
+            if (i >= columns)
+                QVERIFY(l->y() > w->findChild<QLabel*>(label(i - columns))->y());
+        }
+        QCOMPARE(child<QLabel>(w.get(), label(0))->font().pointSize(), 36);
+    }
+
+    void typingThroughTheInputMethod() {
+        auto w = open(QStringLiteral("Frmcizu3"), QStringLiteral("三字词组训练"));
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        QVERIFY(!child<QWidget>(w.get(), QStringLiteral("Picture3"))->isVisibleTo(w.get()));
+        QCOMPARE(child<QPushButton>(w.get(), QStringLiteral("Command3"))->isEnabled(), true);
+        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_4"))->text(),
+                 QStringLiteral("10:00"));
+
+        // A phrase committed character by character, then one at once.
+        const QString first = child<QLabel>(w.get(), label(0))->text();
+        QCOMPARE(child<QLabel>(w.get(), label(0))->toolTip(), m.slots()[0].code);
+        auto* box0 = child<QLineEdit>(w.get(), box(0));
+        QVERIFY(box0->isEnabled());
+        for (QChar c : first)
+            commit(box0, QString(c));
+        QVERIFY(!box0->isEnabled());
+        QCOMPARE(box0->property("wrong").toBool(), false);
+        auto* box1 = child<QLineEdit>(w.get(), box(1));
+        QVERIFY(box1->isEnabled());
+        commit(box1, QStringLiteral("一二三"));
+        QCOMPARE(box1->property("wrong").toBool(), true);
+        QCOMPARE(box1->text(), QStringLiteral("一二三"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_2"))->text(),
+                 QStringLiteral("正确/总计: 3 / 6字"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("50%"));
+
+        // F2 lays the hint over the current box; releasing it hides the box.
+        auto* box2 = child<QLineEdit>(w.get(), box(2));
+        QTest::keyPress(box2, Qt::Key_F2);
+        auto* hint = child<QLineEdit>(w.get(), QStringLiteral("TxtHelp"));
+        QVERIFY(hint->isVisibleTo(w.get()));
+        QCOMPARE(hint->text(), m.slots()[2].code);
+        QCOMPARE(hint->pos(), box2->pos());
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(),
+                 m.slots()[2].target + QStringLiteral(" 的Tessel码为 ") + m.slots()[2].code);
+        QTest::keyRelease(box2, Qt::Key_F2);
+        QVERIFY(!hint->isVisibleTo(w.get()));
+
+        // Pause and resume through the button.
+        auto* pause = child<QPushButton>(w.get(), QStringLiteral("Command3"));
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(pause->text(), QStringLiteral("继续"));
+        QVERIFY(!child<QWidget>(w.get(), QStringLiteral("Picture1"))->isEnabled());
+        QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("Command1"))->isEnabled());
+        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QCOMPARE(pause->text(), QStringLiteral("暂停"));
+        QVERIFY(box2->isEnabled());
+        QVERIFY(child<QWidget>(w.get(), QStringLiteral("Picture1"))->isEnabled());
+    }
+
+    void theFrmcizu5HintTakesTheBoxWidth() {
+        auto w = open(QStringLiteral("Frmcizu5800"), QStringLiteral("多字词组训练"));
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            commit(child<QLineEdit>(w.get(), box(i)),
+                   QString(modelOf(w.get()).slots()[size_t(i)].target.size(), QChar(0x4E00)));
+        auto* box3 = child<QLineEdit>(w.get(), box(3));
+        QVERIFY(box3->isEnabled());
+        QTest::keyPress(box3, Qt::Key_F2);
+        auto* hint = child<QLineEdit>(w.get(), QStringLiteral("TxtHelp"));
+        QCOMPARE(hint->geometry().topLeft(), box3->geometry().topLeft());
+        QCOMPARE(hint->width(), box3->width());
+    }
+
+    void aFullRunStoresOneResult_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        for (const QString& form : DrillScreens::formNames()) {
+            const QString screen = DrillScreens::screenOf(form);
+            for (const QString& exercise : DrillScreens::exerciseNames()) {
+                if (DrillScreens::screenForExercise(exercise) != screen)
+                    continue;
+                QTest::newRow(qPrintable(form + QLatin1Char(' ') + exercise)) << form << exercise;
+                // One exercise per form keeps the run short; the others of a
+                // multi-exercise screen differ only in table and texts.
+                break;
+            }
+        }
+        QTest::newRow("frmwubushou 字二键简码")
+            << QStringLiteral("frmwubushou") << QStringLiteral("字二键简码");
+        QTest::newRow("Frmcijm800 词二键简码")
+            << QStringLiteral("Frmcijm800") << QStringLiteral("词二键简码");
+    }
+
+    void aFullRunStoresOneResult() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        auto w = open(form, exercise);
+        DrillModel& m = modelOf(w.get());
+        const auto config = m.config();
+        QCOMPARE(resultRows(), 0);
+
+        child<QLineEdit>(w.get(), QStringLiteral("TxtTime"))->setText(QStringLiteral("1"));
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
+
+        // Right, wrong, right.
+        int typed = 0;
+        int right = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString target = m.slots()[size_t(i)].target;
+            const int amount = config.rule == JudgeRule::AnyText ? 1 : int(target.size());
+            typed += amount;
+            if (i == 1) {
+                commit(child<QLineEdit>(w.get(), box(i)), QString(target.size(), QChar(0x4E00)));
+            } else {
+                commit(child<QLineEdit>(w.get(), box(i)), target);
+                right += amount;
+            }
+        }
+        QCOMPARE(m.totalChars(), typed);
+
+        for (int t = 0; t < 60; ++t)
+            tick(w.get());
+
+        // 00:00: the end sound, the result window, one stored row.
+        QCOMPARE(m_env.context->sounds().played(), QStringList{config.endSound});
+        QCOMPARE(m_shown, QStringList{QStringLiteral("FrmResult")});
+        const auto rows = ResultStore::history(m_env.context->appFolder, exercise);
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), size_t(1));
+        const ResultRow& row = rows->front();
+        QCOMPARE(row.frmName, exercise);
+        QCOMPARE(row.userTime, QStringLiteral("1.0"));
+        QCOMPARE(row.correctness, QString::number(right * 100 / typed) + QLatin1Char('%'));
+        QCOMPARE(row.typeSpeed, QString::number(typed));
+        QCOMPARE(row.validity, QString::number(right));
+        QVERIFY(row.startTime.contains(QStringLiteral("  ")));
+
+        // Back to idle with the welcome text; the keyboard back to US.
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(), config.welcome);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_2"))->text(), QString());
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("0%"));
+        QVERIFY(child<QPushButton>(w.get(), QStringLiteral("CmdStart"))->isEnabled());
+        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
+        // The single-character screens empty the page; the phrase screens keep it.
+        auto* firstLabel = child<QLabel>(w.get(), label(0));
+        QCOMPARE(firstLabel->isVisibleTo(w.get()), !config.clearAfterEnd);
+
+        // The history of this exercise.
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdView")), Qt::LeftButton);
+        QCOMPARE(m_shown.last(), QStringLiteral("frmHistory"));
+        // Closing an idle window asks nothing.
+        QVERIFY(w->close());
+        QVERIFY(m_env.context->dialogs().messages().empty());
+        QCOMPARE(resultRows(), 1);
+    }
+
+    void exitDuringARunAsks() {
+        auto w = open(QStringLiteral("Frmcizu2800"), QStringLiteral("二字词组训练"));
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        commit(child<QLineEdit>(w.get(), box(0)), m.slots()[0].target);
+        tick(w.get());
+        // "退出", No: the run goes on, the keyboard is already back to US.
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("Command4")), Qt::LeftButton);
+        QCOMPARE(m_env.context->dialogs().messages().size(), size_t(1));
+        QCOMPARE(m_env.context->dialogs().messages()[0].text, QStringLiteral("确信要退出本练习？"));
+        QCOMPARE(m.state(), DrillModel::State::Running);
+        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
+        // Esc is the cancel button; Yes closes without a result.
+        m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QCOMPARE(m_env.context->dialogs().messages().size(), size_t(2));
+        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(resultRows(), 0);
+    }
+
+    void aSingleCharacterDrillWithoutItsTableStops() {
+        m_env.context->codeBookDb.execute(QStringLiteral("DROP TABLE equal4"));
+        auto w = open(QStringLiteral("frmwubushou800"), QStringLiteral("四码汉字训练"));
+        const auto& messages = m_env.context->dialogs().messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, QStringLiteral("读取数据库错误，请重新安装本软件"));
+        QCOMPARE(messages[0].caption, TesselContext::title());
+        QCOMPARE(messages[0].icon, DialogService::Icon::Information);
+        QVERIFY(static_cast<DrillWindow*>(w.get())->loadFailed());
+        QCOMPARE(w->exec(), int(QDialog::Rejected));
+    }
+
+    void resizingScalesPlacesAndFonts() {
+        auto w = open(QStringLiteral("Frmcizu4"), QStringLiteral("四字词组训练"));
+        w->setWindowState(Qt::WindowNoState);
+        const QSize design = DrillWindow::designSize(true);
+        w->resize(design);
+        w->show(); // a hidden window gets its resize events only when shown
+        auto* box0 = child<QLineEdit>(w.get(), box(0));
+        const QRect before = box0->geometry();
+        const int boxPoints = box0->font().pointSize();
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        commit(box0, modelOf(w.get()).slots()[0].target);
+
+        w->resize(design.width() * 3 / 2, design.height() * 3 / 2);
+        QCOMPARE(m_env.context->layoutScaleX, 1.5);
+        QCOMPARE(child<QLabel>(w.get(), label(0))->font().pointSize(), 36 + 20);
+        QCOMPARE(box0->font().pointSize(), boxPoints + 10);
+        QCOMPARE(box0->geometry().x(), qRound(before.x() * 1.5));
+        // The run's current box has the input again, the others do not.
+        QVERIFY(!box0->isEnabled());
+        QVERIFY(child<QLineEdit>(w.get(), box(1))->isEnabled());
+    }
+
+    void aLateCommitWhileTheWindowGoesAway() {
+        // The input method commits its pending text when the focused box
+        // loses the focus, also while the window is being destroyed.
+        auto w = open(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        auto* box0 = child<QLineEdit>(w.get(), box(0));
+        box0->setFocus();
+        QTRY_VERIFY(box0->hasFocus());
+        struct CommitOnFocusOut : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::FocusOut)
+                    commit(static_cast<QWidget*>(watched), QStringLiteral("一二"));
+                return false;
+            }
+        } imeCommit;
+        box0->installEventFilter(&imeCommit);
+        w.reset(); // must not reach the destroyed model
+    }
+
+    void factoriesCoverEveryForm() {
+        QStringList names;
+        registerDrillWindows(
+            [&](const QString& smallName, const QString& largeName, DrillWindowFactory factory) {
+                QCOMPARE(largeName, smallName + QStringLiteral("800"));
+                m_env.context->exerciseName = smallName == QStringLiteral("frmwubushou")
+                                                  ? QStringLiteral("字一键简码")
+                                                  : QStringLiteral("二字词组训练");
+                for (bool small : {true, false}) {
+                    auto w = factory(*m_env.context, small);
+                    QVERIFY(w);
+                    QCOMPARE(w->objectName(), small ? smallName : largeName);
+                    names << w->objectName();
+                }
+            });
+        names.sort();
+        QStringList all = DrillScreens::formNames();
+        all.sort();
+        QCOMPARE(names, all);
+        QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
+    }
+};
+
+QTEST_MAIN(TestDrillWindows)
+#include "TestDrillWindows.moc"
