@@ -46,18 +46,18 @@ Exercise phrase(const QString& name, int length) {
             QStringLiteral("Frmcizu%1").arg(length) + QStringLiteral("800")};
 }
 
-struct ItemSpec {
+struct ItemInfo {
     QString caption;
     int icon;
     Exercise exercise;
 };
 
-std::vector<ItemSpec> keypadItems() {
+std::vector<ItemInfo> keypadItems() {
     return {{QStringLiteral("小键盘练习"), 101, kKeypadPractice},
             {QStringLiteral("小键盘游戏"), 103, kKeypadGame}};
 }
 
-std::vector<ItemSpec> trainingItems() {
+std::vector<ItemInfo> trainingItems() {
     return {
         {QStringLiteral("笔形训练"), 108, stroke(QStringLiteral("笔形训练"))},
         {QStringLiteral("小于四码汉字"), 112, singleChar(QStringLiteral("小于四码汉字训练"))},
@@ -75,7 +75,7 @@ std::vector<ItemSpec> trainingItems() {
     };
 }
 
-std::vector<ItemSpec> testItems() {
+std::vector<ItemInfo> testItems() {
     return {{QStringLiteral("文章测试"), 124, kArticleTest},
             {QStringLiteral("游戏测试"), 125, kGameTest}};
 }
@@ -88,7 +88,7 @@ const std::vector<std::vector<int>>& arrangement(frmmain::Group group) {
     return group == frmmain::TrainingGroup ? training : pair;
 }
 
-struct SectionSpec {
+struct SectionInfo {
     QString name;
     QString caption;
     QString normalFace; // relative to the images folder
@@ -99,8 +99,8 @@ struct SectionSpec {
     QString note;
 };
 
-const std::array<SectionSpec, 4>& sections() {
-    static const std::array<SectionSpec, 4> table{{
+const std::array<SectionInfo, 4>& sections() {
+    static const std::array<SectionInfo, 4> table{{
         {QStringLiteral("ImgPad"), QStringLiteral("小键盘训练"), QStringLiteral("101.gif"),
          QStringLiteral("102.gif"), false, QStringLiteral("单击此按钮将进入小键盘练习"),
          QStringLiteral("小键盘训练"), QStringLiteral("熟悉小键盘的键位，打好数字输入的基础")},
@@ -291,17 +291,17 @@ void frmmain::buildPanels() {
 void frmmain::buildSectionButtons() {
     const Metrics m = metricsFor(m_small);
     for (int s = 0; s < 4; ++s) {
-        const SectionSpec& spec = sections()[size_t(s)];
+        const SectionInfo& info = sections()[size_t(s)];
         auto* face = new MenuPicture(m_left);
-        face->setObjectName(spec.name);
+        face->setObjectName(info.name);
         face->setFixedSize(m.face);
         face->setScaledContents(true);
         face->setCursor(m_hand);
         m_faces[size_t(s)] = face;
 
         auto* caption = new MenuPicture(m_left);
-        caption->setObjectName(spec.name + QStringLiteral("Caption"));
-        caption->setText(spec.caption);
+        caption->setObjectName(info.name + QStringLiteral("Caption"));
+        caption->setText(info.caption);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(uiFont(m_small ? 9.5 : 10.5, true));
         caption->setProperty("sectionCaption", true);
@@ -312,7 +312,7 @@ void frmmain::buildSectionButtons() {
         for (MenuPicture* w : {face, caption}) {
             connect(w, &MenuPicture::clicked, this, [this, section] { selectSection(section); });
             connect(w, &MenuPicture::entered, this,
-                    [this, hint = spec.hint] { setStatusHint(hint); });
+                    [this, hint = info.hint] { setStatusHint(hint); });
         }
     }
     resetFaces();
@@ -330,15 +330,15 @@ void frmmain::buildSectionButtons() {
 void frmmain::buildItems() {
     const Metrics m = metricsFor(m_small);
     QFont captionFont = uiFont(m.captionPoints);
-    const std::pair<Group, std::vector<ItemSpec>> groups[] = {
+    const std::pair<Group, std::vector<ItemInfo>> groups[] = {
         {KeypadGroup, keypadItems()}, {TrainingGroup, trainingItems()}, {TestGroup, testItems()}};
     const QString pictureNames[] = {QStringLiteral("Image1"), QStringLiteral("ImageTrain"),
                                     QStringLiteral("IconTest")};
     const QString labelNames[] = {QStringLiteral("LblPad"), QStringLiteral("LblTrain"),
                                   QStringLiteral("lblTest")};
-    for (const auto& [group, specs] : groups) {
-        for (size_t i = 0; i < specs.size(); ++i) {
-            Item item{group, int(i), specs[i].caption, specs[i].icon, specs[i].exercise};
+    for (const auto& [group, infos] : groups) {
+        for (size_t i = 0; i < infos.size(); ++i) {
+            Item item{group, int(i), infos[i].caption, infos[i].icon, infos[i].exercise};
             // The caption label covers its picture; the two line breaks put
             // the text below it.
             item.label = new MenuPicture(m_right);
@@ -564,10 +564,10 @@ void frmmain::buildMenus() {
 }
 
 void frmmain::showFace(Section section, bool selected) {
-    const SectionSpec& spec = sections()[size_t(section)];
-    const QString path = !selected               ? m_images + spec.normalFace
-                         : spec.selectedInImages ? m_images + spec.selectedFace
-                                                 : m_context.appFolder + spec.selectedFace;
+    const SectionInfo& info = sections()[size_t(section)];
+    const QString path = !selected               ? m_images + info.normalFace
+                         : info.selectedInImages ? m_images + info.selectedFace
+                                                 : m_context.appFolder + info.selectedFace;
     MenuPicture* face = m_faces[size_t(section)];
     face->showPicture(picture(path));
     face->setProperty("facePath", path);
@@ -608,9 +608,9 @@ void frmmain::showGroup(Group group) {
     m_shownGroup = group;
     for (Item& item : m_items)
         item.label->setVisible(item.group == group);
-    const SectionSpec& spec = sections()[size_t(group)];
-    m_groupTitle->setText(spec.title);
-    m_groupNote->setText(spec.note);
+    const SectionInfo& info = sections()[size_t(group)];
+    m_groupTitle->setText(info.title);
+    m_groupNote->setText(info.note);
 }
 
 void frmmain::setStatusHint(const QString& text) {
