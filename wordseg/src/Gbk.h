@@ -22,11 +22,15 @@ inline int charIndex(unsigned char lead, unsigned char trail) {
 }
 
 /// Lexicon order: bytes compared as unsigned values, a prefix sorting before the longer string.
-inline int lexCompare(std::string_view a, std::string_view b) {
+/// The first `from` bytes are known to be equal. Words are short, so a plain loop beats a call
+/// to memcmp.
+inline int lexCompare(std::string_view a, std::string_view b, std::size_t from = 0) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    if (n != 0) {
-        if (const int c = std::memcmp(a.data(), b.data(), n); c != 0) {
-            return c;
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    for (std::size_t i = from; i < n; ++i) {
+        if (x[i] != y[i]) {
+            return x[i] < y[i] ? -1 : 1;
         }
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);

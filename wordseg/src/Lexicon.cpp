@@ -4,44 +4,29 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace wordseg {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-/// Reads a whole file; false when it cannot be opened or read.
-bool readFile(const std::string& path, std::string* out) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        return false;
-    }
-    std::string data;
-    std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f.get());
-        data.append(buffer.data(), n);
-        if (n < buffer.size()) {
-            break;
-        }
-    }
-    if (std::ferror(f.get())) {
-        return false;
-    }
-    *out = std::move(data);
-    return true;
-}
 
 std::int32_t readInt32(const char* p) {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return static_cast<std::int32_t>(
         static_cast<std::uint32_t>(u[0]) | (static_cast<std::uint32_t>(u[1]) << 8) |
         (static_cast<std::uint32_t>(u[2]) << 16) | (static_cast<std::uint32_t>(u[3]) << 24));
+}
+
+/// Bytes 2 to 9 of a string as a big-endian number, zero-padded past its end.
+std::uint64_t prefixAfterFirstChar(std::string_view s) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 2; i < 10; ++i) {
+        v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0U);
+    }
+    return v;
 }
 
 std::size_t boundedLength(const char* p, std::size_t max) {
@@ -103,18 +88,18 @@ const std::vector<std::int32_t>& charWeightTable() {
 /// Binary search over [0, count) in lexicon order; returns the index of the entry equal to
 /// key, or -1 with state.nearest = index of the greatest entry before key (or -1).
 template <typename At>
-int searchSorted(int count, std::string_view key, LookupState& state, At at) {
+int searchSorted(int count, std::string_view key, LookupState& state, At at, std::size_t from = 0) {
     int lo = 0;
     int hi = count;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (lexCompare(at(mid), key) < 0) {
+        if (lexCompare(at(mid), key, from) < 0) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    if (lo < count && lexCompare(at(lo), key) == 0) {
+    if (lo < count && lexCompare(at(lo), key, from) == 0) {
         return lo;
     }
     state.nearest = lo - 1;
@@ -123,41 +108,98 @@ int searchSorted(int count, std::string_view key, LookupState& state, At at) {
 
 } // namespace
 
+FileBytes::~FileBytes() {
+    release();
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : m_owned(std::move(other.m_owned))
+    , m_map(std::exchange(other.m_map, nullptr))
+    , m_mapSize(std::exchange(other.m_mapSize, 0)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_owned = std::move(other.m_owned);
+        m_map = std::exchange(other.m_map, nullptr);
+        m_mapSize = std::exchange(other.m_mapSize, 0);
+    }
+    return *this;
+}
+
+void FileBytes::release() {
+    if (m_map != nullptr) {
+        munmap(const_cast<char*>(m_map), m_mapSize);
+        m_map = nullptr;
+        m_mapSize = 0;
+    }
+    m_owned.clear();
+}
+
+bool FileBytes::map(const std::string& path) {
+    release();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && st.st_size > 0) {
+        // Populated at once: the loader reads every record anyway.
+        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                         MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (p == MAP_FAILED) {
+            ok = false;
+        } else {
+            m_map = static_cast<const char*>(p);
+            m_mapSize = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
     // A missing ambiguity table is allowed: the text is then segmented without it.
-    std::string ambiguity;
-    if (!readFile(dir + "qiyi_qx.dat", &ambiguity)) {
-        ambiguity.clear();
+    FileBytes ambiguity;
+    if (!ambiguity.map(dir + "qiyi_qx.dat")) {
+        ambiguity = FileBytes();
     }
-    std::string number;
-    if (!readFile(dir + "newnumber.dat", &number)) {
+    FileBytes number;
+    if (!number.map(dir + "newnumber.dat")) {
         *error = "cannot read " + dir + "newnumber.dat";
         return false;
     }
-    std::string data;
-    if (!readFile(dir + "newdata.dat", &data)) {
+    FileBytes data;
+    if (!data.map(dir + "newdata.dat")) {
         *error = "cannot read " + dir + "newdata.dat";
         return false;
     }
-    return loadFromBytes(std::move(number), std::move(data), std::move(ambiguity), error);
+    return build(number, std::move(data), std::move(ambiguity), error);
 }
 
 bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::string ambiguityFile,
                             std::string* error) {
+    return build(FileBytes(std::move(numberFile)), FileBytes(std::move(dataFile)),
+                 FileBytes(std::move(ambiguityFile)), error);
+}
+
+bool Lexicon::build(const FileBytes& numberFile, FileBytes dataFile, FileBytes ambiguityFile,
+                    std::string* error) {
     auto fail = [&](const char* why) {
         *error = why;
-        m_data.clear();
+        m_data = FileBytes();
         m_wordLengths.clear();
-        m_weights.clear();
+        m_prefixes.clear();
         m_groupStarts.clear();
         m_firstCharIndex.clear();
         m_ambiguities.clear();
-        m_ambiguityData.clear();
+        m_ambiguityData = FileBytes();
         return false;
     };
 
     // Group table: N values, the group starts followed by the word total T.
-    if (numberFile.empty() || numberFile.size() % 4 != 0) {
+    if (numberFile.size() == 0 || numberFile.size() % 4 != 0) {
         return fail("newnumber.dat is empty or not a whole number of 32-bit values");
     }
     const std::size_t valueCount = numberFile.size() / 4;
@@ -182,10 +224,9 @@ bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::s
     // Words: at most T records; a shorter file leaves the groups clipped to what was read.
     const std::size_t records =
         std::min(static_cast<std::size_t>(total), dataFile.size() / kDataRecordBytes);
-    dataFile.resize(records * kDataRecordBytes);
     m_data = std::move(dataFile);
     m_wordLengths.resize(records);
-    m_weights.resize(records);
+    m_prefixes.resize(records);
     for (std::size_t r = 0; r < records; ++r) {
         const char* rec = m_data.data() + r * kDataRecordBytes;
         const std::size_t length =
@@ -195,8 +236,8 @@ bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::s
             return fail("newdata.dat holds an empty word or one of an odd number of bytes");
         }
         m_wordLengths[r] = static_cast<std::uint8_t>(length);
-        m_weights[r] = readInt32(rec + 52);
-        if (m_weights[r] < 0) {
+        m_prefixes[r] = prefixAfterFirstChar(std::string_view(rec, length));
+        if (readInt32(rec + 52) < 0) {
             return fail("newdata.dat holds a negative weight");
         }
     }
@@ -212,6 +253,12 @@ bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::s
             continue;
         }
         const std::string_view first = word(begin);
+        // The lookups rely on every word of a group beginning with the same character.
+        for (std::int32_t w = begin + 1; w < m_groupStarts[g]; ++w) {
+            if (word(w).substr(0, 2) != first.substr(0, 2)) {
+                return fail("newdata.dat has a group whose words begin with different characters");
+            }
+        }
         const int index =
             charIndex(static_cast<unsigned char>(first[0]), static_cast<unsigned char>(first[1]));
         if (index >= 0) {
@@ -275,7 +322,29 @@ int Lexicon::findMainWord(std::string_view key, LookupState& state) const {
     state.noGroup = false;
     const std::int32_t begin = m_groupStarts[static_cast<std::size_t>(g) - 1];
     const std::int32_t end = m_groupStarts[static_cast<std::size_t>(g)];
-    return searchSorted(end - begin, key, state, [&](int i) { return word(begin + i); });
+    // Every word of the group starts with the key's first character: compare the next eight
+    // bytes as numbers, and the rest only where those are equal.
+    const std::uint64_t keyPrefix = prefixAfterFirstChar(key);
+    auto less = [&](std::int32_t i) {
+        const std::uint64_t p = m_prefixes[static_cast<std::size_t>(i)];
+        return p != keyPrefix ? p < keyPrefix : lexCompare(word(i), key, 10) < 0;
+    };
+    std::int32_t lo = begin;
+    std::int32_t hi = end;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (less(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo < end && m_prefixes[static_cast<std::size_t>(lo)] == keyPrefix &&
+        lexCompare(word(lo), key, 10) == 0) {
+        return lo - begin;
+    }
+    state.nearest = lo - begin - 1;
+    return -1;
 }
 
 int Lexicon::findCustomWord(std::string_view key, LookupState& state) const {
@@ -296,8 +365,11 @@ std::string_view Lexicon::groupWord(std::string_view key, int position) const {
 
 std::int32_t Lexicon::groupWeight(std::string_view key, int position) const {
     const int g = groupOf(key);
-    return m_weights[static_cast<std::size_t>(m_groupStarts[static_cast<std::size_t>(g) - 1] +
-                                              position)];
+    return weight(m_groupStarts[static_cast<std::size_t>(g) - 1] + position);
+}
+
+std::int32_t Lexicon::weight(int index) const {
+    return readInt32(m_data.data() + static_cast<std::size_t>(index) * kDataRecordBytes + 52);
 }
 
 std::int32_t Lexicon::charWeight(unsigned char lead, unsigned char trail) const {

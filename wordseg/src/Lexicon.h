@@ -2,6 +2,7 @@
 // table, the custom words and the function-character weights, with their three lookups.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,31 @@ struct AmbiguityRecord {
 struct LoadError {
     std::string message;
     explicit operator bool() const { return !message.empty(); }
+};
+
+/// Bytes of a dictionary file: a read-only mapping of the file, or a string held in memory.
+class FileBytes {
+public:
+    FileBytes() = default;
+    explicit FileBytes(std::string bytes)
+        : m_owned(std::move(bytes)) {}
+    ~FileBytes();
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    /// Maps the whole file; false when it cannot be opened or mapped.
+    bool map(const std::string& path);
+
+    const char* data() const { return m_map != nullptr ? m_map : m_owned.data(); }
+    std::size_t size() const { return m_map != nullptr ? m_mapSize : m_owned.size(); }
+
+private:
+    void release();
+    std::string m_owned;
+    const char* m_map = nullptr;
+    std::size_t m_mapSize = 0;
 };
 
 /// The in-memory tables. Immutable once loaded, so one Lexicon serves any number of texts.
@@ -76,18 +102,24 @@ public:
     std::size_t groupCount() const { return m_groupStarts.empty() ? 0 : m_groupStarts.size() - 1; }
 
 private:
+    bool build(const FileBytes& number, FileBytes data, FileBytes ambiguity, std::string* error);
     int groupOf(std::string_view key) const;
     std::string_view word(int index) const {
         return {m_data.data() + static_cast<std::size_t>(index) * kDataRecordBytes,
                 m_wordLengths[static_cast<std::size_t>(index)]};
     }
 
-    std::string m_data;                         ///< "newdata.dat" as read: records of 56 bytes
-    std::vector<std::uint8_t> m_wordLengths;    ///< one per record read
-    std::vector<std::int32_t> m_weights;        ///< one per record read
+    std::int32_t weight(int index) const;
+
+    FileBytes m_data;                        ///< "newdata.dat": records of 56 bytes
+    std::vector<std::uint8_t> m_wordLengths; ///< one per record read
+    /// Bytes 2 to 9 of each word, big-endian and zero-padded: compared as one number, they
+    /// give the lexicon order of the words of a group for most comparisons without touching
+    /// the records.
+    std::vector<std::uint64_t> m_prefixes;
     std::vector<std::int32_t> m_groupStarts;    ///< group g starts at [g-1], ends at [g]
     std::vector<std::int32_t> m_firstCharIndex; ///< 1-based group number, 0 = no group
-    std::string m_ambiguityData;
+    FileBytes m_ambiguityData;
     std::vector<AmbiguityRecord> m_ambiguities;
     std::vector<std::string> m_customWords;
 };
