@@ -142,6 +142,77 @@ std::map<std::string, std::int64_t, decltype(&lexLess)> readWords(const std::str
     return words;
 }
 
+using WordCounts = std::map<std::string, std::int64_t, decltype(&lexLess)>;
+
+/// True when the word of 4 or more characters splits into two or more words of the list, each
+/// of at least 2 characters and each more frequent than the word itself: a phrase made of
+/// free-standing words (努力学习, 信息技术), not a word of its own. Idioms, whose parts are
+/// rare or not words, stay.
+bool isPhrase(const std::string& word, std::int64_t count, const WordCounts& words) {
+    const std::size_t n = word.size();
+    if (n < 8) {
+        return false;
+    }
+    // reachable[i]: the first i bytes split into such parts.
+    std::vector<bool> reachable(n + 1, false);
+    reachable[0] = true;
+    for (std::size_t i = 0; i < n; i += 2) {
+        if (!reachable[i]) {
+            continue;
+        }
+        for (std::size_t j = i + 4; j <= n; j += 2) {
+            if (i == 0 && j == n) {
+                break;
+            }
+            const auto it = words.find(word.substr(i, j - i));
+            if (it != words.end() && it->second > count) {
+                reachable[j] = true;
+            }
+        }
+    }
+    return reachable[n];
+}
+
+/// Numerals and classifiers: a numeral followed by a classifier is two words (一|个, 两|次),
+/// as the segmentation standard for information processing has it.
+constexpr const char* kNumerals = "一二三四五六七八九十两几半每";
+constexpr const char* kClassifiers =
+    "个位种条名件项次年月日天岁家所台辆张本片只头匹根块座栋层届批群支队部份篇首句段章节场回遍趟"
+    "番声点分秒元角斤米吨倍周期季级类套双对笔架艘颗粒滴";
+
+/// The GBK characters of a UTF-8 string, each as its two bytes.
+std::vector<std::string> gbkChars(const char* utf8, Converter& conv) {
+    std::string gbk;
+    if (!conv.toGbk(utf8, &gbk) || !segmentable(gbk)) {
+        throw std::runtime_error("bad built-in character list");
+    }
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < gbk.size(); i += 2) {
+        chars.push_back(gbk.substr(i, 2));
+    }
+    return chars;
+}
+
+/// Leaves out the phrases and the numeral-classifier pairs of the word list.
+void dropPhrases(WordCounts* words, Converter& conv) {
+    const auto numerals = gbkChars(kNumerals, conv);
+    const auto classifiers = gbkChars(kClassifiers, conv);
+    auto in = [](const std::vector<std::string>& set, const std::string& c) {
+        return std::find(set.begin(), set.end(), c) != set.end();
+    };
+    std::vector<std::string> drop;
+    for (const auto& [word, count] : *words) {
+        if (isPhrase(word, count, *words) || (word.size() == 4 && in(numerals, word.substr(0, 2)) &&
+                                              in(classifiers, word.substr(2, 2)))) {
+            drop.push_back(word);
+        }
+    }
+    for (const std::string& w : drop) {
+        words->erase(w);
+    }
+    std::cout << "wordseg_dictgen: " << drop.size() << " phrases left out\n";
+}
+
 void writeLexicon(const std::map<std::string, std::int64_t, decltype(&lexLess)>& words,
                   const std::string& outDir) {
     // The map is in lexicon order, so words of one first character are adjacent, sorted, and
@@ -243,7 +314,9 @@ int main(int argc, char** argv) {
     }
     try {
         Converter conv;
-        writeLexicon(readWords(argv[1], conv), argv[3]);
+        auto words = readWords(argv[1], conv);
+        dropPhrases(&words, conv);
+        writeLexicon(words, argv[3]);
         writeAmbiguities(argv[2], argv[3], conv);
     } catch (const std::exception& e) {
         std::cerr << "wordseg_dictgen: " << e.what() << '\n';
