@@ -13,6 +13,7 @@
 
 #include <iconv.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+/// CPU time of this process: unlike the wall clock, not stretched by other processes on a
+/// shared machine.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 std::string toGbk(const std::string& utf8) {
@@ -88,13 +97,16 @@ int main(int argc, char** argv) {
     }
 
     const auto t0 = Clock::now();
+    const double c0 = cpuSeconds();
     wordseg::Engine engine;
     std::string error;
     engine.load(dir, &error);
     const auto t1 = Clock::now();
+    const double c1 = cpuSeconds();
     std::string tags(text.size() + 1, '\0');
     engine.segment(text, tags.data());
     const auto t2 = Clock::now();
+    const double c2 = cpuSeconds();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -123,6 +135,9 @@ int main(int argc, char** argv) {
               << "load time: " << load * 1000 << " ms\n"
               << "speed excluding load: " << chars / seconds(t1, t2) / 1e6 << " M chars/s\n"
               << "speed including load: " << chars / seconds(t0, t2) / 1e6 << " M chars/s\n"
+              << "CPU time: load " << (c1 - c0) * 1000 << " ms, speed excluding load "
+              << chars / (c2 - c1) / 1e6 << " M chars/s, including " << chars / (c2 - c0) / 1e6
+              << " M chars/s\n"
               << "peak resident memory: " << usage.ru_maxrss / 1024.0 << " MiB\n"
               << "DivideSentence, " << charCount(sample) << " chars: median "
               << calls[calls.size() / 2] * 1000 << " ms (result " << result << ")\n";

@@ -30,8 +30,12 @@ std::uint64_t prefixAfterFirstChar(std::string_view s) {
 }
 
 std::size_t boundedLength(const char* p, std::size_t max) {
-    const void* nul = std::memchr(p, 0, max);
-    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - p) : max;
+    // Words are a few bytes long: a plain loop beats a call to memchr.
+    std::size_t n = 0;
+    while (n < max && p[n] != '\0') {
+        ++n;
+    }
+    return n;
 }
 
 /// The function characters whose one-character candidates carry a weight.
@@ -175,7 +179,7 @@ bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
         *error = "cannot read " + dir + "newdata.dat";
         return false;
     }
-    return build(number, std::move(data), std::move(ambiguity), error);
+    return build(number, data, std::move(ambiguity), error);
 }
 
 bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::string ambiguityFile,
@@ -184,12 +188,13 @@ bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::s
                  FileBytes(std::move(ambiguityFile)), error);
 }
 
-bool Lexicon::build(const FileBytes& numberFile, FileBytes dataFile, FileBytes ambiguityFile,
+bool Lexicon::build(const FileBytes& numberFile, const FileBytes& dataFile, FileBytes ambiguityFile,
                     std::string* error) {
     auto fail = [&](const char* why) {
         *error = why;
-        m_data = FileBytes();
-        m_wordLengths.clear();
+        m_pool.clear();
+        m_offsets.clear();
+        m_weights.clear();
         m_prefixes.clear();
         m_groupStarts.clear();
         m_firstCharIndex.clear();
@@ -224,20 +229,26 @@ bool Lexicon::build(const FileBytes& numberFile, FileBytes dataFile, FileBytes a
     // Words: at most T records; a shorter file leaves the groups clipped to what was read.
     const std::size_t records =
         std::min(static_cast<std::size_t>(total), dataFile.size() / kDataRecordBytes);
-    m_data = std::move(dataFile);
-    m_wordLengths.resize(records);
+    // The words are copied into one compact pool: a few megabytes that the binary searches
+    // walk with far fewer cache misses than the 56-byte records.
+    m_pool.clear();
+    m_pool.reserve(records * 8);
+    m_offsets.assign(records + 1, 0);
+    m_weights.resize(records);
     m_prefixes.resize(records);
     for (std::size_t r = 0; r < records; ++r) {
-        const char* rec = m_data.data() + r * kDataRecordBytes;
+        const char* rec = dataFile.data() + r * kDataRecordBytes;
         const std::size_t length =
             std::min<std::size_t>(boundedLength(rec, 52), static_cast<std::size_t>(kMaxWordBytes));
         // Every word is made of whole two-byte characters: the scans rely on even lengths.
         if (length == 0 || length % 2 != 0) {
             return fail("newdata.dat holds an empty word or one of an odd number of bytes");
         }
-        m_wordLengths[r] = static_cast<std::uint8_t>(length);
+        m_pool.append(rec, length);
+        m_offsets[r + 1] = static_cast<std::uint32_t>(m_pool.size());
         m_prefixes[r] = prefixAfterFirstChar(std::string_view(rec, length));
-        if (readInt32(rec + 52) < 0) {
+        m_weights[r] = readInt32(rec + 52);
+        if (m_weights[r] < 0) {
             return fail("newdata.dat holds a negative weight");
         }
     }
@@ -255,7 +266,8 @@ bool Lexicon::build(const FileBytes& numberFile, FileBytes dataFile, FileBytes a
         const std::string_view first = word(begin);
         // The lookups rely on every word of a group beginning with the same character.
         for (std::int32_t w = begin + 1; w < m_groupStarts[g]; ++w) {
-            if (word(w).substr(0, 2) != first.substr(0, 2)) {
+            const char* other = m_pool.data() + m_offsets[static_cast<std::size_t>(w)];
+            if (other[0] != first[0] || other[1] != first[1]) {
                 return fail("newdata.dat has a group whose words begin with different characters");
             }
         }
@@ -366,10 +378,6 @@ std::string_view Lexicon::groupWord(std::string_view key, int position) const {
 std::int32_t Lexicon::groupWeight(std::string_view key, int position) const {
     const int g = groupOf(key);
     return weight(m_groupStarts[static_cast<std::size_t>(g) - 1] + position);
-}
-
-std::int32_t Lexicon::weight(int index) const {
-    return readInt32(m_data.data() + static_cast<std::size_t>(index) * kDataRecordBytes + 52);
 }
 
 std::int32_t Lexicon::charWeight(unsigned char lead, unsigned char trail) const {

@@ -98,21 +98,23 @@ public:
     /// Weight of a one-character candidate (0 except the 31 function characters).
     std::int32_t charWeight(unsigned char lead, unsigned char trail) const;
 
-    std::size_t wordCount() const { return m_wordLengths.size(); }
+    std::size_t wordCount() const { return m_weights.size(); }
     std::size_t groupCount() const { return m_groupStarts.empty() ? 0 : m_groupStarts.size() - 1; }
 
 private:
-    bool build(const FileBytes& number, FileBytes data, FileBytes ambiguity, std::string* error);
+    bool build(const FileBytes& number, const FileBytes& data, FileBytes ambiguity,
+               std::string* error);
     int groupOf(std::string_view key) const;
     std::string_view word(int index) const {
-        return {m_data.data() + static_cast<std::size_t>(index) * kDataRecordBytes,
-                m_wordLengths[static_cast<std::size_t>(index)]};
+        const auto i = static_cast<std::size_t>(index);
+        return {m_pool.data() + m_offsets[i], m_offsets[i + 1] - m_offsets[i]};
     }
 
-    std::int32_t weight(int index) const;
+    std::int32_t weight(int index) const { return m_weights[static_cast<std::size_t>(index)]; }
 
-    FileBytes m_data;                        ///< "newdata.dat": records of 56 bytes
-    std::vector<std::uint8_t> m_wordLengths; ///< one per record read
+    std::string m_pool;                   ///< the words read, one after another
+    std::vector<std::uint32_t> m_offsets; ///< word i is m_pool[m_offsets[i], m_offsets[i + 1])
+    std::vector<std::int32_t> m_weights;  ///< one per word read
     /// Bytes 2 to 9 of each word, big-endian and zero-padded: compared as one number, they
     /// give the lexicon order of the words of a group for most comparisons without touching
     /// the records.
