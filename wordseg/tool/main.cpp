@@ -1,9 +1,11 @@
 // wordseg: segments text files into words with the segmentation engine.
 //
-//   wordseg [--dict DIR] [--tags] [--encoding utf-8|gbk] [--custom] [FILE...]
+//   wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] [--custom] [FILE...]
 //
 // Reads each FILE (or standard input) line by line and writes, for each line, its words
-// separated by single spaces, or with --tags its tag string. Input is UTF-8 unless
+// separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
+// a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
+// digits (tag "4") as one word instead. Input is UTF-8 unless
 // --encoding gbk is given; output uses the input's encoding (tags are ASCII). --custom also
 // uses the custom words of libCustLex.so. The dictionary folder defaults to
 // <folder of this program>/../share/cleave.
@@ -13,6 +15,7 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <fstream>
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     bool tagsOut = false;
     bool gbkIn = false;
     bool custom = false;
+    bool joinAlnum = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
                 return usage();
             }
             gbkIn = enc == "gbk";
+        } else if (arg == "--join-alnum") {
+            joinAlnum = true;
         } else if (arg == "--custom") {
             custom = true;
         } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
@@ -146,14 +152,19 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::string out;
+            bool previousAlnum = false;
             for (const std::string& w : wordseg::wordsFromTags(gbk, tags)) {
                 if (w == " " || w == "\t") {
+                    previousAlnum = false;
                     continue;
                 }
-                if (!out.empty()) {
+                const bool alnum =
+                    w.size() == 1 && std::isalnum(static_cast<unsigned char>(w[0])) != 0;
+                if (!out.empty() && !(joinAlnum && alnum && previousAlnum)) {
                     out.push_back(' ');
                 }
                 out += w;
+                previousAlnum = alnum;
             }
             std::cout << (gbkIn ? out : fromGbk.convert(out)) << '\n';
         }
