@@ -109,6 +109,7 @@ const Case kCases[] = {
      "甲乙丙丁",
      "0110"},
     {"one-character ambiguity string", kFourChars, {{"甲", 0x0001}}, {}, "甲乙丙丁", "0110"},
+    {"exact tie keeps the earlier relaxation", {{"甲乙", 0}, {"乙丙", 0}}, {}, {}, "甲乙丙", "011"},
     {"custom word not in the lexicon", {}, {}, {"子丑寅"}, "子丑寅卯", "0001"},
     {"run of 200 characters: the carry rejoins a cut word",
      {{"你好", 100}},
