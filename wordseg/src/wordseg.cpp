@@ -1,0 +1,58 @@
+// The exported C functions: thin wrappers that never let an exception reach the caller.
+#include "wordseg.h"
+
+#include "CustLexBinding.h"
+#include "Engine.h"
+
+#include <cstring>
+
+extern "C" {
+
+WORDSEG_EXPORT int DivideSentence(const char* dir, const char* text, char* tags) {
+    if (dir == nullptr || text == nullptr || tags == nullptr) {
+        return -1;
+    }
+    try {
+        // Every call loads the tables afresh; they are released when engine goes out of scope.
+        wordseg::Engine engine;
+        std::string error;
+        if (!engine.load(dir, &error)) {
+            return -1;
+        }
+        std::vector<std::string> custom;
+        if (wordseg::fetchCustomWords(&custom) != 1) {
+            return -1;
+        }
+        engine.setCustomWords(std::move(custom));
+        engine.segment(std::string_view(text, std::strlen(text)), tags);
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+WORDSEG_EXPORT int AddWord(const char* code, const char* word) {
+    try {
+        return wordseg::custLexAddWord(code, word);
+    } catch (...) {
+        return -1;
+    }
+}
+
+WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int capacity) {
+    try {
+        return wordseg::custLexGetItemCode(word, codes, capacity);
+    } catch (...) {
+        return -1;
+    }
+}
+
+WORDSEG_EXPORT int Convert(const char* word, char* code, int capacity) {
+    try {
+        return wordseg::custLexConvertA(word, code, capacity);
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,176 @@
+// The dictionary readers and the three lookups.
+#include "Lexicon.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace wordseg {
+namespace {
+
+using test::gbk;
+using test::makeDict;
+using test::putInt32;
+
+class LexiconLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto d = makeDict({{"中国", 5}, {"中国人", 7}, {"中间", 3}, {"国家", 9}, {"人", 1}});
+        std::string error;
+        ASSERT_TRUE(lex.loadFromBytes(d.number, d.data, d.ambiguity, &error)) << error;
+    }
+    Lexicon lex;
+};
+
+TEST_F(LexiconLookup, FindsWordsWithTheirWeights) {
+    LookupState state;
+    const std::string key = gbk("中国人");
+    const int pos = lex.findMainWord(key, state);
+    ASSERT_EQ(pos, 1);
+    EXPECT_FALSE(state.noGroup);
+    EXPECT_EQ(lex.groupWeight(key, pos), 7);
+    EXPECT_EQ(lex.groupWord(key, pos), key);
+    // One-character words are found as well.
+    EXPECT_EQ(lex.findMainWord(gbk("人"), state), 0);
+}
+
+TEST_F(LexiconLookup, NearestEntryOfMissingKeys) {
+    struct Case {
+        const char* key;
+        int nearest;
+    };
+    // 中华 sorts between 中国人 and 中间; 中啊 before every word of the group; 中转 after all.
+    for (const Case& c : {Case{"中华", 1}, Case{"中啊", -1}, Case{"中转", 2}, Case{"中国家", 0}}) {
+        LookupState state;
+        state.nearest = 42;
+        EXPECT_EQ(lex.findMainWord(gbk(c.key), state), -1) << c.key;
+        EXPECT_FALSE(state.noGroup) << c.key;
+        EXPECT_EQ(state.nearest, c.nearest) << c.key;
+    }
+}
+
+TEST_F(LexiconLookup, KeyWithoutGroupLeavesNearestEntryAlone) {
+    for (const std::string& key :
+         {gbk("乙丙"), std::string("\x80\x41\xB0\xA1", 4), std::string("\x81\x30", 2)}) {
+        LookupState state;
+        state.nearest = 42;
+        EXPECT_EQ(lex.findMainWord(key, state), -1);
+        EXPECT_TRUE(state.noGroup);
+        EXPECT_EQ(state.nearest, 42);
+    }
+}
+
+TEST_F(LexiconLookup, CustomWordsAreSortedAndSearched) {
+    lex.setCustomWords({gbk("子丑"), "", gbk("甲乙"), std::string(60, '\xB0')});
+    ASSERT_EQ(lex.customWords().size(), 3U);                  // the empty word is skipped
+    EXPECT_EQ(lex.customWords()[0], std::string(50, '\xB0')); // cut to 50 bytes
+    LookupState state;
+    EXPECT_GE(lex.findCustomWord(gbk("甲乙"), state), 0);
+    EXPECT_EQ(lex.findCustomWord(gbk("甲丙"), state), -1);
+    EXPECT_EQ(state.nearest, 0);
+    EXPECT_EQ(lex.findCustomWord(std::string("\x81\x40", 2), state), -1);
+    EXPECT_EQ(state.nearest, -1);
+}
+
+TEST(LexiconAmbiguity, SixteenCharacterStringWithoutNulIsComparedAsAllItsBytes) {
+    const std::string sixteen = gbk("一二三四五六七八九十甲乙丙丁戊己");
+    ASSERT_EQ(sixteen.size(), 32U);
+    const auto d =
+        makeDict({{"一二", 1}}, {{"一二三四五六七八九十甲乙丙丁戊己", 0xFFFF}, {"一二三", 7}});
+    Lexicon lex;
+    std::string error;
+    ASSERT_TRUE(lex.loadFromBytes(d.number, d.data, d.ambiguity, &error)) << error;
+    ASSERT_EQ(lex.ambiguities().size(), 2U);
+    LookupState state;
+    const int found = lex.findAmbiguity(sixteen, state);
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(lex.ambiguities()[static_cast<std::size_t>(found)].text.size(), 32U);
+    EXPECT_EQ(lex.ambiguities()[static_cast<std::size_t>(found)].mask, 0xFFFF);
+    EXPECT_EQ(lex.findAmbiguity(sixteen + "x", state), -1);
+    EXPECT_EQ(state.nearest, found);
+}
+
+TEST(LexiconLoad, RefusesBrokenFiles) {
+    const auto good = makeDict({{"中国", 5}, {"国家", 9}});
+    std::string many;
+    for (int i = 0; i < 23940; ++i) {
+        putInt32(&many, 0);
+    }
+    std::string descending;
+    for (std::int32_t v : {1, 0, 2}) {
+        putInt32(&descending, v);
+    }
+    std::string outOfRange;
+    for (std::int32_t v : {0, 5, 2}) {
+        putInt32(&outOfRange, v);
+    }
+    std::string negativeTotal;
+    putInt32(&negativeTotal, -1);
+    std::string oddWord = good.data;
+    oddWord[2] = 'x'; // "中x" + NUL: three bytes
+    oddWord[3] = '\0';
+    std::string negativeWeight = good.data;
+    negativeWeight[55] = '\x80';
+    struct Case {
+        const char* what;
+        std::string number;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"empty group table", "", good.data},
+        {"group table of 6 bytes", good.number.substr(0, 6), good.data},
+        {"23,940 values", many, good.data},
+        {"descending group starts", descending, good.data},
+        {"group start past the total", outOfRange, good.data},
+        {"negative total", negativeTotal, good.data},
+        {"word of odd length", good.number, oddWord},
+        {"negative weight", good.number, negativeWeight},
+    };
+    for (const Case& c : cases) {
+        Lexicon lex;
+        std::string error;
+        EXPECT_FALSE(lex.loadFromBytes(c.number, c.data, "", &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(LexiconLoad, ShortDataFileClipsTheGroups) {
+    // Records in file order: 国家 (group 国), then 中国 and 中间 (group 中).
+    const auto d = makeDict({{"中国", 5}, {"中间", 3}, {"国家", 9}});
+    Lexicon lex;
+    std::string error;
+    // One whole record and part of the second: only 国家 was read.
+    ASSERT_TRUE(lex.loadFromBytes(d.number, d.data.substr(0, 56 + 30), "", &error)) << error;
+    EXPECT_EQ(lex.wordCount(), 1U);
+    LookupState state;
+    EXPECT_EQ(lex.findMainWord(gbk("国家"), state), 0);
+    EXPECT_EQ(lex.findMainWord(gbk("中国"), state), -1);
+    EXPECT_TRUE(state.noGroup); // the group of 中 is empty now and has no index entry
+}
+
+TEST(LexiconLoad, AmbiguityTableShorterThanItsCountKeepsWhatIsThere) {
+    auto d = makeDict({{"中国", 5}}, {{"甲乙", 3}, {"丙丁", 3}});
+    d.ambiguity.resize(4 + 34 + 10);
+    Lexicon lex;
+    std::string error;
+    ASSERT_TRUE(lex.loadFromBytes(d.number, d.data, d.ambiguity, &error)) << error;
+    EXPECT_EQ(lex.ambiguities().size(), 1U);
+    ASSERT_TRUE(lex.loadFromBytes(d.number, d.data, "\xFF\xFF\xFF\xFF", &error)) << error;
+    EXPECT_TRUE(lex.ambiguities().empty()); // a negative count: no records
+}
+
+TEST(LexiconLoad, DirectoryNeedsBothLexiconFilesButNotTheAmbiguityTable) {
+    const auto d = makeDict({{"中国", 5}}, {{"甲乙", 3}});
+    test::DictDir dir(d);
+    Lexicon lex;
+    std::string error;
+    EXPECT_TRUE(lex.loadDirectory(dir.path(), &error)) << error;
+    EXPECT_EQ(lex.ambiguities().size(), 1U);
+    dir.remove("qiyi_qx.dat");
+    EXPECT_TRUE(lex.loadDirectory(dir.path(), &error)) << error;
+    EXPECT_TRUE(lex.ambiguities().empty());
+    dir.remove("newdata.dat");
+    EXPECT_FALSE(lex.loadDirectory(dir.path(), &error));
+}
+
+} // namespace
+} // namespace wordseg

@@ -1,0 +1,184 @@
+// wordseg: segments text files into words with the segmentation engine.
+//
+//   wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] [--custom] [FILE...]
+//
+// Reads each FILE (or standard input) line by line and writes, for each line, its words
+// separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
+// a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
+// digits (tag "4") as one word instead. Input is UTF-8 unless
+// --encoding gbk is given; output uses the input's encoding (tags are ASCII). --custom also
+// uses the custom words of libCustLex.so. The dictionary folder defaults to
+// <folder of this program>/../share/cleave.
+#include "CustLexBinding.h"
+#include "Engine.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Converts text between encodings; a character that has no counterpart becomes '?'.
+class Recoder {
+public:
+    Recoder(const char* to, const char* from)
+        : m_cd(iconv_open(to, from)) {}
+    ~Recoder() {
+        if (ok()) {
+            iconv_close(m_cd);
+        }
+    }
+    Recoder(const Recoder&) = delete;
+    Recoder& operator=(const Recoder&) = delete;
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    std::string convert(const std::string& text) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        std::string buffer(4 * text.size() + 16, '\0');
+        while (inLeft > 0) {
+            char* o = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t rc = iconv(m_cd, &in, &inLeft, &o, &outLeft);
+            out.append(buffer.data(), buffer.size() - outLeft);
+            if (rc == static_cast<std::size_t>(-1)) {
+                if (errno == E2BIG) {
+                    continue;
+                }
+                out.push_back('?'); // invalid or unmappable: skip one byte
+                ++in;
+                --inLeft;
+            }
+        }
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+std::string defaultDictionary() {
+    std::string exe(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
+    if (n <= 0) {
+        return "../share/cleave/";
+    }
+    exe.resize(static_cast<std::size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1) + "../share/cleave/";
+}
+
+int usage() {
+    std::cerr
+        << "usage: wordseg [--dict DIR] [--tags] [--encoding utf-8|gbk] [--custom] [FILE...]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string dict = defaultDictionary();
+    bool tagsOut = false;
+    bool gbkIn = false;
+    bool custom = false;
+    bool joinAlnum = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--dict" || arg == "-d") && i + 1 < argc) {
+            dict = argv[++i];
+        } else if (arg == "--tags") {
+            tagsOut = true;
+        } else if (arg == "--encoding" && i + 1 < argc) {
+            const std::string enc = argv[++i];
+            if (enc != "gbk" && enc != "utf-8") {
+                return usage();
+            }
+            gbkIn = enc == "gbk";
+        } else if (arg == "--join-alnum") {
+            joinAlnum = true;
+        } else if (arg == "--custom") {
+            custom = true;
+        } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
+            return usage();
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (!dict.empty() && dict.back() != '/') {
+        dict += '/';
+    }
+
+    wordseg::Engine engine;
+    std::string error;
+    if (!engine.load(dict, &error)) {
+        std::cerr << "wordseg: " << error << '\n';
+        return 1;
+    }
+    if (custom) {
+        std::vector<std::string> words;
+        if (wordseg::fetchCustomWords(&words) != 1) {
+            std::cerr << "wordseg: cannot bind " << wordseg::custLexLibraryName() << '\n';
+            return 1;
+        }
+        engine.setCustomWords(std::move(words));
+    }
+
+    Recoder toGbk("CP936", "UTF-8");
+    Recoder fromGbk("UTF-8", "CP936");
+    if (!toGbk.ok() || !fromGbk.ok()) {
+        std::cerr << "wordseg: iconv lacks CP936\n";
+        return 1;
+    }
+    std::ios::sync_with_stdio(false);
+    auto run = [&](std::istream& in) {
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            const std::string gbk = gbkIn ? line : toGbk.convert(line);
+            const std::string tags = engine.segment(gbk);
+            if (tagsOut) {
+                std::cout << tags << '\n';
+                continue;
+            }
+            std::string out;
+            bool previousAlnum = false;
+            for (const std::string& w : wordseg::wordsFromTags(gbk, tags)) {
+                if (w == " " || w == "\t") {
+                    previousAlnum = false;
+                    continue;
+                }
+                const bool alnum =
+                    w.size() == 1 && std::isalnum(static_cast<unsigned char>(w[0])) != 0;
+                if (!out.empty() && !(joinAlnum && alnum && previousAlnum)) {
+                    out.push_back(' ');
+                }
+                out += w;
+                previousAlnum = alnum;
+            }
+            std::cout << (gbkIn ? out : fromGbk.convert(out)) << '\n';
+        }
+    };
+    if (files.empty()) {
+        run(std::cin);
+    }
+    for (const std::string& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        if (!in) {
+            std::cerr << "wordseg: cannot read " << f << '\n';
+            return 1;
+        }
+        run(in);
+    }
+    return std::cout.good() ? 0 : 1;
+}
