@@ -27,6 +27,10 @@ function(suite_shared_library name)
     if(ARG_OUTPUT_NAME)
         set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
     endif()
+    # Calls between a library's own exported functions stay inside it, even
+    # when another loaded library exports the same names (both libraries
+    # export AddWord, GetItemCode and Convert).
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
     if(NOT SUITE_SANITIZE)
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()
