@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -174,6 +176,23 @@ private Q_SLOTS:
         QVERIFY(message);
         QCOMPARE(message->text, QStringLiteral("请检查硬盘是否写保护，或硬盘空间已满"));
         QCOMPARE(message->caption, QStringLiteral("Tessel输入法2006教学系统"));
+    }
+
+    void aCrashedCopyDoesNotBlockTheNextStart() {
+        // A copy that dies without unlocking (no destructors run) leaves its
+        // lock file behind; the next start takes it over.
+        const pid_t child = fork();
+        if (child == 0) {
+            TesselContext crashed;
+            Startup startup(crashed, options());
+            _exit(startup.claimSingleInstance() ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFile::exists(path(QStringLiteral("tessel.lock"))));
+        Startup next(*m_context, options());
+        QVERIFY(next.claimSingleInstance());
     }
 
     void aSecondCopyEndsSilently() {
