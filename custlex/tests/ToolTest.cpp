@@ -1,14 +1,21 @@
 // The custlex command: UTF-8 in and out, over the user's store.
 #include "CustLexTestPaths.h"
+#include "Lexicon.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace custlex {
@@ -81,6 +88,88 @@ TEST_F(ToolTest, CommandsOverTheStore) {
     // Written where the library and the input method look for it.
     EXPECT_EQ(test::readAll(home.path() / "vmrk" / "2006Jt" / "ZDYGBK.TXT").substr(0, 14),
               "345   " + test::gbk(u"中文") + "\r\n\r\n");
+}
+
+// A child process that adds the codes 2, 3, 4... of one word to a store until
+// the test ends, however it ends; it then leaves the store as a normal exit does.
+class CodeAdder {
+public:
+    CodeAdder(const StorePaths& paths, std::u16string word) {
+        int stop[2];
+        if (::pipe(stop) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            int failures = 0;
+            {
+                Lexicon lexicon(paths, StoreLimits{.durableWrites = false});
+                char byte = 0;
+                for (int code = 2; code < 1000000 && ::read(stop[0], &byte, 1) < 0; ++code) {
+                    const std::string digits = std::to_string(code);
+                    failures += lexicon.addWord(std::u16string(digits.begin(), digits.end()),
+                                                word) == 0 ? 0 : 1;
+                }
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+    }
+    ~CodeAdder() { finish(); }
+    CodeAdder(const CodeAdder&) = delete;
+    CodeAdder& operator=(const CodeAdder&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // Stops the adder and returns its exit status (0: every add worked).
+    int finish() {
+        if (m_stop >= 0) {
+            ::close(std::exchange(m_stop, -1));
+        }
+        int status = -1;
+        if (m_pid > 0 && ::waitpid(std::exchange(m_pid, -1), &status, 0) > 0) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
+};
+
+TEST_F(ToolTest, CodeLookupStaysWholeWhileAnotherProcessAddsCodes) {
+    // A large store makes every reading of it slow, so that the adder's
+    // changes often land while a lookup is in progress.
+    const std::string word = test::gbk(u"中文");
+    std::string content = "1     " + word + "\r\n";
+    for (int i = 0; i < 150000; ++i) {
+        content += "9     ab\r\n";
+    }
+    content += "\r\n";
+    const auto paths = StorePaths::forDataHome(home.path(), home.path() / "index");
+    std::filesystem::create_directories(paths.customFile.parent_path());
+    test::writeAll(paths.customFile, content);
+
+    CodeAdder adder(paths, u"中文");
+    ASSERT_TRUE(adder.started());
+    // Every lookup lists the codes 1 to n of one moment, in stored order.
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun result = run({"code", "中文"});
+        EXPECT_EQ(result.status, 0);
+        const std::size_t at = result.output.find("custom:");
+        ASSERT_NE(at, std::string::npos) << result.output;
+        std::istringstream codes(result.output.substr(at + 7));
+        int expected = 1;
+        for (std::string code; codes >> code; ++expected) {
+            EXPECT_EQ(code, std::to_string(expected));
+        }
+    }
+    EXPECT_EQ(adder.finish(), 0);
 }
 
 } // namespace
