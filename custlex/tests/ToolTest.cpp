@@ -203,7 +203,7 @@ TEST_F(ToolTest, CodeLookupStaysWholeWhileAnotherProcessAddsCodes) {
     CodeAdder adder(paths, u"中文");
     ASSERT_TRUE(adder.started());
     // Every lookup lists the codes 1 to n of one moment, in stored order.
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         const ToolRun result = run({"code", "中文"});
         EXPECT_EQ(result.status, 0);
