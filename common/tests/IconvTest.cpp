@@ -10,8 +10,8 @@ namespace {
 
 const std::string kZhongWenUtf8 = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
 const std::string kZhongWenGbk = "\xD6\xD0\xCE\xC4";
-const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";            // U+1F600, not in GBK
-const std::string kEuroSignUtf8 = "\xE2\x82\xAC";             // U+20AC, one GBK byte 0x80
+const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80"; // U+1F600, not in GBK
+const std::string kEuroSignUtf8 = "\xE2\x82\xAC";  // U+20AC, one GBK byte 0x80
 
 TEST(IconvTest, ConvertsWholeTextsOrRefuses) {
     suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
@@ -24,8 +24,8 @@ TEST(IconvTest, ConvertsWholeTextsOrRefuses) {
         {"ab 12", std::string("ab 12")},
         {kZhongWenUtf8 + "x", kZhongWenGbk + "x"},
         {std::string(5000, 'a') + kZhongWenUtf8, std::string(5000, 'a') + kZhongWenGbk},
-        {"a" + kEmojiUtf8, std::nullopt},        // no GBK form
-        {"a\xFF", std::nullopt},                 // not UTF-8
+        {"a" + kEmojiUtf8, std::nullopt},           // no GBK form
+        {"a\xFF", std::nullopt},                    // not UTF-8
         {kZhongWenUtf8.substr(0, 2), std::nullopt}, // a cut character
     };
     for (const auto& c : cases) {

@@ -79,11 +79,11 @@ public:
 
     // The usual region name in another user's hands (see privateNameFile).
     struct RegionNotice {
-        std::string name;                 // the usual name
-        std::optional<uid_t> ownerUid;    // its owner, when it can be seen
-        mode_t mode = 0;                  // its permission bits (when seen)
-        bool privateNameInUse = false;    // this store uses its private name
-        bool folderPrivate = false;       // the store's folder can keep a private name
+        std::string name;              // the usual name
+        std::optional<uid_t> ownerUid; // its owner, when it can be seen
+        mode_t mode = 0;               // its permission bits (when seen)
+        bool privateNameInUse = false; // this store uses its private name
+        bool folderPrivate = false;    // the store's folder can keep a private name
     };
     // Nothing while the usual name is free or the user's own region.
     std::optional<RegionNotice> regionNotice();

@@ -130,8 +130,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, bo
 
 std::optional<StoreLock> StoreLock::acquire(const std::filesystem::path& file, Mode mode) {
     const std::filesystem::path lockFile = withSuffix(file, ".lock");
-    UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW,
-                       0600));
+    UniqueFd fd(
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd && mode == Mode::Shared) {
         // A read-only folder: an existing lock file still serves readers.
         fd.reset(::open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));

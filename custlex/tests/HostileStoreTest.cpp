@@ -80,11 +80,10 @@ TEST_F(HostileStoreTest, SpecialFilesAreRefusedWithoutWaiting) {
         const int status = runBounded([&] {
             Lexicon lexicon(store);
             char buffer[16];
-            const bool refused = lexicon.zdyItemsSize() == -1 &&
-                                 lexicon.zdyItems(buffer, sizeof buffer) == -1 &&
-                                 lexicon.itemCount("ab") == -1 && !lexicon.itemCodes("ab") &&
-                                 !lexicon.listRecords() && lexicon.addWord(u"1", u"甲") == -1 &&
-                                 !lexicon.attach();
+            const bool refused =
+                lexicon.zdyItemsSize() == -1 && lexicon.zdyItems(buffer, sizeof buffer) == -1 &&
+                lexicon.itemCount("ab") == -1 && !lexicon.itemCodes("ab") &&
+                !lexicon.listRecords() && lexicon.addWord(u"1", u"甲") == -1 && !lexicon.attach();
             return refused ? 0 : 1;
         });
         EXPECT_EQ(status, 0) << (status == kHung ? "hung" : "a call did not fail");
@@ -119,15 +118,15 @@ const std::string kSquattersRecords = "999999" + test::gbk(u"假") + "\r\n\r\n";
 // ids; only root can) or else by the caller.
 bool squat(const std::string& name, std::optional<uid_t> otherUser) {
     return runBounded([&] {
-        if (otherUser && (::setgid(*otherUser) != 0 || ::setuid(*otherUser) != 0)) {
-            return 1;
-        }
-        const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
-        const bool made = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::ftruncate(fd, 4096) == 0 &&
-                          ::pwrite(fd, kSquattersRecords.data(), kSquattersRecords.size(), 0) ==
-                              static_cast<ssize_t>(kSquattersRecords.size());
-        return made ? 0 : 1;
-    }) == 0;
+               if (otherUser && (::setgid(*otherUser) != 0 || ::setuid(*otherUser) != 0)) {
+                   return 1;
+               }
+               const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+               const bool made = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::ftruncate(fd, 4096) == 0 &&
+                                 ::pwrite(fd, kSquattersRecords.data(), kSquattersRecords.size(),
+                                          0) == static_cast<ssize_t>(kSquattersRecords.size());
+               return made ? 0 : 1;
+           }) == 0;
 }
 
 std::string squattersContent(const std::string& name) {

@@ -117,12 +117,17 @@ TEST_F(ToolTest, SquattedRegionNameIsWorkedAroundAndReported) {
         std::string output;
         std::string errors;
     } steps[] = {
-        {{"list"}, "",
-         taken + "the custom words are read from the file, and the next change moves them to "
-                 "a private name recorded in " + record + "\n"},
-        {{"add", "12", "中文"}, "added\n",
+        {{"list"},
+         "",
+         taken +
+             "the custom words are read from the file, and the next change moves them to "
+             "a private name recorded in " +
+             record + "\n"},
+        {{"add", "12", "中文"},
+         "added\n",
          taken + "these custom words use the private name recorded in " + record + " instead\n"},
-        {{"exists", "12", "中文"}, "yes\n",
+        {{"exists", "12", "中文"},
+         "yes\n",
          taken + "these custom words use the private name recorded in " + record + " instead\n"},
     };
     for (const auto& step : steps) {
@@ -156,8 +161,10 @@ public:
                 char byte = 0;
                 for (int code = 2; code < 1000000 && ::read(stop[0], &byte, 1) < 0; ++code) {
                     const std::string digits = std::to_string(code);
-                    failures += lexicon.addWord(std::u16string(digits.begin(), digits.end()),
-                                                word) == 0 ? 0 : 1;
+                    failures +=
+                        lexicon.addWord(std::u16string(digits.begin(), digits.end()), word) == 0
+                            ? 0
+                            : 1;
                 }
             }
             ::_exit(failures == 0 ? 0 : 1);

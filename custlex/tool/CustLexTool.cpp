@@ -169,9 +169,9 @@ public:
             std::snprintf(detail, sizeof detail, " (uid %u, mode %04o)",
                           static_cast<unsigned>(*notice->ownerUid),
                           static_cast<unsigned>(notice->mode));
-            who = *notice->ownerUid == ::geteuid() ? std::string("you but is open to others") +
-                                                         detail
-                                                   : who + detail;
+            who = *notice->ownerUid == ::geteuid()
+                      ? std::string("you but is open to others") + detail
+                      : who + detail;
         }
         const std::string start = "the shared-memory name " + notice->name + " belongs to " + who;
         const std::string record = m_lexicon.paths().privateNameFile().string();

@@ -97,7 +97,8 @@ WORDSEG_NO_FUNCTION_SANITIZER int custLexAddWord(const char* code, const char* w
         return kBindFailure;
     }
     return as<int (*)(const char16_t*, const char16_t*)>(f[0])(
-        code != nullptr ? wideCode->c_str() : nullptr, word != nullptr ? wideWord->c_str() : nullptr);
+        code != nullptr ? wideCode->c_str() : nullptr,
+        word != nullptr ? wideWord->c_str() : nullptr);
 }
 
 WORDSEG_NO_FUNCTION_SANITIZER int custLexGetItemCode(const char* word, char* codes, int capacity) {
