@@ -70,7 +70,10 @@ endfunction()
 
 # suite_add_fuzzer(name SOURCES ... LIBS ... [SECONDS n]): a libFuzzer target,
 # built only by the sanitizer build under clang, and run by CTest for a bounded
-# time (label "fuzz").
+# time (label "fuzz"). The committed corpus corpus/<name>/ beside the target's
+# CMakeLists.txt, when there is one, seeds every run; what a run finds goes to
+# <build>/fuzz-corpus/<name>/ only (libFuzzer writes to its first folder).
+# Grow the committed corpus with: <name> -merge=1 corpus/<name> <other corpus>
 function(suite_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT (SUITE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
@@ -86,6 +89,11 @@ function(suite_add_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
     file(MAKE_DIRECTORY ${corpus})
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096 ${corpus})
+    set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    if(NOT IS_DIRECTORY ${seeds})
+        set(seeds "")
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096 ${corpus} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
 endfunction()

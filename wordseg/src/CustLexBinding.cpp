@@ -1,11 +1,10 @@
 #include "CustLexBinding.h"
 
+#include "Gbk.h"
+
 #include <dlfcn.h>
-#include <iconv.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -49,32 +48,6 @@ F as(void* p) {
     return reinterpret_cast<F>(p);
 }
 
-/// GBK to NUL-terminated UTF-16; false when the text is not valid GBK.
-bool gbkToUtf16(const char* text, std::u16string* out) {
-    iconv_t cd = iconv_open("UTF-16LE", "CP936");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    const std::size_t length = std::strlen(text);
-    std::string result(2 * length + 2, '\0');
-    char* in = const_cast<char*>(text);
-    std::size_t inLeft = length;
-    char* outPtr = result.data();
-    std::size_t outLeft = result.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || inLeft != 0) {
-        return false;
-    }
-    const std::size_t bytes = result.size() - outLeft;
-    out->assign(bytes / 2, u'\0');
-    for (std::size_t i = 0; i < bytes / 2; ++i) {
-        (*out)[i] = static_cast<char16_t>(static_cast<unsigned char>(result[2 * i]) |
-                                          (static_cast<unsigned char>(result[2 * i + 1]) << 8));
-    }
-    return true;
-}
-
 } // namespace
 
 const std::string& custLexLibraryName() {
@@ -114,10 +87,9 @@ WORDSEG_NO_FUNCTION_SANITIZER int fetchCustomWords(std::vector<std::string>* wor
 }
 
 WORDSEG_NO_FUNCTION_SANITIZER int custLexAddWord(const char* code, const char* word) {
-    std::u16string wideCode;
-    std::u16string wideWord;
-    if ((code != nullptr && !gbkToUtf16(code, &wideCode)) ||
-        (word != nullptr && !gbkToUtf16(word, &wideWord))) {
+    const auto wideCode = code != nullptr ? gbkToUtf16(code) : std::u16string();
+    const auto wideWord = word != nullptr ? gbkToUtf16(word) : std::u16string();
+    if (!wideCode || !wideWord) {
         return -1;
     }
     std::array<void*, 1> f{};
@@ -125,7 +97,8 @@ WORDSEG_NO_FUNCTION_SANITIZER int custLexAddWord(const char* code, const char* w
         return kBindFailure;
     }
     return as<int (*)(const char16_t*, const char16_t*)>(f[0])(
-        code != nullptr ? wideCode.c_str() : nullptr, word != nullptr ? wideWord.c_str() : nullptr);
+        code != nullptr ? wideCode->c_str() : nullptr,
+        word != nullptr ? wideWord->c_str() : nullptr);
 }
 
 WORDSEG_NO_FUNCTION_SANITIZER int custLexGetItemCode(const char* word, char* codes, int capacity) {

@@ -1,9 +1,13 @@
 // Small helpers over GBK byte strings shared by the lexicon and the segmenter.
 #pragma once
 
+#include <suite/Iconv.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace wordseg {
@@ -38,6 +42,13 @@ inline int lexCompare(std::string_view a, std::string_view b, std::size_t from =
 
 inline bool isSymbolLead(unsigned char c) {
     return c >= 0xA1 && c <= 0xA3;
+}
+
+/// GBK to UTF-16 (native order); nothing when the text is not valid GBK.
+inline std::optional<std::u16string> gbkToUtf16(std::string_view gbk) {
+    suite::Iconv converter(suite::kUtf16, suite::kGbk);
+    const auto bytes = converter.convert(gbk);
+    return bytes ? suite::utf16FromBytes(*bytes) : std::nullopt;
 }
 
 } // namespace wordseg

@@ -12,11 +12,10 @@
 #include "CustLexBinding.h"
 #include "Engine.h"
 
-#include <iconv.h>
+#include <suite/Iconv.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -24,47 +23,6 @@
 #include <vector>
 
 namespace {
-
-/// Converts text between encodings; a character that has no counterpart becomes '?'.
-class Recoder {
-public:
-    Recoder(const char* to, const char* from)
-        : m_cd(iconv_open(to, from)) {}
-    ~Recoder() {
-        if (ok()) {
-            iconv_close(m_cd);
-        }
-    }
-    Recoder(const Recoder&) = delete;
-    Recoder& operator=(const Recoder&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    std::string convert(const std::string& text) {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        std::string buffer(4 * text.size() + 16, '\0');
-        while (inLeft > 0) {
-            char* o = buffer.data();
-            std::size_t outLeft = buffer.size();
-            const std::size_t rc = iconv(m_cd, &in, &inLeft, &o, &outLeft);
-            out.append(buffer.data(), buffer.size() - outLeft);
-            if (rc == static_cast<std::size_t>(-1)) {
-                if (errno == E2BIG) {
-                    continue;
-                }
-                out.push_back('?'); // invalid or unmappable: skip one byte
-                ++in;
-                --inLeft;
-            }
-        }
-        return out;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 std::string defaultDictionary() {
     std::string exe(PATH_MAX, '\0');
@@ -132,9 +90,10 @@ int main(int argc, char** argv) {
         engine.setCustomWords(std::move(words));
     }
 
-    Recoder toGbk("CP936", "UTF-8");
-    Recoder fromGbk("UTF-8", "CP936");
-    if (!toGbk.ok() || !fromGbk.ok()) {
+    // A character that has no counterpart becomes '?'.
+    suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
+    suite::Iconv fromGbk(suite::kUtf8, suite::kGbk);
+    if (!toGbk || !fromGbk) {
         std::cerr << "wordseg: iconv lacks CP936\n";
         return 1;
     }
@@ -145,7 +104,7 @@ int main(int argc, char** argv) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            const std::string gbk = gbkIn ? line : toGbk.convert(line);
+            const std::string gbk = gbkIn ? line : toGbk.convertLossy(line);
             const std::string tags = engine.segment(gbk);
             if (tagsOut) {
                 std::cout << tags << '\n';
@@ -166,7 +125,7 @@ int main(int argc, char** argv) {
                 out += w;
                 previousAlnum = alnum;
             }
-            std::cout << (gbkIn ? out : fromGbk.convert(out)) << '\n';
+            std::cout << (gbkIn ? out : fromGbk.convertLossy(out)) << '\n';
         }
     };
     if (files.empty()) {
