@@ -1,9 +1,10 @@
 // Generates every shipped code data file from the four-corner codes of the
 // Unihan database, a word-frequency dictionary and our own small sources.
-#include "Gbk.h"
 #include "Outputs.h"
 #include "Pictures.h"
 #include "Sources.h"
+
+#include "platform/GbkText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -65,15 +66,14 @@ int main(int argc, char** argv) {
     if (!texts) {
         return fail(error);
     }
-    tessel::codes::Gbk gbk;
-    if (!gbk.isValid()) {
+    if (!GbkText::isDoubleByteLead(u"的"_s)) {
         return fail(u"no GBK converter"_s);
     }
     if (const QString font = pictures::missingFont(); !font.isEmpty()) {
         return fail(
             u"font %1 is not installed (fonts-arphic-uming, fonts-arphic-ukai)"_s.arg(font));
     }
-    const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words, gbk);
+    const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words);
 
     const QDir share(parser.value(out));
     for (const char* sub : {"tessel", "cleave", "custlex", "fcitx5/inputmethod", "fcitx5/table"}) {
