@@ -131,14 +131,26 @@ bool writeImTableSource(const QString& path, const CodeSet& codes, QString* erro
     return writeBytes(path, text, error);
 }
 
+const QList<SelectionKey>& selectionKeys() {
+    static const QList<SelectionKey> keys{{u"KP_Divide"_s, u"/"_s},
+                                          {u"KP_Subtract"_s, u"-"_s},
+                                          {u"KP_Add"_s, u"+"_s},
+                                          {u"KP_Decimal"_s, u"."_s}};
+    return keys;
+}
+
 bool writeImConf(const QString& path, QString* error) {
     // Digits are codes. The keys that end a group in the keypad practice end
     // a code here: "/" and Space commit the first candidate, and so does "*"
     // (fcitx5's table engine commits the first candidate before a key that is
     // neither a code nor a selection key, then passes that key on). The
     // keypad's "-", "+" and "." select the second, third and fourth
-    // candidate; a page shows just the four candidates these keys reach. A
-    // code of the table's full length with a single candidate commits itself.
+    // candidate; a page shows just the candidates these keys reach. A code
+    // of the table's full length with a single candidate commits itself.
+    QString selection;
+    for (qsizetype i = 0; i < selectionKeys().size(); ++i) {
+        selection += u"%1=%2\n"_s.arg(i).arg(selectionKeys()[i].keysym);
+    }
     const QString conf = uR"([InputMethod]
 Name=Tessel输入法第四版
 Icon=fcitx-table
@@ -150,7 +162,7 @@ Configurable=True
 [Table]
 File=table/tessel4.main.dict
 OrderPolicy=No
-PageSize=4
+PageSize=%1
 AutoSelect=True
 AutoSelectLength=-1
 NoMatchAutoSelectLength=0
@@ -163,17 +175,14 @@ UseContextRelatedOrder=False
 Hint=False
 
 [Table/Selection]
-0=KP_Divide
-1=KP_Subtract
-2=KP_Add
-3=KP_Decimal
-
+%2
 [Table/PrevPage]
 0=Up
 
 [Table/NextPage]
 0=Down
-)"_s;
+)"_s.arg(selectionKeys().size())
+                             .arg(selection);
     return writeBytes(path, conf.toUtf8(), error);
 }
 

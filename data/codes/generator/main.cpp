@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption out(u"out"_s, u"share folder to write into"_s, u"dir"_s);
     const QCommandLineOption imSource(u"im-source"_s, u"input-method table source to write"_s,
                                       u"file"_s);
-    parser.addOptions({unihan, dict, articles, filter, out, imSource});
+    const QCommandLineOption docExamples(
+        u"doc-examples"_s, u"Markdown fragment of typing examples to write (optional)"_s,
+        u"file"_s);
+    parser.addOptions({unihan, dict, articles, filter, out, imSource, docExamples});
     parser.process(app);
     for (const auto& o : {unihan, dict, articles, filter, out, imSource}) {
         if (!parser.isSet(o)) {
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
     const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words);
 
     const QDir share(parser.value(out));
-    for (const char* sub : {"tessel", "cleave", "custlex", "fcitx5/inputmethod", "fcitx5/table"}) {
+    for (const char* sub : {"tessel/help/qxcaihelp2002", "cleave", "custlex", "fcitx5/inputmethod",
+                            "fcitx5/table"}) {
         share.mkpath(QString::fromLatin1(sub));
     }
     const bool ok =
@@ -88,7 +92,11 @@ int main(int argc, char** argv) {
         outputs::writeCodeIndex(share.filePath(u"custlex/JtAutoZIndex.dat"_s), codes, &error) &&
         outputs::writeEmptyCustomWords(share.filePath(u"custlex/ZDYGBK.TXT"_s), &error) &&
         outputs::writeImTableSource(parser.value(imSource), codes, &error) &&
-        outputs::writeImConf(share.filePath(u"fcitx5/inputmethod/tessel4.conf"_s), &error);
+        outputs::writeImConf(share.filePath(u"fcitx5/inputmethod/tessel4.conf"_s), &error) &&
+        outputs::writeTypingHelp(share.filePath(u"tessel/help/qxcaihelp2002/typing.html"_s), codes,
+                                 &error) &&
+        (!parser.isSet(docExamples) ||
+         outputs::writeTypingExamples(parser.value(docExamples), codes, &error));
     if (!ok) {
         return fail(error);
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void imTableMatchesCodes();
     void everyDrillRowIsTypedByItsCodeAndOneKey();
     void shortCodesHaveOneCharacterAndOneWord();
+    void typingExamplesAreTrue();
     void generatorIsDeterministic();
 
 private:
@@ -574,6 +576,70 @@ void TestShippedData::shortCodesHaveOneCharacterAndOneWord() {
     }
 }
 
+void TestShippedData::typingExamplesAreTrue() {
+    // The help page and the documents show examples "type this code, then
+    // this key, and you get this"; each must hold in the compiled table.
+    const auto selection =
+        readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s)).value(u"Table/Selection"_s);
+    const QHash<QString, QString> keysyms{{u"/"_s, u"KP_Divide"_s},
+                                          {u"-"_s, u"KP_Subtract"_s},
+                                          {u"+"_s, u"KP_Add"_s},
+                                          {u"."_s, u"KP_Decimal"_s}};
+    auto check = [&](const QString& text, const QString& code, const QString& key) {
+        const QString where = text + u' ' + code + u' ' + key;
+        if (key.isEmpty()) { // commits by itself: six digits, one candidate
+            QVERIFY2(code.size() == 6 && m_candidates.value(code) == QStringList{text},
+                     qPrintable(where));
+        } else {
+            const QString position = selection.key(keysyms.value(key), u"-1"_s);
+            QVERIFY2(m_candidates.value(code).indexOf(text) == position.toInt(), qPrintable(where));
+        }
+    };
+    const QString page =
+        QString::fromUtf8(readFile(Share + u"/tessel/help/qxcaihelp2002/typing.html"_s));
+    const QString fragment = QString::fromUtf8(readFile(QStringLiteral(TESSEL_DOC_EXAMPLES)));
+    static const QRegularExpression htmlRow(
+        uR"(<tr><td>(\S+)</td><td><span class="code">(\d+)</span>(?: <span class="code">(.)</span>)?</td>)"_s);
+    static const QRegularExpression markdownRow(uR"(^\| (\S+) \| `(\d+)`(?: `(.)`)? \| [^|`]+ \|$)"_s,
+                                                QRegularExpression::MultilineOption);
+    for (const auto& [text, pattern] : {std::pair{&page, &htmlRow}, std::pair{&fragment, &markdownRow}}) {
+        int examples = 0;
+        for (auto it = pattern->globalMatch(*text); it.hasNext();) {
+            const auto m = it.next();
+            check(m.captured(1), m.captured(2), m.captured(3));
+            ++examples;
+        }
+        QVERIFY(examples >= 6);
+    }
+    // The short-code tables of the page: every row's character is the first
+    // candidate of its code and its word the second.
+    static const QRegularExpression ownerRow(
+        uR"(<tr><td class="code">(\d+)</td><td>([^<]+)</td><td>([^<]+)</td></tr>)"_s);
+    int owners = 0;
+    for (auto it = ownerRow.globalMatch(page); it.hasNext(); ++owners) {
+        const auto m = it.next();
+        const QStringList candidates = m_candidates.value(m.captured(1));
+        QVERIFY2(candidates.value(0) == m.captured(2), qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(3) == u"—" || candidates.value(1) == m.captured(3),
+                 qPrintable(m.captured(0)));
+    }
+    QVERIFY(owners >= 100);
+
+    // README.md and docs/data.md show exactly the generated examples.
+    const QString begin = u"<!-- typing-examples: generated from the shipped data; cmake --build "
+                          "build --target update_typing_docs -->\n"_s;
+    const QString end = u"<!-- /typing-examples -->"_s;
+    for (const QString& doc : QStringLiteral(TESSEL_EXAMPLE_DOCS).split(u';')) {
+        const QString text = QString::fromUtf8(readFile(doc));
+        const qsizetype from = text.indexOf(begin);
+        const qsizetype to = text.indexOf(end);
+        QVERIFY2(from >= 0 && to > from, qPrintable(doc + u": no typing-examples markers"_s));
+        QVERIFY2(text.mid(from + begin.size(), to - from - begin.size()) == fragment,
+                 qPrintable(doc + u" shows other typing examples than the data gives; run "
+                                  "cmake --build build --target update_typing_docs"_s));
+    }
+}
+
 void TestShippedData::generatorIsDeterministic() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -584,17 +650,20 @@ void TestShippedData::generatorIsDeterministic() {
                      QStringLiteral(TESSEL_WORD_COUNTS_FILE), u"--articles"_s,
                      QStringLiteral(TESSEL_ARTICLES_DIR), u"--filter"_s,
                      QStringLiteral(TESSEL_FILTER_SOURCE), u"--out"_s, dir.path(), u"--im-source"_s,
-                     dir.filePath(u"tessel4.txt"_s)});
+                     dir.filePath(u"tessel4.txt"_s), u"--doc-examples"_s,
+                     dir.filePath(u"examples.md"_s)});
     QVERIFY(generator.waitForFinished(120000));
     QCOMPARE(generator.exitCode(), 0);
     for (const QString& file :
          {u"tessel/qxdb.dat"_s, u"tessel/resultDB.dat"_s, u"cleave/jtdb.dat"_s,
           u"cleave/filter.dat"_s, u"custlex/JtAutoZIndex.dat"_s, u"custlex/ZDYGBK.TXT"_s,
-          u"fcitx5/inputmethod/tessel4.conf"_s}) {
+          u"fcitx5/inputmethod/tessel4.conf"_s, u"tessel/help/qxcaihelp2002/typing.html"_s}) {
         const QByteArray again = readFile(dir.filePath(file));
         QVERIFY2(!again.isEmpty() && again == readFile(Share + u'/' + file), qPrintable(file));
     }
     QVERIFY(readFile(dir.filePath(u"tessel4.txt"_s)) == readFile(QStringLiteral(TESSEL_IM_SOURCE)));
+    QVERIFY(readFile(dir.filePath(u"examples.md"_s)) ==
+            readFile(QStringLiteral(TESSEL_DOC_EXAMPLES)));
 }
 
 QTEST_MAIN(TestShippedData)
