@@ -90,8 +90,8 @@ QList<Row> shortCodeRows(const CodeSet& codes, qsizetype keyLength, bool words) 
     for (auto it = shortCodes.cbegin(); it != shortCodes.cend(); ++it) {
         const qsizetype owner = words ? it->wordIndex : it->charIndex;
         if (it.key().size() == keyLength && owner >= 0) {
-            byRank.insert(owner, {it.key(), words ? codes.words()[owner].hz
-                                                  : codes.chars()[owner].hz});
+            byRank.insert(owner,
+                          {it.key(), words ? codes.words()[owner].hz : codes.chars()[owner].hz});
         }
     }
     return byRank.values();

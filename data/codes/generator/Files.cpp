@@ -27,6 +27,8 @@ QString orBlank(const QString& s) {
     return s.isEmpty() ? u" "_s : s;
 }
 
+} // namespace
+
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -35,8 +37,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     }
     return true;
 }
-
-} // namespace
 
 bool writeCodeDatabase(const QString& path, const CodeSet& codes, QString* error) {
     SqliteFile db(path, u"jtdb"_s);
@@ -107,8 +107,8 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
         if (fields.isEmpty() || fields[0].startsWith(u'#')) {
             continue;
         }
-        const auto bytes =
-            fields.size() == 2 ? GbkText::encode(fields[0] + u"      "_s + fields[1]) : std::nullopt;
+        const auto bytes = fields.size() == 2 ? GbkText::encode(fields[0] + u"      "_s + fields[1])
+                                              : std::nullopt;
         if (!bytes || fields[0].size() > 4 || fields[1].size() > 6) {
             *error = u"%1: bad filter line \"%2\""_s.arg(sourcePath, line);
             return false;

@@ -3,8 +3,6 @@
 // so both stay true whenever the data changes.
 #include "Outputs.h"
 
-#include <QSaveFile>
-
 using namespace Qt::StringLiterals;
 using tessel::codes::CharEntry;
 using tessel::codes::CodeSet;
@@ -26,7 +24,7 @@ struct Typed {
 
 QString keyOf(qsizetype position) {
     return position >= 0 && position < selectionKeys().size() ? selectionKeys()[position].label
-                                                               : QString();
+                                                              : QString();
 }
 
 QString ordinalZh(qsizetype position) {
@@ -103,9 +101,8 @@ QList<Typed> examples(const CodeSet& codes) {
         out.append({w->code, keyOf(1), second, u"同一个编码的第二个候选"_s,
                     u"the second candidate of the same code"_s});
     }
-    if (const WordEntry* w = findWord([&](const WordEntry& w) {
-            return w.code.size() < 6 && index(w.code, w.hz) == 0;
-        })) {
+    if (const WordEntry* w = findWord(
+            [&](const WordEntry& w) { return w.code.size() < 6 && index(w.code, w.hz) == 0; })) {
         out.append({w->code, keyOf(0), w->hz, u"编码不足六位的词，也要按键打出"_s,
                     u"a word code shorter than six digits also needs a key"_s});
     }
@@ -153,24 +150,15 @@ QString keysHtml(const Typed& t) {
 QString ownersTableHtml(const QList<Owners>& rows) {
     const QString first = html(keyOf(0));
     const QString second = html(keyOf(1));
-    QString out = u"<table>\n<tr><th>简码</th><th>字（按 %1 或空格）</th><th>词（按 %2）</th></tr>\n"_s
-                      .arg(codeSpan(first), codeSpan(second));
+    QString out =
+        u"<table>\n<tr><th>简码</th><th>字（按 %1 或空格）</th><th>词（按 %2）</th></tr>\n"_s.arg(
+            codeSpan(first), codeSpan(second));
     for (const Owners& o : rows) {
         out += u"<tr><td class=\"code\">%1</td><td>%2</td><td>%3</td></tr>\n"_s.arg(
             html(o.code), o.character.isEmpty() ? u"—"_s : html(o.character),
             o.word.isEmpty() ? u"—"_s : html(o.word));
     }
     return out + u"</table>\n"_s;
-}
-
-bool writeText(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -205,17 +193,19 @@ bool writeTypingHelp(const QString& path, const CodeSet& codes, QString* error) 
 )"_s;
     page += u"<tr><td>%1 或空格键</td><td>结束编码，打出第一个候选</td></tr>\n"_s.arg(
         codeSpan(keys[0].label));
-    page += u"<tr><td>%1</td><td>也打出第一个候选，但 * 本身随后也会打进去，所以请用 %2 或空格键结束编码</td></tr>\n"_s
-                .arg(codeSpan(u"*"_s), codeSpan(keys[0].label));
+    page +=
+        u"<tr><td>%1</td><td>也打出第一个候选，但 * 本身随后也会打进去，所以请用 %2 或空格键结束编码</td></tr>\n"_s
+            .arg(codeSpan(u"*"_s), codeSpan(keys[0].label));
     for (qsizetype i = 1; i < keys.size(); ++i) {
         page += u"<tr><td>%1</td><td>打出第%2个候选</td></tr>\n"_s.arg(codeSpan(keys[i].label),
-                                                                    ordinalZh(i));
+                                                                       ordinalZh(i));
     }
     page += uR"(<tr><td>回车键</td><td>把打的数字原样打出来，不要用它结束编码</td></tr>
 </table>
 )"_s;
     page += u"<p>候选窗口一页列出 %1 个候选，正好是这几个键能选的。</p>\n"_s.arg(keys.size());
-    page += uR"(<p><b>什么时候自动打出：</b>六位编码只有一个候选时，打完第六位就自动打出来，不用再按键。六位编码有几个候选，或者编码不足六位时，要按上面的键。打完六位编码后直接打下一个编码的第一个数字，也会先打出第一个候选。</p>
+    page +=
+        uR"(<p><b>什么时候自动打出：</b>六位编码只有一个候选时，打完第六位就自动打出来，不用再按键。六位编码有几个候选，或者编码不足六位时，要按上面的键。打完六位编码后直接打下一个编码的第一个数字，也会先打出第一个候选。</p>
 <p class="tip">小键盘的数字键只在 NumLock 灯亮时输入数字。从主窗口打开练习时，系统会自动打开 NumLock。</p>
 
 <h2 id="examples">例子</h2>
@@ -223,8 +213,8 @@ bool writeTypingHelp(const QString& path, const CodeSet& codes, QString* error) 
 <tr><th>要打</th><th>按键</th><th>说明</th></tr>
 )"_s;
     for (const Typed& t : examples(codes)) {
-        page += u"<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n"_s.arg(
-            html(t.text), keysHtml(t), html(t.zh));
+        page += u"<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n"_s.arg(html(t.text), keysHtml(t),
+                                                                      html(t.zh));
     }
     page += u"</table>\n"_s;
     page += uR"(
@@ -233,7 +223,7 @@ bool writeTypingHelp(const QString& path, const CodeSet& codes, QString* error) 
 <p>“字一键简码”“字二键简码”练习的是下面表里的字，“词一键简码”“词二键简码”练习的是表里的词。</p>
 <h3 id="one">一键简码</h3>
 )"_s.arg(codeSpan(keys[0].label), codeSpan(keys[1].label), html(natural.hz),
-                     codeSpan(natural.code));
+         codeSpan(natural.code));
     page += ownersTableHtml(owners(codes, 1));
     page += u"<h3 id=\"two\">二键简码</h3>\n"_s + ownersTableHtml(owners(codes, 2));
     page += uR"(
@@ -241,28 +231,30 @@ bool writeTypingHelp(const QString& path, const CodeSet& codes, QString* error) 
 <table>
 <tr><th>练习</th><th>怎样打</th></tr>
 )"_s;
-    page += u"<tr><td>小于四码汉字、四码汉字、进阶汉字</td><td>标准码，再按 %1 或空格键（练习里的字都是它标准码的第一个候选）</td></tr>\n"_s
-                .arg(codeSpan(keys[0].label));
+    page +=
+        u"<tr><td>小于四码汉字、四码汉字、进阶汉字</td><td>标准码，再按 %1 或空格键（练习里的字都是它标准码的第一个候选）</td></tr>\n"_s
+            .arg(codeSpan(keys[0].label));
     page += u"<tr><td>字一键简码、字二键简码</td><td>简码，再按 %1 或空格键</td></tr>\n"_s.arg(
         codeSpan(keys[0].label));
     page += u"<tr><td>词一键简码、词二键简码</td><td>简码，再按 %1</td></tr>\n"_s.arg(
         codeSpan(keys[1].label));
-    page += u"<tr><td>二字、三字、四字、多字词组</td><td>标准码；六位编码只有一个候选时自动打出，否则再按 %1 或空格键（练习里的词都是第一个候选）</td></tr>\n"_s
-                .arg(codeSpan(keys[0].label));
+    page +=
+        u"<tr><td>二字、三字、四字、多字词组</td><td>标准码；六位编码只有一个候选时自动打出，否则再按 %1 或空格键（练习里的词都是第一个候选）</td></tr>\n"_s
+            .arg(codeSpan(keys[0].label));
     page += uR"(</table>
 <p>编码怎么来的，见<a href="codes.html">编码规则</a>。</p>
 <p class="foot">Tessel输入法第四版教学系统 · 帮助</p>
 </body>
 </html>
 )"_s;
-    return writeText(path, page, error);
+    return writeBytes(path, page.toUtf8(), error);
 }
 
 bool writeTypingExamples(const QString& path, const CodeSet& codes, QString* error) {
     QString md = u"| to type | keys | why |\n|---|---|---|\n"_s;
     for (const Typed& t : examples(codes)) {
-        const QString keys = t.key.isEmpty() ? u"`%1`"_s.arg(t.code)
-                                             : u"`%1` `%2`"_s.arg(t.code, t.key);
+        const QString keys =
+            t.key.isEmpty() ? u"`%1`"_s.arg(t.code) : u"`%1` `%2`"_s.arg(t.code, t.key);
         md += u"| %1 | %2 | %3 |\n"_s.arg(t.text, keys, t.en);
     }
     const QList<Owners> oneKey = owners(codes, 1);
@@ -278,7 +270,7 @@ bool writeTypingExamples(const QString& path, const CodeSet& codes, QString* err
         words += u" %1 |"_s.arg(o.word.isEmpty() ? u"—"_s : o.word);
     }
     md += u"\n"_s + rule + u"\n"_s + chars + u"\n"_s + words + u"\n"_s;
-    return writeText(path, md, error);
+    return writeBytes(path, md.toUtf8(), error);
 }
 
 } // namespace outputs

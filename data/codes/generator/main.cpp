@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words);
 
     const QDir share(parser.value(out));
-    for (const char* sub : {"tessel/help/qxcaihelp2002", "cleave", "custlex", "fcitx5/inputmethod",
-                            "fcitx5/table"}) {
+    for (const char* sub :
+         {"tessel/help/qxcaihelp2002", "cleave", "custlex", "fcitx5/inputmethod", "fcitx5/table"}) {
         share.mkpath(QString::fromLatin1(sub));
     }
     const bool ok =

@@ -24,7 +24,8 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
         if (code.isEmpty() || !GbkText::isDoubleByteLead(hz)) {
             continue;
         }
-        set.m_chars.append({hz, it.value(), code, frequency.value(cp), {}, {}, GbkText::isGb2312(hz)});
+        set.m_chars.append(
+            {hz, it.value(), code, frequency.value(cp), {}, {}, GbkText::isGb2312(hz)});
     }
     std::stable_sort(
         set.m_chars.begin(), set.m_chars.end(),
@@ -95,8 +96,8 @@ void CodeSet::assignShortCodes(const ShortCodePolicy& policy) {
     for (qsizetype keyLength : {1, 2}) {
         for (qsizetype i = 0; i < m_chars.size(); ++i) {
             const CharEntry& c = m_chars[i];
-            const bool free = keyLength == 1 || (i < policy.commonChars && c.jm1.isEmpty() &&
-                                                 c.code.size() >= 2);
+            const bool free =
+                keyLength == 1 || (i < policy.commonChars && c.jm1.isEmpty() && c.code.size() >= 2);
             if (c.basic && free) {
                 give(m_chars, i, keyLength, true);
             }

@@ -3,8 +3,8 @@
 // agree; every row fits its table; every drill row is typed by its code and
 // one keypad key in the compiled input method; every short code belongs to
 // one character and one word; the generator is deterministic.
-#include "DataPaths.h"
 #include "CodeBook.h"
+#include "DataPaths.h"
 
 #include "platform/GbkText.h"
 
@@ -142,7 +142,7 @@ private:
     QHash<QString, Codes> m_words;
     QHash<QString, int> m_wordTable; // word -> digit of its jtci table
     QTemporaryDir m_dir;
-    QStringList m_dumped;                   // "code text" lines of the compiled table
+    QStringList m_dumped;                     // "code text" lines of the compiled table
     QHash<QString, QStringList> m_candidates; // code -> texts in the table's order
 };
 
@@ -314,8 +314,7 @@ void TestShippedData::codeBooksFitTheirTables() {
             // A short-code row carries the short code, or the standard code
             // when that is already as short (一 owns "1").
             const QString shortCode = book.code == u"jm1" ? c.jm1 : c.jm2;
-            const QString expected =
-                book.code == u"srm" || shortCode == u" " ? c.srm : shortCode;
+            const QString expected = book.code == u"srm" || shortCode == u" " ? c.srm : shortCode;
             QVERIFY2(code == expected, qPrintable(where + u", expected "_s + expected));
         }
         // The drills need more rows than a page; keep a margin of half a
@@ -487,10 +486,12 @@ void TestShippedData::everyDrillRowIsTypedByItsCodeAndOneKey() {
     // The keys the help book teaches for each drill's targets: "/" (or Space)
     // for the first candidate, "-" for the second.
     const QList<std::pair<QString, QString>> drills{
-        {u"less4"_s, u"KP_Divide"_s}, {u"equal4"_s, u"KP_Divide"_s}, {u"more4"_s, u"KP_Divide"_s},
-        {u"Zi1jm"_s, u"KP_Divide"_s}, {u"Zi2jm"_s, u"KP_Divide"_s}, {u"Ci1jm"_s, u"KP_Subtract"_s},
-        {u"Ci2jm"_s, u"KP_Subtract"_s}, {u"Ci2"_s, u"KP_Divide"_s}, {u"Ci3"_s, u"KP_Divide"_s},
-        {u"Ci4"_s, u"KP_Divide"_s}, {u"Cid"_s, u"KP_Divide"_s}};
+        {u"less4"_s, u"KP_Divide"_s},   {u"equal4"_s, u"KP_Divide"_s},
+        {u"more4"_s, u"KP_Divide"_s},   {u"Zi1jm"_s, u"KP_Divide"_s},
+        {u"Zi2jm"_s, u"KP_Divide"_s},   {u"Ci1jm"_s, u"KP_Subtract"_s},
+        {u"Ci2jm"_s, u"KP_Subtract"_s}, {u"Ci2"_s, u"KP_Divide"_s},
+        {u"Ci3"_s, u"KP_Divide"_s},     {u"Ci4"_s, u"KP_Divide"_s},
+        {u"Cid"_s, u"KP_Divide"_s}};
     const auto conf = readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s));
     const QHash<QString, QString> selection = conf.value(u"Table/Selection"_s);
     const int pageSize = conf.value(u"Table"_s).value(u"PageSize"_s).toInt();
@@ -508,11 +509,11 @@ void TestShippedData::everyDrillRowIsTypedByItsCodeAndOneKey() {
             }
         }
         QVERIFY2(rowCount > 0, qPrintable(table));
-        QVERIFY2(wrong.isEmpty(), qPrintable(u"%1: %2 of %3 rows not typed with %4, e.g. %5"_s.arg(
-                                      table)
-                                                 .arg(wrong.size())
-                                                 .arg(rowCount)
-                                                 .arg(key, wrong.value(0))));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(u"%1: %2 of %3 rows not typed with %4, e.g. %5"_s.arg(table)
+                                .arg(wrong.size())
+                                .arg(rowCount)
+                                .arg(key, wrong.value(0))));
     }
     // Digits are codes only; the keys that end a code in the keypad practice
     // end one here ("/" and Space, which fcitx5's table engine always takes).
@@ -541,9 +542,8 @@ void TestShippedData::shortCodesHaveOneCharacterAndOneWord() {
         // the code's candidates and the word second.
         QHash<QString, QString> charOwner;
         QHash<QString, QString> wordOwner;
-        for (auto [table, owners, position] :
-             {std::tuple{u"Zi%1jm"_s.arg(keys), &charOwner, 0},
-              std::tuple{u"Ci%1jm"_s.arg(keys), &wordOwner, 1}}) {
+        for (auto [table, owners, position] : {std::tuple{u"Zi%1jm"_s.arg(keys), &charOwner, 0},
+                                               std::tuple{u"Ci%1jm"_s.arg(keys), &wordOwner, 1}}) {
             for (const auto& [code, text] : rows(table)) {
                 const QString where = table + u' ' + code + u' ' + text;
                 QVERIFY2(code.size() == keys && !owners->contains(code), qPrintable(where));
@@ -579,8 +579,8 @@ void TestShippedData::shortCodesHaveOneCharacterAndOneWord() {
 void TestShippedData::typingExamplesAreTrue() {
     // The help page and the documents show examples "type this code, then
     // this key, and you get this"; each must hold in the compiled table.
-    const auto selection =
-        readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s)).value(u"Table/Selection"_s);
+    const auto selection = readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s))
+                               .value(u"Table/Selection"_s);
     const QHash<QString, QString> keysyms{{u"/"_s, u"KP_Divide"_s},
                                           {u"-"_s, u"KP_Subtract"_s},
                                           {u"+"_s, u"KP_Add"_s},
@@ -600,9 +600,10 @@ void TestShippedData::typingExamplesAreTrue() {
     const QString fragment = QString::fromUtf8(readFile(QStringLiteral(TESSEL_DOC_EXAMPLES)));
     static const QRegularExpression htmlRow(
         uR"(<tr><td>(\S+)</td><td><span class="code">(\d+)</span>(?: <span class="code">(.)</span>)?</td>)"_s);
-    static const QRegularExpression markdownRow(uR"(^\| (\S+) \| `(\d+)`(?: `(.)`)? \| [^|`]+ \|$)"_s,
-                                                QRegularExpression::MultilineOption);
-    for (const auto& [text, pattern] : {std::pair{&page, &htmlRow}, std::pair{&fragment, &markdownRow}}) {
+    static const QRegularExpression markdownRow(
+        uR"(^\| (\S+) \| `(\d+)`(?: `(.)`)? \| [^|`]+ \|$)"_s, QRegularExpression::MultilineOption);
+    for (const auto& [text, pattern] :
+         {std::pair{&page, &htmlRow}, std::pair{&fragment, &markdownRow}}) {
         int examples = 0;
         for (auto it = pattern->globalMatch(*text); it.hasNext();) {
             const auto m = it.next();
