@@ -40,6 +40,14 @@ QImage scaledIcon(const QImage& source, int size) {
 
 } // namespace
 
+TileIcon cleaveAppIcon() {
+    TileIcon icon;
+    icon.colour = colour::mint;
+    icon.usePictogram = true;
+    icon.pictogram = Pictogram::Split;
+    return icon;
+}
+
 bool writeCleaveArt(const QString& resourceDir, QString* error) {
     const QString jpgDir = resourceDir + QStringLiteral("/jpg/");
     const QString iconDir = resourceDir + QStringLiteral("/icons/");
@@ -73,10 +81,7 @@ bool writeCleaveArt(const QString& resourceDir, QString* error) {
                               iconDir + QStringLiteral("menu_%1.ico").arg(i), error))
             return false;
     }
-    TileIcon app;
-    app.colour = colour::mint;
-    app.usePictogram = true;
-    app.pictogram = Pictogram::Split;
+    const TileIcon app = cleaveAppIcon();
     return saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) &&
            saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
                     renderTileIcon(app, 48, false)},

@@ -248,6 +248,17 @@ QImage renderTileIcon(const TileIcon& icon, int size, bool pressed) {
     return image;
 }
 
+bool saveThemeIcons(const TileIcon& icon, const QString& name, const QString& hicolorDir,
+                    QString* error) {
+    for (int size : kThemeIconSizes) {
+        const QString path =
+            QStringLiteral("%1/%2x%2/apps/%3.png").arg(hicolorDir).arg(size).arg(name);
+        if (!savePng(renderTileIcon(icon, size, false), path, error))
+            return false;
+    }
+    return true;
+}
+
 QImage renderHand(int size) {
     QImage image = newImage(size, size);
     QPainter p(&image);

@@ -258,6 +258,14 @@ QString num(int id) {
 
 } // namespace
 
+TileIcon tesselAppIcon() {
+    TileIcon icon;
+    icon.colour = colour::window;
+    icon.usePictogram = true;
+    icon.pictogram = Pictogram::Mosaic;
+    return icon;
+}
+
 bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QString* error) {
     const QString gifDir = resourceDir + QStringLiteral("/gif/");
     const QString jpgDir = resourceDir + QStringLiteral("/jpg/");
@@ -359,10 +367,7 @@ bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QStrin
                      error))
             return false;
     }
-    TileIcon app;
-    app.colour = colour::window;
-    app.usePictogram = true;
-    app.pictogram = Pictogram::Mosaic;
+    const TileIcon app = tesselAppIcon();
     if (!saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) ||
         !saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
                   renderTileIcon(app, 48, false)},
