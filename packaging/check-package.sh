@@ -15,16 +15,18 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-pids=()
+xvfb_pid=
+program_pid=
+stop() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
 cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
+    stop "$program_pid"
+    stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,6 +62,7 @@ while IFS= read -r -d '' file; do
     runpath=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     IFS=: read -r -a entries <<<"$runpath"
     for entry in "${entries[@]}"; do
+        # shellcheck disable=SC2016 # the loader's own $ORIGIN, literally
         case $entry in
         '$ORIGIN' | '$ORIGIN/'*) ;;
         *) fail "${file#"$root"} looks for libraries in $entry" ;;
@@ -87,8 +90,9 @@ key() { sed -n "s/^$2=//p" "$1" | head -1; }
 for desktop in "${entries[@]}"; do
     program=$(basename "$desktop" .desktop)
     desktop-file-validate "$desktop" || fail "$program.desktop is not valid"
-    read -r -a exec <<<"$(key "$desktop" Exec)"
-    [ -x "$usr/bin/${exec[0]}" ] || fail "$program.desktop runs ${exec[0]}, which is not in the package"
+    read -r -a command_line <<<"$(key "$desktop" Exec)"
+    [ -x "$usr/bin/${command_line[0]}" ] ||
+        fail "$program.desktop runs ${command_line[0]}, which is not in the package"
     [ -x "$usr/bin/$(key "$desktop" TryExec)" ] || fail "$program.desktop: TryExec is not in the package"
     icon=$(key "$desktop" Icon)
     for size in 16 22 24 32 48 64 128 256; do
@@ -117,10 +121,10 @@ echo "wordseg and custlex work with the installed data"
 # --- programs, started as their menu entries start them --------------------------------
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+xvfb_pid=$!
 exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+deadline=$((SECONDS + 30))
+while ((SECONDS < deadline)) && [ ! -s "$work/display" ]; do
     sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -130,13 +134,14 @@ for desktop in "${entries[@]}"; do
     program=$(basename "$desktop" .desktop)
     title=$(key "$desktop" 'Name\[zh_CN\]')
     wmclass=$(key "$desktop" StartupWMClass)
-    read -r -a exec <<<"$(key "$desktop" Exec)"
-    "${user_env[@]}" DISPLAY="$display" "$usr/bin/${exec[0]}" "${exec[@]:1}" \
+    read -r -a command_line <<<"$(key "$desktop" Exec)"
+    "${user_env[@]}" DISPLAY="$display" "$usr/bin/${command_line[0]}" "${command_line[@]:1}" \
         >"$work/$program.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
+    program_pid=$!
     window=
-    for _ in $(seq 300); do
+    # Bounded by time, not by tries: a loaded machine slows every xwininfo too.
+    deadline=$((SECONDS + 90))
+    while ((SECONDS < deadline)); do
         window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
             grep -F "\"$title\": (" | awk '{ print $1 }' | head -1 || true)
         if [ -n "$window" ] &&
@@ -144,15 +149,15 @@ for desktop in "${entries[@]}"; do
             break
         fi
         window=
-        kill -0 "$pid" 2>/dev/null || break
+        kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done
     [ -n "$window" ] || fail "$program showed no window \"$title\": $(cat "$work/$program.log")"
     class=$(DISPLAY=$display xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"$/\2/p')
     [ "$class" = "$wmclass" ] ||
         fail "$program's window has the class \"$class\", its menu entry \"$wmclass\""
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    stop "$program_pid"
+    program_pid=
     echo "$program: main window shown, WM_CLASS $class ($(seconds) s)"
 done
 

@@ -40,9 +40,10 @@ config_home=${FCITX_CONFIG_HOME:-${XDG_CONFIG_HOME:-$HOME/.config}/fcitx5}
 # would hide the package's updates, so an old one is removed instead.
 system_wide=false
 share_real=$(cd "$share" && pwd -P)
+dirs=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:/usr/share
 old_ifs=$IFS
 IFS=:
-for dir in ${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:/usr/share; do
+for dir in $dirs; do
     if [ -n "$dir" ] && [ "$(cd "$dir" 2>/dev/null && pwd -P)" = "$share_real" ]; then
         system_wide=true
     fi
@@ -51,7 +52,7 @@ IFS=$old_ifs
 
 if $system_wide; then
     rm -f "$data_home/table/$im.main.dict" "$data_home/inputmethod/$im.conf"
-    echo "$im is installed for all users in $share/fcitx5"
+    echo "$im is installed for all users in $share_real/fcitx5"
 else
     mkdir -p "$data_home/table" "$data_home/inputmethod"
     cp "$dict" "$data_home/table/$im.main.dict.new"
