@@ -41,11 +41,7 @@ QImage scaledIcon(const QImage& source, int size) {
 } // namespace
 
 TileIcon cleaveAppIcon() {
-    TileIcon icon;
-    icon.colour = colour::mint;
-    icon.usePictogram = true;
-    icon.pictogram = Pictogram::Split;
-    return icon;
+    return pictogramTile(colour::mint, Pictogram::Split);
 }
 
 bool writeCleaveArt(const QString& resourceDir, QString* error) {
@@ -60,18 +56,11 @@ bool writeCleaveArt(const QString& resourceDir, QString* error) {
 
     // The main window's four picture buttons; the first three also give the
     // small menu pictures.
-    auto tile = [](const QColor& c, Pictogram kind) {
-        TileIcon icon;
-        icon.colour = c;
-        icon.usePictogram = true;
-        icon.pictogram = kind;
-        return icon;
-    };
     const TileIcon buttons[4] = {
-        tile(colour::sky, Pictogram::Keypad),
-        tile(colour::mint, Pictogram::Split),
-        tile(colour::lemon, Pictogram::Question),
-        tile(colour::peach, Pictogram::Door),
+        pictogramTile(colour::sky, Pictogram::Keypad),
+        pictogramTile(colour::mint, Pictogram::Split),
+        pictogramTile(colour::lemon, Pictogram::Question),
+        pictogramTile(colour::peach, Pictogram::Door),
     };
     for (int i = 0; i < 4; ++i) {
         const QImage big = renderTileIcon(buttons[i], 64, false);

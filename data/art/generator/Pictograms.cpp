@@ -170,6 +170,15 @@ void drawPictogram(QPainter& p, Pictogram kind, const QPointF& centre, qreal siz
     p.restore();
 }
 
+TileIcon pictogramTile(const QColor& tint, Pictogram kind, BadgeShape badge) {
+    TileIcon icon;
+    icon.colour = tint;
+    icon.usePictogram = true;
+    icon.pictogram = kind;
+    icon.badge = badge;
+    return icon;
+}
+
 QImage renderTileIcon(const TileIcon& icon, int size, bool pressed) {
     QImage image = newImage(size, size);
     QPainter p(&image);

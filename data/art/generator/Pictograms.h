@@ -34,6 +34,9 @@ struct TileIcon {
     bool rainbowGlyph = false; // glyph painted in rainbow colours on a light tile
 };
 
+// A tile carrying a pictogram (and a badge, if given).
+TileIcon pictogramTile(const QColor& tint, Pictogram kind, BadgeShape badge = BadgeShape::None);
+
 // Renders a tile icon at `size` pixels; `pressed` gives the pushed-in face.
 QImage renderTileIcon(const TileIcon& icon, int size, bool pressed);
 
