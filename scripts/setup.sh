@@ -15,6 +15,7 @@ packages=(
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
+    dpkg-dev desktop-file-utils appstream x11-utils
 )
 
 missing=()
