@@ -1,15 +1,12 @@
 // Speed and memory of the segmentation engine (a measurement, not a test).
 //
-//   wordseg_speed <dictionary folder/> <UTF-8 text file> [repeats] [custom-word library]
+//   wordseg_speed <dictionary folder/> <UTF-8 text file> [repeats]
 //
 // Prints: table load time; characters per second over the text repeated `repeats` times,
-// excluding and including one table load; the process's peak resident memory; and the time of
-// one DivideSentence call (which reloads the tables) on the first 2,000 characters of the text
-// with its line breaks removed. The custom-word library (default: the build's stand-in) is
-// what DivideSentence binds.
-#include "CustLexBinding.h"
+// excluding and including one table load (wall clock and CPU time); the process's peak
+// resident memory. The cost of a DivideSentence call through the library is measured by
+// wordseg_divide_calls.
 #include "Engine.h"
-#include "wordseg.h"
 
 #include <iconv.h>
 #include <sys/resource.h>
@@ -21,7 +18,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -64,15 +60,11 @@ std::size_t charCount(const std::string& gbk) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: wordseg_speed <dictionary folder/> <UTF-8 text> [repeats] "
-                     "[custom-word library]\n";
+        std::cerr << "usage: wordseg_speed <dictionary folder/> <UTF-8 text> [repeats]\n";
         return 2;
     }
     const std::string dir = argv[1];
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
-    if (argc > 4) {
-        wordseg::setCustLexLibraryNameForTesting(argv[4]);
-    }
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -111,26 +103,6 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
 
-    // One DivideSentence call on 2,000 characters without line breaks.
-    std::string sample;
-    for (std::size_t i = 0, n = 0; i < gbkOnce.size() && n < 2000;) {
-        const std::size_t w = static_cast<unsigned char>(gbkOnce[i]) >= 0x80 ? 2 : 1;
-        if (gbkOnce[i] != '\r' && gbkOnce[i] != '\n') {
-            sample.append(gbkOnce, i, w);
-            ++n;
-        }
-        i += w;
-    }
-    std::vector<double> calls;
-    std::string sampleTags(sample.size() + 1, '\0');
-    int result = 0;
-    for (int i = 0; i < 21; ++i) {
-        const auto c0 = Clock::now();
-        result = DivideSentence(dir.c_str(), sample.c_str(), sampleTags.data());
-        calls.push_back(seconds(c0, Clock::now()));
-    }
-    std::sort(calls.begin(), calls.end());
-
     std::cout << "characters: " << chars << " (" << repeats << " x text)\n"
               << "load time: " << load * 1000 << " ms\n"
               << "speed excluding load: " << chars / seconds(t1, t2) / 1e6 << " M chars/s\n"
@@ -138,8 +110,6 @@ int main(int argc, char** argv) {
               << "CPU time: load " << (c1 - c0) * 1000 << " ms, speed excluding load "
               << chars / (c2 - c1) / 1e6 << " M chars/s, including " << chars / (c2 - c0) / 1e6
               << " M chars/s\n"
-              << "peak resident memory: " << usage.ru_maxrss / 1024.0 << " MiB\n"
-              << "DivideSentence, " << charCount(sample) << " chars: median "
-              << calls[calls.size() / 2] * 1000 << " ms (result " << result << ")\n";
+              << "peak resident memory: " << usage.ru_maxrss / 1024.0 << " MiB\n";
     return 0;
 }

@@ -2,12 +2,14 @@
 
 #include "Gbk.h"
 
-#include <algorithm>
-#include <array>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace wordseg {
@@ -112,152 +114,312 @@ int searchSorted(int count, std::string_view key, LookupState& state, At at, std
 
 } // namespace
 
-FileBytes::~FileBytes() {
-    release();
-}
+namespace {
 
-FileBytes::FileBytes(FileBytes&& other) noexcept
-    : m_owned(std::move(other.m_owned))
-    , m_map(std::exchange(other.m_map, nullptr))
-    , m_mapSize(std::exchange(other.m_mapSize, 0)) {}
+void (*g_readHook)(const std::string& path) = nullptr;
 
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
-    if (this != &other) {
-        release();
-        m_owned = std::move(other.m_owned);
-        m_map = std::exchange(other.m_map, nullptr);
-        m_mapSize = std::exchange(other.m_mapSize, 0);
-    }
-    return *this;
-}
+/// Records read per block of "newdata.dat": about 56 KiB, small enough to stay in the cache
+/// while its words are copied into the tables.
+constexpr std::size_t kRecordsPerBlock = 1024;
 
-void FileBytes::release() {
-    if (m_map != nullptr) {
-        munmap(const_cast<char*>(m_map), m_mapSize);
-        m_map = nullptr;
-        m_mapSize = 0;
-    }
-    m_owned.clear();
-}
+/// A dictionary file open for reading. Only a regular file is accepted, and opening never
+/// blocks: a FIFO would wait for a writer, a device might wait for anything. The file is read
+/// with read(), never mapped, so a file truncated or rewritten while it is in use can make the
+/// load fail but never touches memory the tables use.
+class DictionaryFile {
+public:
+    enum class Opened { Ok, Missing, Failed };
 
-bool FileBytes::map(const std::string& path) {
-    release();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && st.st_size > 0) {
-        // Populated at once: the loader reads every record anyway.
-        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                         MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (p == MAP_FAILED) {
-            ok = false;
-        } else {
-            m_map = static_cast<const char*>(p);
-            m_mapSize = static_cast<std::size_t>(st.st_size);
+    DictionaryFile() = default;
+    ~DictionaryFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
     }
-    ::close(fd);
-    return ok;
+    DictionaryFile(const DictionaryFile&) = delete;
+    DictionaryFile& operator=(const DictionaryFile&) = delete;
+
+    Opened open(const std::string& path, std::string* error) {
+        m_path = path;
+        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0) {
+            if (errno == ENOENT) {
+                *error = "cannot find " + path;
+                return Opened::Missing;
+            }
+            *error = "cannot open " + path + ": " + std::strerror(errno);
+            return Opened::Failed;
+        }
+        if (::fstat(m_fd, &m_stat) != 0) {
+            *error = "cannot read " + path + ": " + std::strerror(errno);
+            return Opened::Failed;
+        }
+        if (!S_ISREG(m_stat.st_mode)) {
+            *error = path + " is not a regular file";
+            return Opened::Failed;
+        }
+        // Reads of a regular file do not block anyway; the flag only guarded the open.
+        const int flags = ::fcntl(m_fd, F_GETFL);
+        if (flags == -1 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+            *error = "cannot read " + path + ": " + std::strerror(errno);
+            return Opened::Failed;
+        }
+        return Opened::Ok;
+    }
+
+    std::size_t size() const { return static_cast<std::size_t>(m_stat.st_size); }
+
+    /// Reads exactly n bytes; false when the file ends early (it was cut while being read) or
+    /// cannot be read.
+    bool read(char* buffer, std::size_t n, std::string* error) {
+        while (n > 0) {
+            const ssize_t got = ::read(m_fd, buffer, n);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                *error = got == 0 ? m_path + " changed while it was read"
+                                  : "cannot read " + m_path + ": " + std::strerror(errno);
+                return false;
+            }
+            buffer += got;
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    /// False (with *error) when the file's size or modification time differ from what they
+    /// were at open: it was written while it was read.
+    bool unchanged(std::string* error) const {
+        struct stat now {};
+        if (::fstat(m_fd, &now) != 0 || now.st_size != m_stat.st_size ||
+            now.st_mtim.tv_sec != m_stat.st_mtim.tv_sec ||
+            now.st_mtim.tv_nsec != m_stat.st_mtim.tv_nsec) {
+            *error = m_path + " changed while it was read";
+            return false;
+        }
+        return true;
+    }
+
+    const std::string& path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    struct stat m_stat {};
+    std::string m_path;
+};
+
+void afterFirstBlock(const DictionaryFile& file) {
+    if (g_readHook != nullptr) {
+        g_readHook(file.path());
+    }
+}
+
+} // namespace
+
+Lexicon::Lexicon() = default;
+Lexicon::~Lexicon() = default;
+
+void Lexicon::setReadHookForTesting(void (*hook)(const std::string& path)) {
+    g_readHook = hook;
+}
+
+bool Lexicon::fail(std::string* error, std::string message) {
+    *error = std::move(message);
+    m_pool.clear();
+    m_offsets.clear();
+    m_weights.clear();
+    m_prefixes.clear();
+    m_groupStarts.clear();
+    m_firstCharIndex.clear();
+    m_expectedRecords = 0;
+    m_ambiguities.clear();
+    m_ambiguityBytes.clear();
+    m_ambiguityStarts.reset();
+    return false;
 }
 
 bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
-    // A missing ambiguity table is allowed: the text is then segmented without it.
-    FileBytes ambiguity;
-    if (!ambiguity.map(dir + "qiyi_qx.dat")) {
-        ambiguity = FileBytes();
+    std::string why;
+    {
+        // Group table: small, read whole. A file too large for the format is refused before
+        // it is read.
+        DictionaryFile number;
+        if (number.open(dir + "newnumber.dat", &why) != DictionaryFile::Opened::Ok) {
+            return fail(error, why);
+        }
+        const std::size_t size = number.size();
+        if (size > static_cast<std::size_t>(kMaxGroupValues) * 4) {
+            return fail(error, "newnumber.dat holds more than 23939 values");
+        }
+        m_readBuffer.resize(size);
+        if (!number.read(m_readBuffer.data(), size, &why) || !number.unchanged(&why)) {
+            return fail(error, why);
+        }
+        if (!readGroupTable({m_readBuffer.data(), size}, error)) {
+            return false;
+        }
     }
-    FileBytes number;
-    if (!number.map(dir + "newnumber.dat")) {
-        *error = "cannot read " + dir + "newnumber.dat";
-        return false;
+    {
+        // Words: at most T records, read in blocks straight into the tables.
+        DictionaryFile data;
+        if (data.open(dir + "newdata.dat", &why) != DictionaryFile::Opened::Ok) {
+            return fail(error, why);
+        }
+        const std::size_t records =
+            std::min(m_expectedRecords, data.size() / static_cast<std::size_t>(kDataRecordBytes));
+        m_expectedRecords = records;
+        m_readBuffer.resize(kRecordsPerBlock * kDataRecordBytes);
+        for (std::size_t done = 0; done < records;) {
+            const std::size_t n = std::min(kRecordsPerBlock, records - done);
+            if (!data.read(m_readBuffer.data(), n * kDataRecordBytes, &why)) {
+                return fail(error, why);
+            }
+            if (done == 0) {
+                afterFirstBlock(data);
+            }
+            if (!addRecords(m_readBuffer.data(), n, error)) {
+                return false;
+            }
+            done += n;
+        }
+        if (!data.unchanged(&why)) {
+            return fail(error, why);
+        }
+        if (!finishLexicon(error)) {
+            return false;
+        }
     }
-    FileBytes data;
-    if (!data.map(dir + "newdata.dat")) {
-        *error = "cannot read " + dir + "newdata.dat";
-        return false;
+    // Ambiguity table: a missing file means none. The count says how much is read, so a large
+    // file costs no more than its records.
+    DictionaryFile ambiguity;
+    switch (ambiguity.open(dir + "qiyi_qx.dat", &why)) {
+    case DictionaryFile::Opened::Missing:
+        readAmbiguities({});
+        return true;
+    case DictionaryFile::Opened::Failed:
+        return fail(error, why);
+    case DictionaryFile::Opened::Ok:
+        break;
     }
-    return build(number, data, std::move(ambiguity), error);
+    std::size_t size = std::min<std::size_t>(ambiguity.size(), 4);
+    m_ambiguityBytes.resize(size);
+    if (!ambiguity.read(m_ambiguityBytes.data(), size, &why)) {
+        return fail(error, why);
+    }
+    afterFirstBlock(ambiguity);
+    if (size == 4) {
+        const std::int32_t count = readInt32(m_ambiguityBytes.data());
+        const std::size_t wanted =
+            4 + static_cast<std::size_t>(std::max(count, 0)) * kAmbiguityRecordBytes;
+        size = std::min(ambiguity.size(), wanted);
+        m_ambiguityBytes.reserveKeep(size);
+        m_ambiguityBytes.resize(size);
+        if (!ambiguity.read(m_ambiguityBytes.data() + 4, size - 4, &why)) {
+            return fail(error, why);
+        }
+    }
+    if (!ambiguity.unchanged(&why)) {
+        return fail(error, why);
+    }
+    readAmbiguities({m_ambiguityBytes.data(), size});
+    return true;
 }
 
-bool Lexicon::loadFromBytes(std::string numberFile, std::string dataFile, std::string ambiguityFile,
-                            std::string* error) {
-    return build(FileBytes(std::move(numberFile)), FileBytes(std::move(dataFile)),
-                 FileBytes(std::move(ambiguityFile)), error);
+bool Lexicon::loadFromBytes(std::string_view numberFile, std::string_view dataFile,
+                            std::string_view ambiguityFile, std::string* error) {
+    if (!readGroupTable(numberFile, error)) {
+        return false;
+    }
+    m_expectedRecords = std::min(m_expectedRecords, dataFile.size() / kDataRecordBytes);
+    if (!addRecords(dataFile.data(), m_expectedRecords, error) || !finishLexicon(error)) {
+        return false;
+    }
+    // The records point into the table's own copy of the file.
+    m_ambiguityBytes.resize(ambiguityFile.size());
+    std::copy(ambiguityFile.begin(), ambiguityFile.end(), m_ambiguityBytes.data());
+    readAmbiguities({m_ambiguityBytes.data(), ambiguityFile.size()});
+    return true;
 }
 
-bool Lexicon::build(const FileBytes& numberFile, const FileBytes& dataFile, FileBytes ambiguityFile,
-                    std::string* error) {
-    auto fail = [&](const char* why) {
-        *error = why;
-        m_pool.clear();
-        m_offsets.clear();
-        m_weights.clear();
-        m_prefixes.clear();
-        m_groupStarts.clear();
-        m_firstCharIndex.clear();
-        m_ambiguities.clear();
-        m_ambiguityData = FileBytes();
-        return false;
-    };
-
+bool Lexicon::readGroupTable(std::string_view bytes, std::string* error) {
     // Group table: N values, the group starts followed by the word total T.
-    if (numberFile.size() == 0 || numberFile.size() % 4 != 0) {
-        return fail("newnumber.dat is empty or not a whole number of 32-bit values");
+    if (bytes.empty() || bytes.size() % 4 != 0) {
+        return fail(error, "newnumber.dat is empty or not a whole number of 32-bit values");
     }
-    const std::size_t valueCount = numberFile.size() / 4;
+    const std::size_t valueCount = bytes.size() / 4;
     if (valueCount > static_cast<std::size_t>(kMaxGroupValues)) {
-        return fail("newnumber.dat holds more than 23939 values");
+        return fail(error, "newnumber.dat holds more than 23939 values");
     }
-    m_groupStarts.assign(valueCount, 0);
+    m_groupStarts.resize(valueCount);
     for (std::size_t i = 0; i < valueCount; ++i) {
-        m_groupStarts[i] = readInt32(numberFile.data() + 4 * i);
+        m_groupStarts[i] = readInt32(bytes.data() + 4 * i);
     }
     const std::int32_t total = m_groupStarts.back();
     if (total < 0) {
-        return fail("newnumber.dat gives a negative word count");
+        return fail(error, "newnumber.dat gives a negative word count");
     }
     for (std::size_t i = 0; i < valueCount; ++i) {
         if (m_groupStarts[i] < 0 || m_groupStarts[i] > total ||
             (i > 0 && m_groupStarts[i] < m_groupStarts[i - 1])) {
-            return fail("newnumber.dat has a group start out of order or out of range");
+            return fail(error, "newnumber.dat has a group start out of order or out of range");
         }
     }
-
-    // Words: at most T records; a shorter file leaves the groups clipped to what was read.
-    const std::size_t records =
-        std::min(static_cast<std::size_t>(total), dataFile.size() / kDataRecordBytes);
-    // The words are copied into one compact pool: a few megabytes that the binary searches
-    // walk with far fewer cache misses than the 56-byte records.
+    // A shorter "newdata.dat" lowers the count of records read; the groups are clipped to it.
+    m_expectedRecords = static_cast<std::size_t>(total);
     m_pool.clear();
-    m_pool.reserve(records * 8);
-    m_offsets.assign(records + 1, 0);
-    m_weights.resize(records);
-    m_prefixes.resize(records);
-    for (std::size_t r = 0; r < records; ++r) {
-        const char* rec = dataFile.data() + r * kDataRecordBytes;
+    m_weights.clear();
+    m_prefixes.clear();
+    m_offsets.resize(1);
+    m_offsets[0] = 0;
+    return true;
+}
+
+bool Lexicon::addRecords(const char* records, std::size_t count, std::string* error) {
+    const std::size_t first = m_weights.size();
+    m_weights.reserveKeep(first + count);
+    m_weights.resize(first + count);
+    m_prefixes.reserveKeep(first + count);
+    m_prefixes.resize(first + count);
+    m_offsets.reserveKeep(first + count + 1);
+    m_offsets.resize(first + count + 1);
+    // The words are copied into one compact pool: far fewer cache misses for the binary
+    // searches than the 56-byte records.
+    std::size_t used = m_pool.size();
+    m_pool.reserveKeep(used + count * kMaxWordBytes);
+    m_pool.resize(used + count * kMaxWordBytes);
+    char* pool = m_pool.data();
+    for (std::size_t r = 0; r < count; ++r) {
+        const char* rec = records + r * kDataRecordBytes;
         const std::size_t length =
             std::min<std::size_t>(boundedLength(rec, 52), static_cast<std::size_t>(kMaxWordBytes));
         // Every word is made of whole two-byte characters: the scans rely on even lengths.
         if (length == 0 || length % 2 != 0) {
-            return fail("newdata.dat holds an empty word or one of an odd number of bytes");
+            return fail(error, "newdata.dat holds an empty word or one of an odd number of bytes");
         }
-        m_pool.append(rec, length);
-        m_offsets[r + 1] = static_cast<std::uint32_t>(m_pool.size());
-        m_prefixes[r] = prefixAfterFirstChar(std::string_view(rec, length));
-        m_weights[r] = readInt32(rec + 52);
-        if (m_weights[r] < 0) {
-            return fail("newdata.dat holds a negative weight");
+        const std::int32_t w = readInt32(rec + 52);
+        if (w < 0) {
+            return fail(error, "newdata.dat holds a negative weight");
         }
+        std::memcpy(pool + used, rec, length);
+        used += length;
+        m_offsets[first + r + 1] = static_cast<std::uint32_t>(used);
+        m_prefixes[first + r] = prefixAfterFirstChar(std::string_view(rec, length));
+        m_weights[first + r] = w;
     }
-    for (std::int32_t& start : m_groupStarts) {
-        start = std::min<std::int32_t>(start, static_cast<std::int32_t>(records));
-    }
+    m_pool.resize(used);
+    return true;
+}
 
+bool Lexicon::finishLexicon(std::string* error) {
+    const auto records = static_cast<std::int32_t>(m_weights.size());
+    const std::size_t valueCount = m_groupStarts.size();
+    for (std::size_t i = 0; i < valueCount; ++i) {
+        m_groupStarts[i] = std::min(m_groupStarts[i], records);
+    }
     // First-character index; an empty group has no first word and gets no entry.
-    m_firstCharIndex.assign(kCharIndexSize, 0);
+    m_firstCharIndex.resize(kCharIndexSize);
+    std::fill(m_firstCharIndex.data(), m_firstCharIndex.data() + kCharIndexSize, 0);
     for (std::size_t g = 1; g < valueCount; ++g) {
         const std::int32_t begin = m_groupStarts[g - 1];
         if (begin >= m_groupStarts[g]) {
@@ -268,7 +430,8 @@ bool Lexicon::build(const FileBytes& numberFile, const FileBytes& dataFile, File
         for (std::int32_t w = begin + 1; w < m_groupStarts[g]; ++w) {
             const char* other = m_pool.data() + m_offsets[static_cast<std::size_t>(w)];
             if (other[0] != first[0] || other[1] != first[1]) {
-                return fail("newdata.dat has a group whose words begin with different characters");
+                return fail(error,
+                            "newdata.dat has a group whose words begin with different characters");
             }
         }
         const int index =
@@ -277,27 +440,33 @@ bool Lexicon::build(const FileBytes& numberFile, const FileBytes& dataFile, File
             m_firstCharIndex[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(g);
         }
     }
-
-    // Ambiguity table: C records as far as the file holds them.
-    m_ambiguityData = std::move(ambiguityFile);
-    m_ambiguities.clear();
-    if (m_ambiguityData.size() >= 4) {
-        const std::int32_t count = readInt32(m_ambiguityData.data());
-        const std::size_t available = (m_ambiguityData.size() - 4) / kAmbiguityRecordBytes;
-        const std::size_t n = count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), available);
-        m_ambiguities.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const char* rec = m_ambiguityData.data() + 4 + i * kAmbiguityRecordBytes;
-            const auto* u = reinterpret_cast<const unsigned char*>(rec);
-            AmbiguityRecord a;
-            // A 16-character string fills its field without a NUL: it is all 32 bytes.
-            a.text = std::string_view(rec, boundedLength(rec, kAmbiguityStringBytes));
-            a.mask = static_cast<std::uint16_t>(u[32] | (u[33] << 8));
-            m_ambiguities.push_back(a);
-        }
-    }
     error->clear();
     return true;
+}
+
+void Lexicon::readAmbiguities(std::string_view bytes) {
+    // Ambiguity table: C records as far as the file holds them.
+    m_ambiguities.clear();
+    m_ambiguityStarts.reset();
+    if (bytes.size() < 4) {
+        return;
+    }
+    const std::int32_t count = readInt32(bytes.data());
+    const std::size_t available = (bytes.size() - 4) / kAmbiguityRecordBytes;
+    const std::size_t n = count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), available);
+    m_ambiguities.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char* rec = bytes.data() + 4 + i * kAmbiguityRecordBytes;
+        const auto* u = reinterpret_cast<const unsigned char*>(rec);
+        AmbiguityRecord a;
+        // A 16-character string fills its field without a NUL: it is all 32 bytes.
+        a.text = std::string_view(rec, boundedLength(rec, kAmbiguityStringBytes));
+        a.mask = static_cast<std::uint16_t>(u[32] | (u[33] << 8));
+        m_ambiguities.push_back(a);
+        if (a.text.size() >= 2) {
+            m_ambiguityStarts.set(pairIndex(u[0], u[1]));
+        }
+    }
 }
 
 void Lexicon::setCustomWords(std::vector<std::string> words) {
@@ -314,6 +483,13 @@ void Lexicon::setCustomWords(std::vector<std::string> words) {
     }
     std::sort(m_customWords.begin(), m_customWords.end(),
               [](const std::string& a, const std::string& b) { return lexCompare(a, b) < 0; });
+    m_customStarts.reset();
+    for (const std::string& w : m_customWords) {
+        if (w.size() >= 2) {
+            m_customStarts.set(
+                pairIndex(static_cast<unsigned char>(w[0]), static_cast<unsigned char>(w[1])));
+        }
+    }
 }
 
 int Lexicon::groupOf(std::string_view key) const {

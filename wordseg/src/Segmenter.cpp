@@ -185,6 +185,17 @@ void Segmenter::applyAmbiguities() {
         if (a > e) {
             return;
         }
+        if (!m_lex.startsAmbiguity(static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
+                                   static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+            // No string of the table begins with this character: the scan would find nothing
+            // here and move on.
+            if (a + 2 >= len) {
+                return;
+            }
+            a += 2;
+            e = len;
+            continue;
+        }
         if (e - a > kMaxPieceBytes) {
             e = a + kMaxPieceBytes;
             continue;
@@ -354,6 +365,16 @@ void Segmenter::addCustomCandidates() {
     int a = 0;
     int e = len;
     for (;;) {
+        if (!m_lex.startsCustomWord(static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
+                                    static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+            // No custom word begins with this character: nothing to find here.
+            if (a + 2 >= len) {
+                return;
+            }
+            a += 2;
+            e = len;
+            continue;
+        }
         if (e - a > kMaxPieceBytes) {
             e = a + kMaxPieceBytes;
             continue;
@@ -421,8 +442,12 @@ void Segmenter::findBestPath() {
             const Candidate& cand = list[static_cast<std::size_t>(k)];
             const float edge = cand.end - i < 4 ? shortWordCost : 0.0F;
             // Single precision, left to right: the order decides exact ties.
+            // ln(0 + 1) is exactly 0: most candidates (one-character words, zeroed weights)
+            // need no logarithm.
             const float bonus =
-                std::log(static_cast<float>(static_cast<std::int64_t>(cand.weight) + 1));
+                cand.weight == 0
+                    ? 0.0F
+                    : std::log(static_cast<float>(static_cast<std::int64_t>(cand.weight) + 1));
             const float c = (m_cost[static_cast<std::size_t>(i)] + edge) - bonus;
             const auto e = static_cast<std::size_t>(cand.end);
             if (!m_reached[e]) {
