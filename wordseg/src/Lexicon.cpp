@@ -253,7 +253,11 @@ bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
             return fail(error, "newnumber.dat holds more than 23939 values");
         }
         m_readBuffer.resize(size);
-        if (!number.read(m_readBuffer.data(), size, &why) || !number.unchanged(&why)) {
+        if (!number.read(m_readBuffer.data(), size, &why)) {
+            return fail(error, why);
+        }
+        afterFirstBlock(number);
+        if (!number.unchanged(&why)) {
             return fail(error, why);
         }
         if (!readGroupTable({m_readBuffer.data(), size}, error)) {

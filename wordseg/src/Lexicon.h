@@ -130,7 +130,8 @@ public:
     std::size_t groupCount() const { return m_groupStarts.empty() ? 0 : m_groupStarts.size() - 1; }
 
     /// Test hook: called with the file's path after the first block of each dictionary file
-    /// has been read by loadDirectory (a test changes the file there); nullptr for none.
+    /// (the whole group table, 1,024 word records, the ambiguity count) has been read by
+    /// loadDirectory, so that a test can change the file there; nullptr for none.
     static void setReadHookForTesting(void (*hook)(const std::string& path));
 
 private:
