@@ -22,15 +22,6 @@ std::int32_t readInt32(const char* p) {
         (static_cast<std::uint32_t>(u[2]) << 16) | (static_cast<std::uint32_t>(u[3]) << 24));
 }
 
-/// Bytes 2 to 9 of a string as a big-endian number, zero-padded past its end.
-std::uint64_t prefixAfterFirstChar(std::string_view s) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 2; i < 10; ++i) {
-        v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0U);
-    }
-    return v;
-}
-
 std::size_t boundedLength(const char* p, std::size_t max) {
     // Words are a few bytes long: a plain loop beats a call to memchr.
     std::size_t n = 0;
@@ -80,9 +71,10 @@ constexpr std::array<CharWeight, 31> kFunctionChars{{
     {0xB4, 0xF2, 30000},   // 打
 }};
 
-const std::vector<std::int32_t>& charWeightTable() {
-    static const std::vector<std::int32_t> table = [] {
-        std::vector<std::int32_t> t(kCharIndexSize, 0);
+/// One weight per two-byte character, indexed like the first-character index.
+const std::array<std::int32_t, kCharIndexSize>& charWeightTable() {
+    static const std::array<std::int32_t, kCharIndexSize> table = [] {
+        std::array<std::int32_t, kCharIndexSize> t{};
         for (const CharWeight& c : kFunctionChars) {
             t[static_cast<std::size_t>(charIndex(c.lead, c.trail))] = c.weight;
         }
@@ -217,7 +209,8 @@ void afterFirstBlock(const DictionaryFile& file) {
 
 } // namespace
 
-Lexicon::Lexicon() = default;
+Lexicon::Lexicon()
+    : m_charWeights(charWeightTable().data()) {}
 Lexicon::~Lexicon() = default;
 
 void Lexicon::setReadHookForTesting(void (*hook)(const std::string& path)) {
@@ -405,10 +398,13 @@ bool Lexicon::addRecords(const char* records, std::size_t count, std::string* er
         if (w < 0) {
             return fail(error, "newdata.dat holds a negative weight");
         }
-        std::memcpy(pool + used, rec, length);
+        // A whole word field is copied (the pool has room for it) and the end moved past the
+        // word: one fixed-size copy instead of a call per word.
+        std::memcpy(pool + used, rec, kMaxWordBytes);
         used += length;
         m_offsets[first + r + 1] = static_cast<std::uint32_t>(used);
-        m_prefixes[first + r] = prefixAfterFirstChar(std::string_view(rec, length));
+        // A record has 52 bytes, so the eight after the first character can always be read.
+        m_prefixes[first + r] = prefixAfterFirstCharPadded(rec, length);
         m_weights[first + r] = w;
     }
     m_pool.resize(used);
@@ -496,46 +492,62 @@ void Lexicon::setCustomWords(std::vector<std::string> words) {
     }
 }
 
-int Lexicon::groupOf(std::string_view key) const {
-    if (key.size() < 2 || m_firstCharIndex.empty()) {
-        return 0;
+Group Lexicon::groupOfChar(unsigned char lead, unsigned char trail) const {
+    const int index = charIndex(lead, trail);
+    if (index < 0 || m_firstCharIndex.empty()) {
+        return {};
     }
-    const int index =
-        charIndex(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]));
-    return index < 0 ? 0 : m_firstCharIndex[static_cast<std::size_t>(index)];
+    const std::int32_t g = m_firstCharIndex[static_cast<std::size_t>(index)];
+    if (g == 0) {
+        return {};
+    }
+    return {m_groupStarts[static_cast<std::size_t>(g) - 1], m_groupStarts[static_cast<std::size_t>(g)]};
 }
 
-int Lexicon::findMainWord(std::string_view key, LookupState& state) const {
-    const int g = groupOf(key);
-    if (g == 0) {
-        state.noGroup = true;
-        return -1;
+Group Lexicon::groupOf(std::string_view key) const {
+    if (key.size() < 2) {
+        return {};
     }
-    state.noGroup = false;
-    const std::int32_t begin = m_groupStarts[static_cast<std::size_t>(g) - 1];
-    const std::int32_t end = m_groupStarts[static_cast<std::size_t>(g)];
+    return groupOfChar(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]));
+}
+
+std::int32_t Lexicon::lowerBound(const Group& group, std::string_view key, std::uint64_t keyPrefix,
+                                 std::int32_t limit) const {
     // Every word of the group starts with the key's first character: compare the next eight
     // bytes as numbers, and the rest only where those are equal.
-    const std::uint64_t keyPrefix = prefixAfterFirstChar(key);
-    auto less = [&](std::int32_t i) {
-        const std::uint64_t p = m_prefixes[static_cast<std::size_t>(i)];
-        return p != keyPrefix ? p < keyPrefix : lexCompare(word(i), key, 10) < 0;
-    };
-    std::int32_t lo = begin;
-    std::int32_t hi = end;
+    std::int32_t lo = group.begin;
+    std::int32_t hi = limit;
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
-        if (less(mid)) {
+        const std::uint64_t p = m_prefixes[static_cast<std::size_t>(mid)];
+        if (p < keyPrefix || (p == keyPrefix && lexCompare(word(mid), key, 10) < 0)) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    if (lo < end && m_prefixes[static_cast<std::size_t>(lo)] == keyPrefix &&
-        lexCompare(word(lo), key, 10) == 0) {
-        return lo - begin;
+    return lo;
+}
+
+bool Lexicon::wordEquals(const Group& group, std::int32_t index, std::string_view key,
+                         std::uint64_t keyPrefix) const {
+    return index < group.end && m_prefixes[static_cast<std::size_t>(index)] == keyPrefix &&
+           lexCompare(word(index), key, 10) == 0;
+}
+
+int Lexicon::findMainWord(std::string_view key, LookupState& state) const {
+    const Group group = groupOf(key);
+    if (group.empty()) {
+        state.noGroup = true;
+        return -1;
     }
-    state.nearest = lo - begin - 1;
+    state.noGroup = false;
+    const std::uint64_t keyPrefix = prefixAfterFirstChar(key);
+    const std::int32_t lo = lowerBound(group, key, keyPrefix, group.end);
+    if (wordEquals(group, lo, key, keyPrefix)) {
+        return lo - group.begin;
+    }
+    state.nearest = lo - group.begin - 1;
     return -1;
 }
 
@@ -551,18 +563,11 @@ int Lexicon::findAmbiguity(std::string_view key, LookupState& state) const {
 }
 
 std::string_view Lexicon::groupWord(std::string_view key, int position) const {
-    const int g = groupOf(key);
-    return word(m_groupStarts[static_cast<std::size_t>(g) - 1] + position);
+    return word(groupOf(key).begin + position);
 }
 
 std::int32_t Lexicon::groupWeight(std::string_view key, int position) const {
-    const int g = groupOf(key);
-    return weight(m_groupStarts[static_cast<std::size_t>(g) - 1] + position);
-}
-
-std::int32_t Lexicon::charWeight(unsigned char lead, unsigned char trail) const {
-    const int index = charIndex(lead, trail);
-    return index < 0 ? 0 : charWeightTable()[static_cast<std::size_t>(index)];
+    return weight(groupOf(key).begin + position);
 }
 
 } // namespace wordseg

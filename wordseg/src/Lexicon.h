@@ -2,6 +2,8 @@
 // table, the custom words and the function-character weights, with their three lookups.
 #pragma once
 
+#include "Gbk.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cstddef>
@@ -33,6 +35,13 @@ struct LookupState {
 struct AmbiguityRecord {
     std::string_view text; ///< the string, up to its NUL (all 32 bytes when it has none)
     std::uint16_t mask = 0;
+};
+
+/// The words of one first-character group: indices [begin, end) of the lexicon.
+struct Group {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+    bool empty() const { return end <= begin; }
 };
 
 /// A growable array of trivially copyable values whose new elements are left uninitialised:
@@ -110,6 +119,26 @@ public:
     std::string_view groupWord(std::string_view key, int position) const;
     std::int32_t groupWeight(std::string_view key, int position) const;
 
+    // The parts of findMainWord, for a scan that looks up many keys with one first character.
+    /// The group of the character (lead, trail); empty when it starts none.
+    Group groupOfChar(unsigned char lead, unsigned char trail) const;
+    /// Index of the first word of the group in [group.begin, limit) that does not sort before
+    /// key (limit when there is none). The key begins with the group's character, keyPrefix is
+    /// its prefixAfterFirstChar, and no word at limit or after it may sort before the key.
+    std::int32_t lowerBound(const Group& group, std::string_view key, std::uint64_t keyPrefix,
+                            std::int32_t limit) const;
+    /// True when the word at index (which may be group.end) equals the key.
+    bool wordEquals(const Group& group, std::int32_t index, std::string_view key,
+                    std::uint64_t keyPrefix) const;
+    /// Word and weight by lexicon index.
+    std::string_view word(std::int32_t index) const {
+        const auto i = static_cast<std::size_t>(index);
+        return {m_pool.data() + m_offsets[i], m_offsets[i + 1] - m_offsets[i]};
+    }
+    std::int32_t weight(std::int32_t index) const {
+        return m_weights[static_cast<std::size_t>(index)];
+    }
+
     const std::vector<std::string>& customWords() const { return m_customWords; }
     bool customWordsOn() const { return !m_customWords.empty(); }
     const std::vector<AmbiguityRecord>& ambiguities() const { return m_ambiguities; }
@@ -124,7 +153,10 @@ public:
     }
 
     /// Weight of a one-character candidate (0 except the 31 function characters).
-    std::int32_t charWeight(unsigned char lead, unsigned char trail) const;
+    std::int32_t charWeight(unsigned char lead, unsigned char trail) const {
+        const int index = charIndex(lead, trail);
+        return index < 0 ? 0 : m_charWeights[index];
+    }
 
     std::size_t wordCount() const { return m_weights.size(); }
     std::size_t groupCount() const { return m_groupStarts.empty() ? 0 : m_groupStarts.size() - 1; }
@@ -141,17 +173,10 @@ private:
     bool addRecords(const char* records, std::size_t count, std::string* error);
     bool finishLexicon(std::string* error);
     void readAmbiguities(std::string_view bytes);
-    int groupOf(std::string_view key) const;
+    Group groupOf(std::string_view key) const;
     static std::size_t pairIndex(unsigned char c0, unsigned char c1) {
         return (static_cast<std::size_t>(c0) << 8) | c1;
     }
-    std::string_view word(int index) const {
-        const auto i = static_cast<std::size_t>(index);
-        return {m_pool.data() + m_offsets[i], m_offsets[i + 1] - m_offsets[i]};
-    }
-
-    std::int32_t weight(int index) const { return m_weights[static_cast<std::size_t>(index)]; }
-
     Buffer<char> m_pool;              ///< the words read, one after another
     Buffer<std::uint32_t> m_offsets;  ///< word i is m_pool[m_offsets[i], m_offsets[i + 1])
     Buffer<std::int32_t> m_weights;   ///< one per word read
@@ -168,6 +193,7 @@ private:
     std::bitset<65536> m_ambiguityStarts;
     std::vector<std::string> m_customWords;
     std::bitset<65536> m_customStarts;
+    const std::int32_t* m_charWeights; ///< kCharIndexSize weights, shared by every lexicon
 };
 
 } // namespace wordseg

@@ -58,7 +58,8 @@ private:
     }
 
     const Lexicon& m_lex;
-    std::array<char, 2 * kMaxChunkChars + 2> m_run{};
+    /// The run; the 8 bytes after its end let a key's prefix be read in one load.
+    std::array<char, 2 * kMaxChunkChars + 2 + 8> m_run{};
     int m_runBytes = 0;
     int m_n = 0;   ///< characters in the current chunk
     int m_len = 0; ///< its length in bytes
