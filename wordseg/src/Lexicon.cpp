@@ -369,6 +369,8 @@ bool Lexicon::readGroupTable(std::string_view bytes, std::string* error) {
     m_prefixes.clear();
     m_offsets.resize(1);
     m_offsets[0] = 0;
+    m_loadGroup = 0;
+    m_loadGroupStarted = false;
     return true;
 }
 
@@ -386,8 +388,26 @@ bool Lexicon::addRecords(const char* records, std::size_t count, std::string* er
     m_pool.reserveKeep(used + count * kMaxWordBytes);
     m_pool.resize(used + count * kMaxWordBytes);
     char* pool = m_pool.data();
+    const std::size_t groupValues = m_groupStarts.size();
     for (std::size_t r = 0; r < count; ++r) {
         const char* rec = records + r * kDataRecordBytes;
+        // The lookups rely on every word of a group beginning with the same character: each
+        // word is compared with the first word of its group as it is read.
+        const auto index = static_cast<std::int32_t>(first + r);
+        while (m_loadGroup < groupValues && m_groupStarts[m_loadGroup] <= index) {
+            ++m_loadGroup;
+            m_loadGroupStarted = false;
+        }
+        if (m_loadGroup < groupValues && m_loadGroup > 0) {
+            if (!m_loadGroupStarted) {
+                m_loadGroupStarted = true;
+                m_loadGroupFirstBytes[0] = rec[0];
+                m_loadGroupFirstBytes[1] = rec[1];
+            } else if (rec[0] != m_loadGroupFirstBytes[0] || rec[1] != m_loadGroupFirstBytes[1]) {
+                return fail(error,
+                            "newdata.dat has a group whose words begin with different characters");
+            }
+        }
         const std::size_t length =
             std::min<std::size_t>(boundedLength(rec, 52), static_cast<std::size_t>(kMaxWordBytes));
         // Every word is made of whole two-byte characters: the scans rely on even lengths.
@@ -425,15 +445,8 @@ bool Lexicon::finishLexicon(std::string* error) {
         if (begin >= m_groupStarts[g]) {
             continue;
         }
+        // Every word of the group begins with this character (checked as the words were read).
         const std::string_view first = word(begin);
-        // The lookups rely on every word of a group beginning with the same character.
-        for (std::int32_t w = begin + 1; w < m_groupStarts[g]; ++w) {
-            const char* other = m_pool.data() + m_offsets[static_cast<std::size_t>(w)];
-            if (other[0] != first[0] || other[1] != first[1]) {
-                return fail(error,
-                            "newdata.dat has a group whose words begin with different characters");
-            }
-        }
         const int index =
             charIndex(static_cast<unsigned char>(first[0]), static_cast<unsigned char>(first[1]));
         if (index >= 0) {

@@ -187,6 +187,10 @@ private:
     Buffer<std::int32_t> m_groupStarts;    ///< group g starts at [g-1], ends at [g]
     Buffer<std::int32_t> m_firstCharIndex; ///< 1-based group number, 0 = no group
     std::size_t m_expectedRecords = 0;     ///< T, clipped to what the data holds
+    // While records are read: the group the last record belongs to and its first characters.
+    std::size_t m_loadGroup = 0;
+    bool m_loadGroupStarted = false;
+    char m_loadGroupFirstBytes[2] = {};
     Buffer<char> m_readBuffer;             ///< file blocks on their way into the tables
     Buffer<char> m_ambiguityBytes;         ///< the ambiguity file; the records point into it
     std::vector<AmbiguityRecord> m_ambiguities;

@@ -109,6 +109,10 @@ TEST(LexiconLoad, RefusesBrokenFiles) {
     for (std::int32_t v : {0, 5, 2}) {
         putInt32(&outOfRange, v);
     }
+    std::string mixedGroup; // one group holding 中国 and 国家
+    for (std::int32_t v : {0, 2}) {
+        putInt32(&mixedGroup, v);
+    }
     std::string negativeTotal;
     putInt32(&negativeTotal, -1);
     std::string oddWord = good.data;
@@ -130,6 +134,7 @@ TEST(LexiconLoad, RefusesBrokenFiles) {
         {"negative total", negativeTotal, good.data},
         {"word of odd length", good.number, oddWord},
         {"negative weight", good.number, negativeWeight},
+        {"group of two first characters", mixedGroup, good.data},
     };
     for (const Case& c : cases) {
         Lexicon lex;
