@@ -47,9 +47,10 @@ WORDSEG_EXPORT int AddWord(const char* code, const char* word) {
     }
 }
 
-WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int capacity) {
+WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int /*capacity*/) {
+    // CustLex's GetItemCode has no size argument: the caller sizes codes for every code.
     try {
-        return wordseg::custLexGetItemCode(word, codes, capacity);
+        return wordseg::custLexGetItemCode(word, codes);
     } catch (...) {
         return -1;
     }
