@@ -6,21 +6,26 @@
 // separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
 // a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
 // digits (tag "4") as one word instead. Input is UTF-8 unless
-// --encoding gbk is given; output uses the input's encoding (tags are ASCII). --custom also
-// uses the custom words of libCustLex.so. The dictionary folder defaults to
-// <folder of this program>/../share/cleave.
+// --encoding gbk is given; output uses the input's encoding (tags are ASCII). A UTF-8 byte
+// order mark at the start of an input is skipped; a character that GBK lacks becomes one "?";
+// a NUL byte inside a line is read as a blank, so the text after it is segmented too. A folder
+// named as input is refused. --custom also uses the custom words of libCustLex.so. The
+// dictionary folder defaults to <folder of this program>/../share/cleave.
 #include "CustLexBinding.h"
 #include "Engine.h"
 
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,7 +34,8 @@ namespace {
 class Recoder {
 public:
     Recoder(const char* to, const char* from)
-        : m_cd(iconv_open(to, from)) {}
+        : m_cd(iconv_open(to, from))
+        , m_fromUtf8(std::string_view(from) == "UTF-8") {}
     ~Recoder() {
         if (ok()) {
             iconv_close(m_cd);
@@ -54,16 +60,25 @@ public:
                 if (errno == E2BIG) {
                     continue;
                 }
-                out.push_back('?'); // invalid or unmappable: skip one byte
-                ++in;
-                --inLeft;
+                // Invalid or unmappable: one "?" for the character (a whole UTF-8 sequence).
+                out.push_back('?');
+                const std::size_t skip = std::min(inLeft, m_fromUtf8 ? utf8Length(*in) : 1);
+                in += skip;
+                inLeft -= skip;
             }
         }
         return out;
     }
 
 private:
+    /// Bytes of the UTF-8 sequence that begins with c (1 for a byte that begins none).
+    static std::size_t utf8Length(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0xF0 && u < 0xF8 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
+    }
+
     iconv_t m_cd;
+    bool m_fromUtf8;
 };
 
 std::string defaultDictionary() {
@@ -77,8 +92,8 @@ std::string defaultDictionary() {
 }
 
 int usage() {
-    std::cerr
-        << "usage: wordseg [--dict DIR] [--tags] [--encoding utf-8|gbk] [--custom] [FILE...]\n";
+    std::cerr << "usage: wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] "
+                 "[--custom] [FILE...]\n";
     return 2;
 }
 
@@ -141,11 +156,19 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     auto run = [&](std::istream& in) {
         std::string line;
+        bool first = true;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            const std::string gbk = gbkIn ? line : toGbk.convert(line);
+            if (first && !gbkIn && line.starts_with("\xEF\xBB\xBF")) {
+                line.erase(0, 3); // byte order mark
+            }
+            first = false;
+            std::string gbk = gbkIn ? line : toGbk.convert(line);
+            // The engine's text ends at a NUL; a NUL inside a line is read as a blank instead,
+            // so that nothing after it is lost.
+            std::replace(gbk.begin(), gbk.end(), '\0', ' ');
             const std::string tags = engine.segment(gbk);
             if (tagsOut) {
                 std::cout << tags << '\n';
@@ -173,12 +196,21 @@ int main(int argc, char** argv) {
         run(std::cin);
     }
     for (const std::string& f : files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(f, ec)) {
+            std::cerr << "wordseg: " << f << " is a folder, not a text file\n";
+            return 1;
+        }
         std::ifstream in(f, std::ios::binary);
         if (!in) {
             std::cerr << "wordseg: cannot read " << f << '\n';
             return 1;
         }
         run(in);
+        if (in.bad()) {
+            std::cerr << "wordseg: cannot read " << f << '\n';
+            return 1;
+        }
     }
     return std::cout.good() ? 0 : 1;
 }
