@@ -329,7 +329,15 @@ bool Lexicon::loadFromBytes(std::string_view numberFile, std::string_view dataFi
         return false;
     }
     m_expectedRecords = std::min(m_expectedRecords, dataFile.size() / kDataRecordBytes);
-    if (!addRecords(dataFile.data(), m_expectedRecords, error) || !finishLexicon(error)) {
+    // Block by block, as loadDirectory reads them.
+    for (std::size_t done = 0; done < m_expectedRecords;) {
+        const std::size_t n = std::min(kRecordsPerBlock, m_expectedRecords - done);
+        if (!addRecords(dataFile.data() + done * kDataRecordBytes, n, error)) {
+            return false;
+        }
+        done += n;
+    }
+    if (!finishLexicon(error)) {
         return false;
     }
     // The records point into the table's own copy of the file.
