@@ -265,7 +265,7 @@ bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
         }
         const std::size_t records =
             std::min(m_expectedRecords, data.size() / static_cast<std::size_t>(kDataRecordBytes));
-        m_expectedRecords = records;
+        prepareRecords(records);
         m_readBuffer.resize(kRecordsPerBlock * kDataRecordBytes);
         for (std::size_t done = 0; done < records;) {
             const std::size_t n = std::min(kRecordsPerBlock, records - done);
@@ -328,10 +328,12 @@ bool Lexicon::loadFromBytes(std::string_view numberFile, std::string_view dataFi
     if (!readGroupTable(numberFile, error)) {
         return false;
     }
-    m_expectedRecords = std::min(m_expectedRecords, dataFile.size() / kDataRecordBytes);
+    const std::size_t records =
+        std::min(m_expectedRecords, dataFile.size() / static_cast<std::size_t>(kDataRecordBytes));
+    prepareRecords(records);
     // Block by block, as loadDirectory reads them.
-    for (std::size_t done = 0; done < m_expectedRecords;) {
-        const std::size_t n = std::min(kRecordsPerBlock, m_expectedRecords - done);
+    for (std::size_t done = 0; done < records;) {
+        const std::size_t n = std::min(kRecordsPerBlock, records - done);
         if (!addRecords(dataFile.data() + done * kDataRecordBytes, n, error)) {
             return false;
         }
@@ -372,29 +374,29 @@ bool Lexicon::readGroupTable(std::string_view bytes, std::string* error) {
     }
     // A shorter "newdata.dat" lowers the count of records read; the groups are clipped to it.
     m_expectedRecords = static_cast<std::size_t>(total);
-    m_pool.clear();
-    m_weights.clear();
-    m_prefixes.clear();
-    m_offsets.resize(1);
-    m_offsets[0] = 0;
-    m_loadGroup = 0;
-    m_loadGroupStarted = false;
     return true;
 }
 
+void Lexicon::prepareRecords(std::size_t records) {
+    // The tables are sized once for every record; their storage is kept from the last load,
+    // and nothing is zero-filled, since every element used is written.
+    m_weights.resize(records);
+    m_prefixes.resize(records);
+    m_offsets.resize(records + 1);
+    m_offsets[0] = 0;
+    // Room for a whole word field per record: words are copied field by field.
+    m_pool.resize(records * kMaxWordBytes);
+    m_recordsRead = 0;
+    m_poolUsed = 0;
+    m_loadGroup = 0;
+    m_loadGroupStarted = false;
+}
+
 bool Lexicon::addRecords(const char* records, std::size_t count, std::string* error) {
-    const std::size_t first = m_weights.size();
-    m_weights.reserveKeep(first + count);
-    m_weights.resize(first + count);
-    m_prefixes.reserveKeep(first + count);
-    m_prefixes.resize(first + count);
-    m_offsets.reserveKeep(first + count + 1);
-    m_offsets.resize(first + count + 1);
     // The words are copied into one compact pool: far fewer cache misses for the binary
     // searches than the 56-byte records.
-    std::size_t used = m_pool.size();
-    m_pool.reserveKeep(used + count * kMaxWordBytes);
-    m_pool.resize(used + count * kMaxWordBytes);
+    const std::size_t first = m_recordsRead;
+    std::size_t used = m_poolUsed;
     char* pool = m_pool.data();
     const std::size_t groupValues = m_groupStarts.size();
     for (std::size_t r = 0; r < count; ++r) {
@@ -435,12 +437,14 @@ bool Lexicon::addRecords(const char* records, std::size_t count, std::string* er
         m_prefixes[first + r] = prefixAfterFirstCharPadded(rec, length);
         m_weights[first + r] = w;
     }
-    m_pool.resize(used);
+    m_recordsRead = first + count;
+    m_poolUsed = used;
     return true;
 }
 
 bool Lexicon::finishLexicon(std::string* error) {
-    const auto records = static_cast<std::int32_t>(m_weights.size());
+    const auto records = static_cast<std::int32_t>(m_recordsRead);
+    m_pool.resize(m_poolUsed);
     const std::size_t valueCount = m_groupStarts.size();
     for (std::size_t i = 0; i < valueCount; ++i) {
         m_groupStarts[i] = std::min(m_groupStarts[i], records);

@@ -169,7 +169,9 @@ public:
 private:
     bool fail(std::string* error, std::string message);
     bool readGroupTable(std::string_view bytes, std::string* error);
-    /// Appends `count` whole records; false (with *error) on a broken record.
+    /// Sizes the word tables for the records that will be added.
+    void prepareRecords(std::size_t records);
+    /// Adds the next `count` whole records; false (with *error) on a broken record.
     bool addRecords(const char* records, std::size_t count, std::string* error);
     bool finishLexicon(std::string* error);
     void readAmbiguities(std::string_view bytes);
@@ -186,8 +188,11 @@ private:
     Buffer<std::uint64_t> m_prefixes;
     Buffer<std::int32_t> m_groupStarts;    ///< group g starts at [g-1], ends at [g]
     Buffer<std::int32_t> m_firstCharIndex; ///< 1-based group number, 0 = no group
-    std::size_t m_expectedRecords = 0;     ///< T, clipped to what the data holds
-    // While records are read: the group the last record belongs to and its first characters.
+    std::size_t m_expectedRecords = 0;     ///< T, the word count of the group table
+    // While records are read: how many, the bytes of the pool they use, the group the last
+    // record belongs to and its first characters.
+    std::size_t m_recordsRead = 0;
+    std::size_t m_poolUsed = 0;
     std::size_t m_loadGroup = 0;
     bool m_loadGroupStarted = false;
     char m_loadGroupFirstBytes[2] = {};
