@@ -517,41 +517,11 @@ void Lexicon::setCustomWords(std::vector<std::string> words) {
     }
 }
 
-Group Lexicon::groupOfChar(unsigned char lead, unsigned char trail) const {
-    const int index = charIndex(lead, trail);
-    if (index < 0 || m_firstCharIndex.empty()) {
-        return {};
-    }
-    const std::int32_t g = m_firstCharIndex[static_cast<std::size_t>(index)];
-    if (g == 0) {
-        return {};
-    }
-    return {m_groupStarts[static_cast<std::size_t>(g) - 1], m_groupStarts[static_cast<std::size_t>(g)]};
-}
-
 Group Lexicon::groupOf(std::string_view key) const {
     if (key.size() < 2) {
         return {};
     }
     return groupOfChar(static_cast<unsigned char>(key[0]), static_cast<unsigned char>(key[1]));
-}
-
-std::int32_t Lexicon::lowerBound(const Group& group, std::string_view key, std::uint64_t keyPrefix,
-                                 std::int32_t limit) const {
-    // Every word of the group starts with the key's first character: compare the next eight
-    // bytes as numbers, and the rest only where those are equal.
-    std::int32_t lo = group.begin;
-    std::int32_t hi = limit;
-    while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        const std::uint64_t p = m_prefixes[static_cast<std::size_t>(mid)];
-        if (p < keyPrefix || (p == keyPrefix && lexCompare(word(mid), key, 10) < 0)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo;
 }
 
 bool Lexicon::wordEquals(const Group& group, std::int32_t index, std::string_view key,

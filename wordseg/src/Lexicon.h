@@ -121,12 +121,34 @@ public:
 
     // The parts of findMainWord, for a scan that looks up many keys with one first character.
     /// The group of the character (lead, trail); empty when it starts none.
-    Group groupOfChar(unsigned char lead, unsigned char trail) const;
+    Group groupOfChar(unsigned char lead, unsigned char trail) const {
+        const int index = charIndex(lead, trail);
+        if (index < 0 || m_firstCharIndex.empty()) {
+            return {};
+        }
+        const auto g = static_cast<std::size_t>(m_firstCharIndex[static_cast<std::size_t>(index)]);
+        return g == 0 ? Group{} : Group{m_groupStarts[g - 1], m_groupStarts[g]};
+    }
     /// Index of the first word of the group in [group.begin, limit) that does not sort before
     /// key (limit when there is none). The key begins with the group's character, keyPrefix is
     /// its prefixAfterFirstChar, and no word at limit or after it may sort before the key.
     std::int32_t lowerBound(const Group& group, std::string_view key, std::uint64_t keyPrefix,
-                            std::int32_t limit) const;
+                            std::int32_t limit) const {
+        // Every word of the group starts with the key's first character: compare the next
+        // eight bytes as numbers, and the rest only where those are equal.
+        std::int32_t lo = group.begin;
+        std::int32_t hi = limit;
+        while (lo < hi) {
+            const std::int32_t mid = lo + (hi - lo) / 2;
+            const std::uint64_t p = m_prefixes[static_cast<std::size_t>(mid)];
+            if (p < keyPrefix || (p == keyPrefix && lexCompare(word(mid), key, 10) < 0)) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
     /// True when the word at index (which may be group.end) equals the key.
     bool wordEquals(const Group& group, std::int32_t index, std::string_view key,
                     std::uint64_t keyPrefix) const;

@@ -114,8 +114,10 @@ int Segmenter::segmentChunk(int n) {
 }
 
 void Segmenter::clearLattice() {
-    m_count.fill(0);
-    m_reached.fill(false);
+    // Only positions 0 to n are ever read for a chunk of n characters.
+    const auto used = static_cast<std::size_t>(m_n) + 1;
+    std::fill(m_count.begin(), m_count.begin() + used, 0);
+    std::fill(m_reached.begin(), m_reached.begin() + used, false);
 }
 
 void Segmenter::addCandidate(int position, int end, std::int32_t weight) {
@@ -473,10 +475,7 @@ void Segmenter::findBestPath() {
             // Single precision, left to right: the order decides exact ties.
             // ln(0 + 1) is exactly 0: most candidates (one-character words, zeroed weights)
             // need no logarithm.
-            const float bonus =
-                cand.weight == 0
-                    ? 0.0F
-                    : std::log(static_cast<float>(static_cast<std::int64_t>(cand.weight) + 1));
+            const float bonus = cand.weight == 0 ? 0.0F : logWeight(cand.weight);
             const float c = (m_cost[static_cast<std::size_t>(i)] + edge) - bonus;
             const auto e = static_cast<std::size_t>(cand.end);
             if (!m_reached[e]) {
@@ -489,6 +488,18 @@ void Segmenter::findBestPath() {
             }
         }
     }
+}
+
+float Segmenter::logWeight(std::int32_t weight) {
+    // Frequent words come back again and again: their logarithms are kept in a small table
+    // indexed by a hash of the weight (0, never asked for, marks a free slot).
+    LogEntry& entry =
+        m_logCache[(static_cast<std::uint32_t>(weight) * 2654435761U) >> (32 - kLogCacheBits)];
+    if (entry.weight != weight) {
+        entry.weight = weight;
+        entry.value = std::log(static_cast<float>(static_cast<std::int64_t>(weight) + 1));
+    }
+    return entry.value;
 }
 
 void Segmenter::fillBoundaries() {

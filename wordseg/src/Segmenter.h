@@ -46,6 +46,8 @@ private:
     void pruneShadowedWords();
     void addCustomCandidates();
     void findBestPath();
+    /// ln(weight + 1) in single precision, for a weight other than 0.
+    float logWeight(std::int32_t weight);
     void fillBoundaries();
     void mergeAdjacentWords();
     std::int64_t wordWeight(int begin, int end, int fallbackPosition) const;
@@ -70,6 +72,13 @@ private:
     std::array<int, kPositions> m_pred{};
     std::array<bool, kPositions> m_reached{};
     std::array<int, kPositions> m_bounds{};
+
+    static constexpr int kLogCacheBits = 10;
+    struct LogEntry {
+        std::int32_t weight = 0;
+        float value = 0.0F;
+    };
+    std::array<LogEntry, std::size_t{1} << kLogCacheBits> m_logCache{};
 
     char* m_out = nullptr;
     std::size_t m_outPos = 0;
