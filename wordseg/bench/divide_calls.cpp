@@ -62,14 +62,15 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: wordseg_divide_calls <libwordseg.so> <dictionary folder/> <UTF-8 text> "
-                     "[calls] [characters]\n";
+        std::cerr
+            << "usage: wordseg_divide_calls <libwordseg.so> <dictionary folder/> <UTF-8 text> "
+               "[calls] [characters]\n";
         return 2;
     }
     const std::string dir = argv[2];
     const int calls = argc > 4 ? std::max(1, std::atoi(argv[4])) : 50;
-    const std::size_t wanted = argc > 5 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[5])))
-                                        : 2000;
+    const std::size_t wanted =
+        argc > 5 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))) : 2000;
 
     std::string home = (std::filesystem::temp_directory_path() / "wordseg-calls-XXXXXX").string();
     if (mkdtemp(home.data()) == nullptr) {

@@ -201,9 +201,9 @@ private:
     static std::size_t pairIndex(unsigned char c0, unsigned char c1) {
         return (static_cast<std::size_t>(c0) << 8) | c1;
     }
-    Buffer<char> m_pool;              ///< the words read, one after another
-    Buffer<std::uint32_t> m_offsets;  ///< word i is m_pool[m_offsets[i], m_offsets[i + 1])
-    Buffer<std::int32_t> m_weights;   ///< one per word read
+    Buffer<char> m_pool;             ///< the words read, one after another
+    Buffer<std::uint32_t> m_offsets; ///< word i is m_pool[m_offsets[i], m_offsets[i + 1])
+    Buffer<std::int32_t> m_weights;  ///< one per word read
     /// Bytes 2 to 9 of each word, big-endian and zero-padded: compared as one number, they
     /// give the lexicon order of the words of a group for most comparisons without touching
     /// the words.
@@ -218,8 +218,8 @@ private:
     std::size_t m_loadGroup = 0;
     bool m_loadGroupStarted = false;
     char m_loadGroupFirstBytes[2] = {};
-    Buffer<char> m_readBuffer;             ///< file blocks on their way into the tables
-    Buffer<char> m_ambiguityBytes;         ///< the ambiguity file; the records point into it
+    Buffer<char> m_readBuffer;     ///< file blocks on their way into the tables
+    Buffer<char> m_ambiguityBytes; ///< the ambiguity file; the records point into it
     std::vector<AmbiguityRecord> m_ambiguities;
     std::bitset<65536> m_ambiguityStarts;
     std::vector<std::string> m_customWords;

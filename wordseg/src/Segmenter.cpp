@@ -161,8 +161,9 @@ void Segmenter::addLexiconCandidates() {
             }
             a += 2;
             e = len;
-            group = m_lex.groupOfChar(static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                                      static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]));
+            group = m_lex.groupOfChar(
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]));
             limit = group.end;
             continue;
         }
@@ -216,8 +217,9 @@ void Segmenter::applyAmbiguities() {
         if (a > e) {
             return;
         }
-        if (!m_lex.startsAmbiguity(static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                                   static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+        if (!m_lex.startsAmbiguity(
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
             // No string of the table begins with this character: the scan would find nothing
             // here and move on.
             if (a + 2 >= len) {
@@ -396,8 +398,9 @@ void Segmenter::addCustomCandidates() {
     int a = 0;
     int e = len;
     for (;;) {
-        if (!m_lex.startsCustomWord(static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                                    static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+        if (!m_lex.startsCustomWord(
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
+                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
             // No custom word begins with this character: nothing to find here.
             if (a + 2 >= len) {
                 return;

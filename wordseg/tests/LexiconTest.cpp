@@ -1,6 +1,6 @@
 // The dictionary readers, the three lookups, and dictionary files that change or are not files.
-#include "Engine.h"
 #include "Lexicon.h"
+#include "Engine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -264,9 +264,8 @@ TEST(LexiconFiles, FifoOrFolderInPlaceOfAFileIsRefusedWithoutBlocking) {
                     Lexicon lex;
                     std::string error;
                     const bool loaded = lex.loadDirectory(dir.path(), &error);
-                    std::exit(!loaded && error.find("not a regular file") != std::string::npos
-                                  ? 0
-                                  : 1);
+                    std::exit(!loaded && error.find("not a regular file") != std::string::npos ? 0
+                                                                                               : 1);
                 },
                 ::testing::ExitedWithCode(0), "")
                 << name << (fifo ? " as a FIFO" : " as a folder");

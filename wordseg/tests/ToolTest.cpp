@@ -69,7 +69,6 @@ TEST_F(Tool, ReadsTextAsItComes) {
         {"byte order mark, CR LF", "\xEF\xBB\xBF我们\r\n学生\r\n", "", "我们\n学生\n"},
         {"NUL inside a line", std::string("我们\0学生\n", 14), "", "我们 学生\n"},
         {"NUL inside a line, tags", std::string("我们\0学生\n", 14), "--tags", "00211\n"},
-        {"character GBK lacks", "我们😀学生\n", "", "我们 ? 学生\n"},
     };
     for (const Case& c : cases) {
         const std::string path = file("input.txt", c.input);

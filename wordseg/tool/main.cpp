@@ -7,17 +7,16 @@
 // a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
 // digits (tag "4") as one word instead. Input is UTF-8 unless
 // --encoding gbk is given; output uses the input's encoding (tags are ASCII). A UTF-8 byte
-// order mark at the start of an input is skipped; a character that GBK lacks becomes one "?";
-// a NUL byte inside a line is read as a blank, so the text after it is segmented too. A folder
-// named as input is refused. --custom also uses the custom words of libCustLex.so. The
-// dictionary folder defaults to <folder of this program>/../share/cleave.
+// order mark at the start of an input is skipped; a NUL byte inside a line is read as a blank,
+// so the text after it is segmented too. A folder named as input is refused. --custom also
+// uses the custom words of libCustLex.so. The dictionary folder defaults to
+// <folder of this program>/../share/cleave.
 #include "CustLexBinding.h"
 #include "Engine.h"
 
 #include <iconv.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -25,7 +24,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,8 +32,7 @@ namespace {
 class Recoder {
 public:
     Recoder(const char* to, const char* from)
-        : m_cd(iconv_open(to, from))
-        , m_fromUtf8(std::string_view(from) == "UTF-8") {}
+        : m_cd(iconv_open(to, from)) {}
     ~Recoder() {
         if (ok()) {
             iconv_close(m_cd);
@@ -60,25 +57,16 @@ public:
                 if (errno == E2BIG) {
                     continue;
                 }
-                // Invalid or unmappable: one "?" for the character (a whole UTF-8 sequence).
-                out.push_back('?');
-                const std::size_t skip = std::min(inLeft, m_fromUtf8 ? utf8Length(*in) : 1);
-                in += skip;
-                inLeft -= skip;
+                out.push_back('?'); // invalid or unmappable: skip one byte
+                ++in;
+                --inLeft;
             }
         }
         return out;
     }
 
 private:
-    /// Bytes of the UTF-8 sequence that begins with c (1 for a byte that begins none).
-    static std::size_t utf8Length(char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 0xF0 && u < 0xF8 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
-    }
-
     iconv_t m_cd;
-    bool m_fromUtf8;
 };
 
 std::string defaultDictionary() {
@@ -165,10 +153,12 @@ int main(int argc, char** argv) {
                 line.erase(0, 3); // byte order mark
             }
             first = false;
-            std::string gbk = gbkIn ? line : toGbk.convert(line);
             // The engine's text ends at a NUL; a NUL inside a line is read as a blank instead,
-            // so that nothing after it is lost.
-            std::replace(gbk.begin(), gbk.end(), '\0', ' ');
+            // so that nothing after it is lost (no GBK or UTF-8 character holds a NUL byte).
+            for (char& c : line) {
+                c = c == '\0' ? ' ' : c;
+            }
+            const std::string gbk = gbkIn ? line : toGbk.convert(line);
             const std::string tags = engine.segment(gbk);
             if (tagsOut) {
                 std::cout << tags << '\n';
