@@ -146,9 +146,6 @@ int main(int argc, char** argv) {
         std::string line;
         bool first = true;
         while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
             if (first && !gbkIn && line.starts_with("\xEF\xBB\xBF")) {
                 line.erase(0, 3); // byte order mark
             }
@@ -157,6 +154,9 @@ int main(int argc, char** argv) {
             // so that nothing after it is lost (no GBK or UTF-8 character holds a NUL byte).
             for (char& c : line) {
                 c = c == '\0' ? ' ' : c;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
             }
             const std::string gbk = gbkIn ? line : toGbk.convert(line);
             const std::string tags = engine.segment(gbk);
