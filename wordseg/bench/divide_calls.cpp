@@ -10,42 +10,21 @@
 // `calls` calls (default 50), the median CPU time of a call and the minor page faults per
 // call. The custom words come from the real libCustLex.so that libwordseg.so finds; they are
 // kept in a fresh, empty XDG_DATA_HOME so that the figures do not depend on the user's words.
+#include "BenchSupport.h"
+
 #include <dlfcn.h>
-#include <iconv.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string toGbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP936//IGNORE", "UTF-8");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 long minorFaults() {
     rusage usage{};
@@ -79,10 +58,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
 
-    std::ifstream in(argv[3], std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string gbk = toGbk(ss.str());
+    const std::string gbk = wordseg::bench::readGbkText(argv[3]);
     std::string text;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < gbk.size() && chars < wanted;) {
@@ -113,9 +89,9 @@ int main(int argc, char** argv) {
     const long faults0 = minorFaults();
     for (int i = 0; i < calls; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = cpuSeconds();
+        const double c0 = wordseg::bench::cpuSeconds();
         result = divide(dir.c_str(), text.c_str(), tags.data());
-        cpu.push_back(cpuSeconds() - c0);
+        cpu.push_back(wordseg::bench::cpuSeconds() - c0);
         wall.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (result != 1) {

@@ -6,17 +6,15 @@
 // excluding and including one table load (wall clock and CPU time); the process's peak
 // resident memory. The cost of a DivideSentence call through the library is measured by
 // wordseg_divide_calls.
+#include "BenchSupport.h"
 #include "Engine.h"
 
-#include <iconv.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -25,35 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
-}
-
-/// CPU time of this process: unlike the wall clock, not stretched by other processes on a
-/// shared machine.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-std::string toGbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP936//IGNORE", "UTF-8");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::size_t charCount(const std::string& gbk) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < gbk.size(); ++n) {
-        i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
-    }
-    return n;
 }
 
 } // namespace
@@ -65,15 +34,12 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const int repeats = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
-    std::ifstream in(argv[2], std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string gbkOnce = toGbk(ss.str());
+    const std::string gbkOnce = wordseg::bench::readGbkText(argv[2]);
     std::string text;
     for (int i = 0; i < repeats; ++i) {
         text += gbkOnce;
     }
-    const std::size_t chars = charCount(text);
+    const std::size_t chars = wordseg::bench::charCount(text);
 
     // Load time: best of 5 loads.
     double load = 1e9;
@@ -89,16 +55,16 @@ int main(int argc, char** argv) {
     }
 
     const auto t0 = Clock::now();
-    const double c0 = cpuSeconds();
+    const double c0 = wordseg::bench::cpuSeconds();
     wordseg::Engine engine;
     std::string error;
     engine.load(dir, &error);
     const auto t1 = Clock::now();
-    const double c1 = cpuSeconds();
+    const double c1 = wordseg::bench::cpuSeconds();
     std::string tags(text.size() + 1, '\0');
     engine.segment(text, tags.data());
     const auto t2 = Clock::now();
-    const double c2 = cpuSeconds();
+    const double c2 = wordseg::bench::cpuSeconds();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

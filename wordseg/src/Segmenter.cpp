@@ -144,8 +144,7 @@ void Segmenter::addLexiconCandidates() {
     // Every key of one position begins with the same character, so its group is found once.
     // Each key is a prefix of the one before it and so sorts no later: its place in the group
     // is at or before the previous key's, which bounds the next binary search.
-    Group group = m_lex.groupOfChar(static_cast<unsigned char>(m_run[0]),
-                                    static_cast<unsigned char>(m_run[1]));
+    Group group = m_lex.groupOfChar(runByte(0), runByte(1));
     std::int32_t limit = group.end;
     for (;;) {
         if (e - a > kMaxPieceBytes) {
@@ -153,17 +152,11 @@ void Segmenter::addLexiconCandidates() {
             continue;
         }
         if (e - a <= 2) {
-            const auto lead = static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]);
-            const auto trail = static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]);
-            addCandidate(a / 2, a / 2 + 1, m_lex.charWeight(lead, trail));
-            if (a + 2 >= len) {
+            addCandidate(a / 2, a / 2 + 1, m_lex.charWeight(runByte(a), runByte(a + 1)));
+            if (!moveOn(&a, &e)) {
                 return;
             }
-            a += 2;
-            e = len;
-            group = m_lex.groupOfChar(
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]));
+            group = m_lex.groupOfChar(runByte(a), runByte(a + 1));
             limit = group.end;
             continue;
         }
@@ -217,16 +210,12 @@ void Segmenter::applyAmbiguities() {
         if (a > e) {
             return;
         }
-        if (!m_lex.startsAmbiguity(
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+        if (!m_lex.startsAmbiguity(runByte(a), runByte(a + 1))) {
             // No string of the table begins with this character: the scan would find nothing
             // here and move on.
-            if (a + 2 >= len) {
+            if (!moveOn(&a, &e)) {
                 return;
             }
-            a += 2;
-            e = len;
             continue;
         }
         if (e - a > kMaxPieceBytes) {
@@ -398,15 +387,11 @@ void Segmenter::addCustomCandidates() {
     int a = 0;
     int e = len;
     for (;;) {
-        if (!m_lex.startsCustomWord(
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]),
-                static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]))) {
+        if (!m_lex.startsCustomWord(runByte(a), runByte(a + 1))) {
             // No custom word begins with this character: nothing to find here.
-            if (a + 2 >= len) {
+            if (!moveOn(&a, &e)) {
                 return;
             }
-            a += 2;
-            e = len;
             continue;
         }
         if (e - a > kMaxPieceBytes) {

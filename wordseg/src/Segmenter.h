@@ -55,6 +55,18 @@ private:
     int emitTags(bool full);
     void writeTag(char tag) { m_out[m_outPos++] = tag; }
     void flushRun();
+    unsigned char runByte(int i) const {
+        return static_cast<unsigned char>(m_run[static_cast<std::size_t>(i)]);
+    }
+    /// A scan's step to the next character: Scan(a + 2, len); false at the last character.
+    bool moveOn(int* a, int* e) const {
+        if (*a + 2 >= m_len) {
+            return false;
+        }
+        *a += 2;
+        *e = m_len;
+        return true;
+    }
     std::string_view piece(int begin, int end) const {
         return {m_run.data() + begin, static_cast<std::size_t>(end - begin)};
     }
