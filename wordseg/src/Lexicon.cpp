@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -29,6 +30,27 @@ std::size_t boundedLength(const char* p, std::size_t max) {
         ++n;
     }
     return n;
+}
+
+/// Length of the NUL-terminated word at the start of a 52-byte word field (52 when it has no
+/// NUL), found eight bytes at a time: the lowest byte of a 64-bit value that is zero is the
+/// first NUL (bytes above a zero byte may be reported too, never below).
+std::size_t wordFieldLength(const char* field) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t n = 0;
+    for (; n + 8 <= 48; n += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, field + n, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) {
+            v = __builtin_bswap64(v);
+        }
+        const std::uint64_t zero = (v - kOnes) & ~v & kHighs;
+        if (zero != 0) {
+            return n + static_cast<std::size_t>(std::countr_zero(zero) / 8);
+        }
+    }
+    return n + boundedLength(field + n, 52 - n);
 }
 
 /// The function characters whose one-character candidates carry a weight.
@@ -419,7 +441,7 @@ bool Lexicon::addRecords(const char* records, std::size_t count, std::string* er
             }
         }
         const std::size_t length =
-            std::min<std::size_t>(boundedLength(rec, 52), static_cast<std::size_t>(kMaxWordBytes));
+            std::min<std::size_t>(wordFieldLength(rec), static_cast<std::size_t>(kMaxWordBytes));
         // Every word is made of whole two-byte characters: the scans rely on even lengths.
         if (length == 0 || length % 2 != 0) {
             return fail(error, "newdata.dat holds an empty word or one of an odd number of bytes");

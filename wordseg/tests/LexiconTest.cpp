@@ -158,6 +158,30 @@ TEST(LexiconLoad, ShortDataFileClipsTheGroups) {
     EXPECT_TRUE(state.noGroup); // the group of 中 is empty now and has no index entry
 }
 
+TEST(LexiconLoad, WordEndsAtItsNulOrAfterFiftyBytes) {
+    // Words of 1 to 26 characters, each in a field whose bytes after the NUL are not zero;
+    // a field of 26 characters has no NUL at all and its word is cut to 50 bytes.
+    const std::string ka = gbk("啊");
+    for (std::size_t chars = 1; chars <= 26; ++chars) {
+        std::string field(52, '\xFF');
+        for (std::size_t c = 0; c < chars; ++c) {
+            field.replace(2 * c, 2, ka);
+        }
+        if (chars < 26) {
+            field[2 * chars] = '\0';
+        }
+        std::string number;
+        putInt32(&number, 0);
+        putInt32(&number, 1);
+        putInt32(&field, 7);
+        Lexicon lex;
+        std::string error;
+        ASSERT_TRUE(lex.loadFromBytes(number, field, "", &error)) << chars << ": " << error;
+        EXPECT_EQ(lex.word(0).size(), std::min<std::size_t>(2 * chars, 50)) << chars;
+        EXPECT_EQ(lex.weight(0), 7) << chars;
+    }
+}
+
 TEST(LexiconLoad, AmbiguityTableShorterThanItsCountKeepsWhatIsThere) {
     auto d = makeDict({{"中国", 5}}, {{"甲乙", 3}, {"丙丁", 3}});
     d.ambiguity.resize(4 + 34 + 10);
