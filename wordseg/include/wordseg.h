@@ -30,11 +30,12 @@ extern "C" {
 ///       call is '0'), '2' marks a symbol (full-width A1-A3 character or ASCII punctuation),
 ///       '4' an ASCII letter or digit.
 ///
-/// Every call loads the dictionary files and the custom words afresh and releases them before
-/// returning. Returns 1 on success; -1 when a dictionary file is missing or broken, when
-/// libCustLex.so or one of its functions cannot be bound, or when any argument is NULL. On -1
-/// the tag buffer is not touched. A missing "qiyi_qx.dat" is not an error: the text is then
-/// segmented without the ambiguity table.
+/// Every call reads the dictionary files and the custom words afresh (into storage kept from
+/// the previous call), so a change to any of them is seen by the next call. Returns 1 on
+/// success; -1 when a dictionary file is missing, broken, not a regular file or changed while
+/// it was read, when libCustLex.so or one of its functions cannot be bound, or when any
+/// argument is NULL. On -1 the tag buffer is not touched. A missing "qiyi_qx.dat" is not an
+/// error: the text is then segmented without the ambiguity table.
 WORDSEG_EXPORT int DivideSentence(const char* dir, const char* text, char* tags);
 
 /// Adds a custom word with its code through libCustLex.so (both GBK, converted to UTF-16).
