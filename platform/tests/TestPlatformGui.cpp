@@ -4,7 +4,9 @@
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 class TestPlatformGui : public QObject {
@@ -68,6 +70,19 @@ private Q_SLOTS:
         Screen::setWidthOverride(801);
         QVERIFY(!Screen::isSmallScreen());
         Screen::setWidthOverride(std::nullopt);
+    }
+
+    void windowsAreCentredOnTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.resize(301, 200);
+        centreOnScreen(window);
+        QCOMPARE(window.geometry().center(), area.center());
+        centreOnScreen(window, QPoint(0, 11));
+        QCOMPARE(window.geometry().center(), area.center() + QPoint(0, 11));
+        centreOnScreen(window, {}, ScreenArea::Whole);
+        QCOMPARE(window.geometry().center(),
+                 QGuiApplication::primaryScreen()->geometry().center());
     }
 
     void colours() {

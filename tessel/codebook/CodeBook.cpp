@@ -2,13 +2,8 @@
 
 #include "platform/GbkText.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <cmath>
-
-SeededRandom::SeededRandom()
-    : m_engine(static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch())) {}
 
 CodeBookTable::CodeBookTable(Recordset rs, QString table)
     : m_rs(std::move(rs))

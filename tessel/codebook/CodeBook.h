@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Random.h"
-
 #include "platform/Database.h"
+#include "platform/Random.h"
 #include "platform/Recordset.h"
 
 #include <QString>

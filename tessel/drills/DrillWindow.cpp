@@ -4,6 +4,7 @@
 #include "TesselContext.h"
 
 #include "platform/Colours.h"
+#include "platform/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -114,8 +114,7 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     resize(design);
     m_layout.save(this);
     m_layoutSaved = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 
     m_label6->setText(m_model->instruction());
     m_icon = QIcon(QStringLiteral(":/tessel/icons/%1.ico").arg(m_config.icon));

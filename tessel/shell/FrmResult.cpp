@@ -4,14 +4,14 @@
 #include "Scores.h"
 #include "TesselContext.h"
 
-#include <QGuiApplication>
+#include "platform/Screen.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,10 +101,7 @@ FrmResult::FrmResult(TesselContext& context, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &FrmResult::animate);
 
     // Centred horizontally; vertically centred and moved a little lower.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center().x() - width() / 2, area.center().y() - height() / 2 + 11);
-    }
+    centreOnScreen(*this, QPoint(0, 11));
 }
 
 FrmResult::~FrmResult() = default;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Random.h"
-
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/DialogService.h"
 #include "platform/InputMethod.h"
+#include "platform/Random.h"
 #include "platform/Sounds.h"
 
 #include <QString>

@@ -7,16 +7,15 @@
 #include "frmAbout.h"
 
 #include "platform/Help.h"
+#include "platform/Screen.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -202,11 +201,7 @@ frmmain::frmmain(TesselContext& context, bool smallSet, QWidget* parent)
     setStatusBar(status);
 
     setFixedSize(metricsFor(m_small).window);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     showGroup(KeypadGroup);
 }
 

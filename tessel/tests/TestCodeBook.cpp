@@ -52,8 +52,8 @@ private Q_SLOTS:
     }
 
     void keypadAndGameDraws() {
-        ScriptedRandom low({0.0});
-        ScriptedRandom high({0.9999999});
+        ScriptedRandom low({0.0, 0.0});
+        ScriptedRandom high({0.9999999, 0.9999999});
         QCOMPARE(CodeBookDraw::keypadPosition(200, low), 1);
         QCOMPARE(CodeBookDraw::keypadPosition(200, high), 195);
         QCOMPARE(CodeBookDraw::gamePosition(200, low), 0);
