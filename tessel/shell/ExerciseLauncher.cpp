@@ -47,11 +47,11 @@ ExerciseLauncher::ExerciseLauncher(TesselContext& context)
     : m_context(context)
     , m_numLockSwitch(&TurnNumLockOn) {}
 
-QString ExerciseLauncher::windowFor(const Exercise& exercise) {
-    return Screen::isSmallScreen() ? exercise.smallWindow : exercise.largeWindow;
+QString ExerciseLauncher::windowFor(const ExerciseCatalogue::Exercise& exercise) {
+    return ExerciseCatalogue::formFor(exercise, Screen::isSmallScreen());
 }
 
-bool ExerciseLauncher::isAvailable(const Exercise& exercise) const {
+bool ExerciseLauncher::isAvailable(const ExerciseCatalogue::Exercise& exercise) const {
     return isRegistered(windowFor(exercise));
 }
 
@@ -64,14 +64,14 @@ void ExerciseLauncher::setNumLockSwitch(std::function<bool()> numLockSwitch) {
     m_numLockSwitch = std::move(numLockSwitch);
 }
 
-bool ExerciseLauncher::launch(const Exercise& exercise, QWidget* owner) {
+bool ExerciseLauncher::launch(const ExerciseCatalogue::Exercise& exercise, QWidget* owner) {
     const bool smallSet = Screen::isSmallScreen();
-    const QString window = smallSet ? exercise.smallWindow : exercise.largeWindow;
+    const QString window = ExerciseCatalogue::formFor(exercise, smallSet);
     if (!isRegistered(window))
         return false;
     // Before the window is built: windows pick their tables and captions by
     // ExerciseName while they load.
-    if (!exercise.name.isEmpty())
+    if (!exercise.keepsExerciseName)
         m_context.exerciseName = exercise.name;
     return show(window, smallSet, owner);
 }

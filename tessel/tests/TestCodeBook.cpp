@@ -137,17 +137,52 @@ private Q_SLOTS:
                                               QStringLiteral("' OR '1'='1")),
                  std::optional<bool>(false));
 
-        for (const CodeBookInfo& book : codeBooks()) {
-            const auto grid = CodeBookQueries::gridQuery(book.displayName);
-            QVERIFY(grid);
-            QCOMPARE(grid->table, book.table);
-        }
         const auto grid = CodeBookQueries::gridQuery(QStringLiteral("二字词组训练"));
         auto rows = db->query(grid->sql);
         QVERIFY(rows);
         QCOMPARE(rows->value(QStringLiteral("字或词组")).toString(), QStringLiteral("O'学"));
         QCOMPARE(rows->value(QStringLiteral("Tessel编码")).toString(), QStringLiteral("12'3"));
         QVERIFY(!CodeBookQueries::gridQuery(QStringLiteral("Ci2")));
+    }
+
+    // The twelve display names of the maintenance grid and the table each
+    // one shows (table names are not case-sensitive in the database).
+    void gridQueryOfEachCodeBook_data() {
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("table");
+        const char* books[][2] = {
+            {"少于四码汉字", "less4"},   {"四码汉字", "equal4"},   {"进阶汉字", "more4"},
+            {"字二键简码", "Zi2jm"},     {"字一键简码", "zi1jm"},  {"词一键简码", "Ci1jm"},
+            {"词二键简码", "ci2jm"},     {"二字词组训练", "Ci2"},  {"三字词组训练", "Ci3"},
+            {"四字词组训练", "Ci4"},     {"多字词组训练", "Cid"},  {"游戏码本", "playziku"},
+        };
+        for (const auto& book : books)
+            QTest::newRow(book[1]) << QString::fromUtf8(book[0]) << QString::fromLatin1(book[1]);
+    }
+
+    void gridQueryOfEachCodeBook() {
+        QFETCH(QString, displayName);
+        QFETCH(QString, table);
+        const auto grid = CodeBookQueries::gridQuery(displayName);
+        QVERIFY(grid);
+        QCOMPARE(grid->table.toLower(), table.toLower());
+        // Each table holds one row naming itself: the grid shows that row.
+        const QString path = m_dir.filePath(QStringLiteral("grid-%1.dat").arg(table));
+        TestFixtures::runSql(path, {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
+                                                   "TEXT, wenzhi TEXT)"),
+                                    QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, "
+                                                   "wenzhi TEXT)")
+                                        .arg(table),
+                                    QStringLiteral("INSERT INTO %1 VALUES (5, '12', ?)").arg(table)},
+                             {{}, {}, {table}});
+        auto db = Database::open(path);
+        QVERIFY(db);
+        auto rows = db->query(grid->sql);
+        QVERIFY(rows);
+        QCOMPARE(rows->recordCount(), 1);
+        QCOMPARE(rows->value(QStringLiteral("序号")).toInt(), 5);
+        QCOMPARE(rows->value(QStringLiteral("Tessel编码")).toString(), QStringLiteral("12"));
+        QCOMPARE(rows->value(QStringLiteral("字或词组")).toString(), table);
     }
 };
 

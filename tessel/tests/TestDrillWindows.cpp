@@ -438,9 +438,12 @@ private Q_SLOTS:
         registerDrillWindows(
             [&](const QString& smallName, const QString& largeName, DrillWindowFactory factory) {
                 QCOMPARE(largeName, smallName + QStringLiteral("800"));
-                m_env.context->exerciseName = smallName == QStringLiteral("frmwubushou")
-                                                  ? QStringLiteral("字一键简码")
-                                                  : QStringLiteral("二字词组训练");
+                // The first exercise the screen serves.
+                const QStringList exercises = DrillScreens::exerciseNames();
+                m_env.context->exerciseName = *std::find_if(
+                    exercises.begin(), exercises.end(), [&](const QString& exercise) {
+                        return DrillScreens::screenForExercise(exercise) == smallName;
+                    });
                 for (bool small : {true, false}) {
                     auto w = factory(*m_env.context, small);
                     QVERIFY(w);
@@ -453,6 +456,10 @@ private Q_SLOTS:
         all.sort();
         QCOMPARE(names, all);
         QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
+        // A screen never runs an exercise it does not serve.
+        m_env.context->exerciseName = QStringLiteral("三字词组训练");
+        QTest::ignoreMessage(QtWarningMsg, "Frmcizu2 does not serve the exercise \"三字词组训练\"");
+        QVERIFY(!createDrillWindow(QStringLiteral("Frmcizu2"), *m_env.context));
     }
 };
 
