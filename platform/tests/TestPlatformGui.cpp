@@ -124,6 +124,21 @@ private Q_SLOTS:
         dialogs.setNextAnswer(QColor(Qt::red));
         QCOMPARE(dialogs.colour(nullptr, Qt::black, {}).value(), QColor(Qt::red));
         QVERIFY(!dialogs.text(nullptr, {}, {}));
+
+        // A strict script hears of every dialog it holds no answer for.
+        QStringList unexpected;
+        dialogs.setUnexpectedDialogHandler(
+            [&unexpected](const QString& dialog) { unexpected << dialog; });
+        dialogs.setNextAnswer(int(QMessageBox::Ok));
+        dialogs.message(nullptr, QStringLiteral("好"), QStringLiteral("提示"),
+                        DialogService::Icon::Information);
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("又来？"), QStringLiteral("提示"),
+                                 DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No),
+                 QMessageBox::No);
+        QVERIFY(!dialogs.colour(nullptr, Qt::black, QStringLiteral("颜色")));
+        QCOMPARE(unexpected, (QStringList{QStringLiteral("message \"又来？\" (提示)"),
+                                          QStringLiteral("colour \"颜色\"")}));
     }
 };
 

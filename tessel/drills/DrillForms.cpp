@@ -59,8 +59,7 @@ std::vector<DrillScreenFactory> drillScreenFactories() {
     return factories;
 }
 
-void registerDrillWindows(
-    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add) {
+void registerDrillWindows(TesselWindows& windows) {
     for (auto& screen : drillScreenFactories())
-        add(screen.smallName, screen.largeName, std::move(screen.factory));
+        windows.registerTwins(screen.smallName, screen.largeName, std::move(screen.factory));
 }

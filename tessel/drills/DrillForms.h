@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrillWindow.h"
+#include "TesselContext.h"
 
 #include <QString>
 
@@ -9,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-class QDialog;
-class TesselContext;
 
 // The six character and phrase drill screens. Each is built for one window
 // set, the plain form (small set) or its larger twin whose name ends in "800",
@@ -63,18 +62,15 @@ public:
 // and for an exercise the form does not serve.
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context);
 
-// Factories in the shape of the main menu's window registry: one per screen,
+// Factories in the shape of the main menu's window table: one per screen,
 // building the plain form for the small window set and the twin ending in
 // "800" for the large one.
-using DrillWindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool smallSet)>;
 struct DrillScreenFactory {
     QString smallName; // e.g. "Frmcizu2"
     QString largeName; // e.g. "Frmcizu2800"
-    DrillWindowFactory factory;
+    WindowFactory factory;
 };
 std::vector<DrillScreenFactory> drillScreenFactories();
 
-// Registers the six screens through `add(smallName, largeName, factory)`, e.g.
-// with the main menu's ExerciseLauncher::registerWindow.
-void registerDrillWindows(
-    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add);
+// Registers the six screens in the main menu's window table.
+void registerDrillWindows(TesselWindows& windows);

@@ -5,35 +5,22 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QDialog;
 class QWidget;
 class TesselContext;
 
-// Opens exercise and tool windows by their window names through one table,
-// filled in by the code that provides the windows:
+// Opens exercise and tool windows by their window names through the context's
+// window table (TesselContext::windows()), filled in by the code that provides
+// the windows:
 //
-//   ExerciseLauncher::registerWindow(QStringLiteral("Frmcizu2"),
-//                                    QStringLiteral("Frmcizu2800"), factory);
+//   context.windows().registerTwins(QStringLiteral("Frmcizu2"),
+//                                   QStringLiteral("Frmcizu2800"), factory);
 //
 // The factory builds the window of the requested set; the launcher shows it
 // modally above the main window through TesselContext::runModal. A window
 // nobody has registered yet is reported as not available, never faked.
 class ExerciseLauncher {
 public:
-    using WindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool smallSet)>;
-
-    // Registers the twin windows of one exercise (small set, large set).
-    // A later registration of the same name replaces the earlier one.
-    static void registerWindow(const QString& smallName, const QString& largeName,
-                               WindowFactory factory);
-    // Registers a window that exists in one design only (the maintenance tools).
-    static void registerWindow(const QString& name, WindowFactory factory);
-    static bool isRegistered(const QString& windowName);
-    // Test hook: forget every registration.
-    static void clearRegistry();
-
     explicit ExerciseLauncher(TesselContext& context);
 
     // The window that `exercise` opens on the current screen (the screen width

@@ -2,7 +2,7 @@
 
 #include "HelpBook.h"
 #include "MenuPicture.h"
-#include "Startup.h"
+#include "StartupSteps.h"
 #include "TesselContext.h"
 #include "frmAbout.h"
 
@@ -616,7 +616,7 @@ void frmmain::closeEvent(QCloseEvent* event) {
     }
     if (auto* help = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly))
         help->close();
-    Startup::deleteUnpackedPictures(m_context.appFolder, true);
+    StartupSteps::deleteUnpackedPictures(m_context.appFolder, true);
     m_context.codeBookDb.close();
     m_context.ActivateUsLayout();
     event->accept();

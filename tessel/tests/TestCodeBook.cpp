@@ -1,5 +1,5 @@
 #include "CodeBook.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -14,7 +14,7 @@ private:
 private Q_SLOTS:
     void countAndReadByPosition() {
         const QString path = m_dir.filePath(QStringLiteral("read.dat"));
-        TestFixtures::addCodeBook(path, QStringLiteral("Ci2"), 5);
+        TesselTest::addCodeBook(path, QStringLiteral("Ci2"), 5);
         auto db = Database::open(path);
         QVERIFY(db);
         auto table = CodeBookTable::open(*db, QStringLiteral("Ci2"));
@@ -106,8 +106,8 @@ private Q_SLOTS:
 
     void catalogueAndMaintenanceQueries() {
         const QString path = m_dir.filePath(QStringLiteral("maint.dat"));
-        TestFixtures::addCodeBook(path, QStringLiteral("Ci2"), 0);
-        TestFixtures::runSql(
+        TesselTest::addCodeBook(path, QStringLiteral("Ci2"), 0);
+        TesselTest::runSql(
             path,
             {QStringLiteral("CREATE TABLE TabelName (ShowName TEXT, ActualName TEXT)"),
              QStringLiteral("INSERT INTO TabelName VALUES (?, ?)"),
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(grid->table.toLower(), table.toLower());
         // Each table holds one row naming itself: the grid shows that row.
         const QString path = m_dir.filePath(QStringLiteral("grid-%1.dat").arg(table));
-        TestFixtures::runSql(path, {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
+        TesselTest::runSql(path, {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
                                                    "TEXT, wenzhi TEXT)"),
                                     QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, "
                                                    "wenzhi TEXT)")

@@ -1,9 +1,8 @@
 // The main window with the program's real window registration: every exercise
 // its items and menu entries launch opens a real window running that exercise.
 #include "DrillForms.h"
-#include "DrillTestSupport.h"
 #include "ExerciseCatalogue.h"
-#include "ExerciseLauncher.h"
+#include "TestSupport.h"
 #include "frmmain.h"
 
 #include "platform/Screen.h"
@@ -12,7 +11,7 @@
 #include <QSet>
 #include <QTest>
 
-using namespace DrillTestSupport;
+using namespace TesselTest;
 
 namespace {
 
@@ -36,7 +35,7 @@ private:
         std::optional<DrillConfig> config;
     };
 
-    Environment m_env;
+    ContextEnvironment m_env;
     std::vector<Opened> m_opened;
 
 private Q_SLOTS:
@@ -47,7 +46,7 @@ private Q_SLOTS:
             if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
-        m_env.openCodeBook();
+        m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
             auto* drill = qobject_cast<DrillWindow*>(&window);
@@ -56,16 +55,13 @@ private Q_SLOTS:
                                       : std::nullopt});
             return 0;
         });
-        registerDrillWindows([](const QString& smallName, const QString& largeName,
-                                DrillWindowFactory factory) {
-            ExerciseLauncher::registerWindow(smallName, largeName, std::move(factory));
-        });
+        // As the program registers its windows.
+        registerDrillWindows(m_env.context->windows());
     }
 
     void cleanup() {
-        ExerciseLauncher::clearRegistry();
         Screen::setWidthOverride(std::nullopt);
-        m_env.context.reset();
+        m_env.tearDown();
     }
 
     void everyLaunchOpensItsExercise_data() {
@@ -114,8 +110,11 @@ private Q_SLOTS:
             QVERIFY(exercise);
             m_opened.clear();
             m_env.context->dialogs().clearMessages();
+            const bool toCome = kStillToCome.contains(launch.exercise);
+            if (toCome)
+                m_env.answerNext(int(QMessageBox::Ok)); // "… 尚未提供 …"
             launch.fire();
-            if (kStillToCome.contains(launch.exercise)) {
+            if (toCome) {
                 QVERIFY2(m_opened.empty(), qPrintable(launch.from));
                 QCOMPARE(m_env.context->dialogs().messages().size(), size_t(1));
                 notAvailable.insert(launch.exercise);
