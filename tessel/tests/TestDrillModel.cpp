@@ -41,7 +41,10 @@ private:
     }
 
     static void typeRight(DrillModel& m, int slot) {
-        m.judge(slot, m.slots()[size_t(slot)].target);
+        // A copy, as a box holds its own text: a reference into the page
+        // would change with it when a new page is drawn.
+        const QString target = m.slots()[size_t(slot)].target;
+        m.judge(slot, target);
     }
     static void typeWrong(DrillModel& m, int slot) {
         QString text = m.slots()[size_t(slot)].target;
