@@ -81,8 +81,7 @@ private Q_SLOTS:
         centreOnScreen(window, QPoint(0, 11));
         QCOMPARE(window.geometry().center(), area.center() + QPoint(0, 11));
         centreOnScreen(window, {}, ScreenArea::Whole);
-        QCOMPARE(window.geometry().center(),
-                 QGuiApplication::primaryScreen()->geometry().center());
+        QCOMPARE(window.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
     }
 
     void colours() {

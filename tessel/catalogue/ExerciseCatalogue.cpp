@@ -8,8 +8,12 @@ Exercise twins(const char* name, const char* screen, const char* table, int icon
                const char* bookName) {
     // The character and phrase drills: the larger twin adds "800" to the name.
     const QString plain = QString::fromLatin1(screen);
-    return {QString::fromUtf8(name), false,          plain,
-            plain + QStringLiteral("800"), QString::fromLatin1(table), icon,
+    return {QString::fromUtf8(name),
+            false,
+            plain,
+            plain + QStringLiteral("800"),
+            QString::fromLatin1(table),
+            icon,
             QString::fromUtf8(bookName)};
 }
 

@@ -20,7 +20,7 @@ struct Exercise {
     QString largeForm;              // and in the large set, e.g. "Frmcizu2800"
     QString table;                  // code-book table in "qxdb.dat", as the window spells it
     int icon = 0;                   // window icon resource (0: the window's own)
-    QString bookName; // its code book's display name, one of the twelve (empty: none)
+    QString bookName;               // its code book's display name, one of the twelve (empty: none)
 };
 
 // Every exercise, in the order of the training menu.

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-
 // The six character and phrase drill screens. Each is built for one window
 // set, the plain form (small set) or its larger twin whose name ends in "800",
 // running one exercise: DrillScreens::config says which.

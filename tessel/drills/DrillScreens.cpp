@@ -18,8 +18,7 @@ struct ExerciseTexts {
 // Exercise name, welcome text, instruction texts.
 const std::vector<ExerciseTexts>& exerciseTexts() {
     static const std::vector<ExerciseTexts> table{
-        {QStringLiteral("二字词组训练"),
-         QStringLiteral("欢迎你开始二字词组训练"),
+        {QStringLiteral("二字词组训练"), QStringLiteral("欢迎你开始二字词组训练"),
          QStringLiteral("   "
                         "本课主要训练二字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "结果正确，则光标会自动跳到下一个词组处；如果输入的结果错误，则当前词组的背"
@@ -30,8 +29,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "词组正确，光标会自动跳到下一个词组处；如果输入的词组错误，当前词组的背景色"
                         "变成红色，光标自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可"
                         "以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("三字词组训练"),
-         QStringLiteral("欢迎你开始三字词组训练"),
+        {QStringLiteral("三字词组训练"), QStringLiteral("欢迎你开始三字词组训练"),
          QStringLiteral("   "
                         "本课主要训练三字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "结果正确，则光标会自动跳到下一个词组处；如果输入的词组错误，则当前词组的背"
@@ -43,8 +41,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
              "本课主要训练三字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确，"
              "光标会自动跳到下一个词组处，否则，则当前词组的背景色变成红色，光标自动跳到下一个词组"
              "处。 当用户按下F2后，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("四字词组训练"),
-         QStringLiteral("欢迎你开始四字词组训练"),
+        {QStringLiteral("四字词组训练"), QStringLiteral("欢迎你开始四字词组训练"),
          QStringLiteral("   "
                         "本课主要训练四字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "词组正确，则光标会自动跳到下一个词组处；如果输入的词组错误，则当前词组的背"
@@ -54,8 +51,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "本课主要训练四字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入正"
                         "确，光标自动跳到下一个词组，否则，则当前词组的背景色变成红色，光标自动跳到"
                         "下一个词组。 当用户按下F2，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("多字词组训练"),
-         QStringLiteral("欢迎你开始多字词组训练"),
+        {QStringLiteral("多字词组训练"), QStringLiteral("欢迎你开始多字词组训练"),
          QStringLiteral("    "
                         "本课主要训练多字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "词组正确，则光标会自动跳到下一个词组处；否则，当前词组的背景色变成红色，光"
@@ -65,8 +61,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "本课主要训练多字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入正"
                         "确，光标自动跳到下一个词组，否则，则当前词组的背景色变成红色，光标跳到下一"
                         "个词组。 当用户按下F2，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("词一键简码"),
-         QStringLiteral("欢迎你开始词一键简码训练"),
+        {QStringLiteral("词一键简码"), QStringLiteral("欢迎你开始词一键简码训练"),
          QStringLiteral(
              "    "
              "本课主要训练词一键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确"
@@ -74,8 +69,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
              "会自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可以按F2获得提示。当用户"
              "按下F2后，在文字框和状态栏将显示其Tessel码。"),
          QString()},
-        {QStringLiteral("词二键简码"),
-         QStringLiteral("欢迎你开始词二键简码训练"),
+        {QStringLiteral("词二键简码"), QStringLiteral("欢迎你开始词二键简码训练"),
          QStringLiteral(
              "    "
              "本课主要训练词二键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确"
@@ -83,24 +77,21 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
              "会自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可以按F2获得提示。当用户"
              "按下F2后，在文字框和状态栏将显示其Tessel码。"),
          QString()},
-        {QStringLiteral("小于四码汉字训练"),
-         QStringLiteral("欢迎你开始小于四码汉字训练"),
+        {QStringLiteral("小于四码汉字训练"), QStringLiteral("欢迎你开始小于四码汉字训练"),
          QStringLiteral("    "
                         "本课主要训练小于四码汉字的输入。进入训练界面后，系统自动打开Tessel输入法。"
                         "如果输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉"
                         "字的背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tess"
                         "el码，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。"),
          QString()},
-        {QStringLiteral("四码汉字训练"),
-         QStringLiteral("欢迎你开始四码汉字训练"),
+        {QStringLiteral("四码汉字训练"), QStringLiteral("欢迎你开始四码汉字训练"),
          QStringLiteral("    "
                         "本课主要训练四码汉字的输入。进入训练界面后，系统自动打开Tessel输入法。如果"
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的"
                         "背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码"
                         "，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。"),
          QString()},
-        {QStringLiteral("进阶汉字训练"),
-         QStringLiteral("欢迎你开始进阶汉字训练"),
+        {QStringLiteral("进阶汉字训练"), QStringLiteral("欢迎你开始进阶汉字训练"),
          QStringLiteral("    "
                         "本课主要训练进阶汉字的输入。进入训练界面后，系统自动打开Tessel输入法。如果"
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误则当前汉字的"
@@ -111,8 +102,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的"
                         "背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码"
                         "，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("字一键简码"),
-         QStringLiteral("欢迎你开始字一键简码训练"),
+        {QStringLiteral("字一键简码"), QStringLiteral("欢迎你开始字一键简码训练"),
          QStringLiteral("    "
                         "本课主要训练字一键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入"
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"
@@ -123,8 +113,7 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"
                         "色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码，可"
                         "以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("字二键简码"),
-         QStringLiteral("欢迎你开始字二键简码训练"),
+        {QStringLiteral("字二键简码"), QStringLiteral("欢迎你开始字二键简码训练"),
          QStringLiteral("    "
                         "本课主要训练字二键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入"
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"

@@ -76,8 +76,7 @@ bool StartupSteps::prepareDataFolder() {
     m_state.appFolder = DataFolders::withTrailingSlash(m_options.userDataFolder);
     // The data folder is the user's copy of the installed data; a folder that
     // cannot be written fails like the unpacking that follows.
-    return DataFolders::seed(m_options.installedDataFolder, m_state.appFolder) &&
-           unpackPictures();
+    return DataFolders::seed(m_options.installedDataFolder, m_state.appFolder) && unpackPictures();
 }
 
 InputMethodLayer::Detection StartupSteps::detectInputMethod() {

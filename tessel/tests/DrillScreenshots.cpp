@@ -7,8 +7,8 @@
 //   drill_screenshots --show <form> <exercise> <qxdb.dat> <png> <seconds>
 #include "DrillForms.h"
 #include "DrillScreens.h"
-#include "TestSupport.h"
 #include "TesselContext.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>

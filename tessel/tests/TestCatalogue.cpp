@@ -37,8 +37,7 @@ private Q_SLOTS:
 
     void onlyKeypadPracticeKeepsTheExerciseName() {
         for (const Exercise& exercise : exercises())
-            QCOMPARE(exercise.keepsExerciseName,
-                     exercise.name == QStringLiteral("小键盘练习"));
+            QCOMPARE(exercise.keepsExerciseName, exercise.name == QStringLiteral("小键盘练习"));
     }
 
     void theTwelveCodeBooks() {
@@ -90,11 +89,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exercise");
         QTest::newRow("other screen's exercise")
             << QStringLiteral("Frmcizu2") << QStringLiteral("三字词组训练");
-        QTest::newRow("not a drill") << QStringLiteral("frmwubushou800")
-                                     << QStringLiteral("笔形训练");
+        QTest::newRow("not a drill")
+            << QStringLiteral("frmwubushou800") << QStringLiteral("笔形训练");
         QTest::newRow("unknown") << QStringLiteral("Frmcijm") << QStringLiteral("词三键简码");
         QTest::newRow("empty") << QStringLiteral("Frmcijm800") << QString();
-        QTest::newRow("unknown form") << QStringLiteral("Frmcizu6") << QStringLiteral("二字词组训练");
+        QTest::newRow("unknown form")
+            << QStringLiteral("Frmcizu6") << QStringLiteral("二字词组训练");
     }
 
     void anExerciseTheScreenDoesNotServeIsAnError() {

@@ -151,10 +151,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("table");
         const char* books[][2] = {
-            {"少于四码汉字", "less4"},   {"四码汉字", "equal4"},   {"进阶汉字", "more4"},
-            {"字二键简码", "Zi2jm"},     {"字一键简码", "zi1jm"},  {"词一键简码", "Ci1jm"},
-            {"词二键简码", "ci2jm"},     {"二字词组训练", "Ci2"},  {"三字词组训练", "Ci3"},
-            {"四字词组训练", "Ci4"},     {"多字词组训练", "Cid"},  {"游戏码本", "playziku"},
+            {"少于四码汉字", "less4"}, {"四码汉字", "equal4"},  {"进阶汉字", "more4"},
+            {"字二键简码", "Zi2jm"},   {"字一键简码", "zi1jm"}, {"词一键简码", "Ci1jm"},
+            {"词二键简码", "ci2jm"},   {"二字词组训练", "Ci2"}, {"三字词组训练", "Ci3"},
+            {"四字词组训练", "Ci4"},   {"多字词组训练", "Cid"}, {"游戏码本", "playziku"},
         };
         for (const auto& book : books)
             QTest::newRow(book[1]) << QString::fromUtf8(book[0]) << QString::fromLatin1(book[1]);
@@ -168,13 +168,14 @@ private Q_SLOTS:
         QCOMPARE(grid->table.toLower(), table.toLower());
         // Each table holds one row naming itself: the grid shows that row.
         const QString path = m_dir.filePath(QStringLiteral("grid-%1.dat").arg(table));
-        TesselTest::runSql(path, {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
-                                                   "TEXT, wenzhi TEXT)"),
-                                    QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, "
-                                                   "wenzhi TEXT)")
-                                        .arg(table),
-                                    QStringLiteral("INSERT INTO %1 VALUES (5, '12', ?)").arg(table)},
-                             {{}, {}, {table}});
+        TesselTest::runSql(path,
+                           {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
+                                           "TEXT, wenzhi TEXT)"),
+                            QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, "
+                                           "wenzhi TEXT)")
+                                .arg(table),
+                            QStringLiteral("INSERT INTO %1 VALUES (5, '12', ?)").arg(table)},
+                           {{}, {}, {table}});
         auto db = Database::open(path);
         QVERIFY(db);
         auto rows = db->query(grid->sql);

@@ -24,7 +24,8 @@ private:
         if (!config) {
             QTest::qFail(qPrintable(form + QStringLiteral(" does not run ") + exercise), __FILE__,
                          __LINE__);
-            config = DrillScreens::config(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+            config =
+                DrillScreens::config(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
         }
         addTable(m_env.codeBookPath(), config->table, rows);
         m_env.openCodeBook(*m_state);

@@ -491,8 +491,7 @@ private Q_SLOTS:
         auto codeBook = Database::open(folder + QStringLiteral("qxdb.dat"));
         QVERIFY(codeBook);
         m_env.context->codeBookDb = std::move(*codeBook);
-        writeFile(m_env.path(QStringLiteral("fcitx/system/addon/table.conf")),
-                                "[Addon]\n");
+        writeFile(m_env.path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
         m_env.context->inputMethod.detect(
             Fcitx5Catalog({m_env.path(QStringLiteral("fcitx/user")),
                            {m_env.path(QStringLiteral("fcitx/system"))}}));
@@ -520,8 +519,9 @@ private Q_SLOTS:
         QVERIFY(!m_window->findChild<HelpWindow*>());
 
         writeFile(m_window->helpBook() + QStringLiteral("/index.html"),
-                                "<html><title>帮助</title><body>目录</body></html>");
-        QCOMPARE(m_window->helpBook(), m_env.context->appFolder + QStringLiteral("help/qxcaihelp2002"));
+                  "<html><title>帮助</title><body>目录</body></html>");
+        QCOMPARE(m_window->helpBook(),
+                 m_env.context->appFolder + QStringLiteral("help/qxcaihelp2002"));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_F1);

@@ -18,9 +18,8 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("小键盘练习"),     QStringLiteral("小键盘游戏"), QStringLiteral("笔形训练"),
-    QStringLiteral("彩色汉字"),       QStringLiteral("Tessel文章测试"),
-    QStringLiteral("游戏测试"),
+    QStringLiteral("小键盘练习"), QStringLiteral("小键盘游戏"),     QStringLiteral("笔形训练"),
+    QStringLiteral("彩色汉字"),   QStringLiteral("Tessel文章测试"), QStringLiteral("游戏测试"),
 };
 
 } // namespace
@@ -50,9 +49,9 @@ private Q_SLOTS:
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
             auto* drill = qobject_cast<DrillWindow*>(&window);
-            m_opened.push_back({window.objectName(), m_env.context->exerciseName,
-                                drill ? std::optional<DrillConfig>(drill->model().config())
-                                      : std::nullopt});
+            m_opened.push_back(
+                {window.objectName(), m_env.context->exerciseName,
+                 drill ? std::optional<DrillConfig>(drill->model().config()) : std::nullopt});
             return 0;
         });
         // As the program registers its windows.

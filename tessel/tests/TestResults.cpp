@@ -169,7 +169,8 @@ private Q_SLOTS:
         const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
         QVERIFY(!run.stored);
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        QVERIFY(m_context->dialogs().messages()[0].text.startsWith(QStringLiteral("成绩未能保存：")));
+        QVERIFY(
+            m_context->dialogs().messages()[0].text.startsWith(QStringLiteral("成绩未能保存：")));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
         // The learner still sees the scores.
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});

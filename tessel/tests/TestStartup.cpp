@@ -68,8 +68,7 @@ private Q_SLOTS:
         for (int id = 109; id <= 157; ++id)
             writeFile(path(QStringLiteral("res/jpg/%1.jpg").arg(id)), "\xFF\xD8\xFF");
         QDir().mkpath(path(QStringLiteral("installed")));
-        addCodeBook(path(QStringLiteral("installed/qxdb.dat")), QStringLiteral("Ci2"),
-                                  3);
+        addCodeBook(path(QStringLiteral("installed/qxdb.dat")), QStringLiteral("Ci2"), 3);
         makeResultDb(path(QStringLiteral("installed/resultDB.dat")));
         writeFile(path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
         installIme(kTesselImeName);

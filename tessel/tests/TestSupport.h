@@ -138,8 +138,8 @@ public:
     QString codeBookPath() const { return path(QStringLiteral("qxdb.dat")); }
     // The private fcitx5 folders, for a start-up that looks for itself.
     Fcitx5Catalog catalog() const {
-        return Fcitx5Catalog({path(QStringLiteral("fcitx/user")),
-                              {path(QStringLiteral("fcitx/system"))}});
+        return Fcitx5Catalog(
+            {path(QStringLiteral("fcitx/user")), {path(QStringLiteral("fcitx/system"))}});
     }
 
     // Keyboard switches of the state, in order.
@@ -269,8 +269,7 @@ public:
         context->setDialogs(std::move(dialogs));
         context->sounds().setMuted(true);
         context->setModalRunner([this](QDialog& window) {
-            shown.push_back(
-                {window.objectName(), context->exerciseName, window.windowTitle()});
+            shown.push_back({window.objectName(), context->exerciseName, window.windowTitle()});
             return 0;
         });
     }
