@@ -15,6 +15,8 @@ packages=(
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
+    qt6-translations-l10n
+    libreoffice-writer-nogui
 )
 
 missing=()
