@@ -90,6 +90,18 @@ CodeLookup::WordCode CodeLookup::GetWordCode(const QString& word) {
 }
 
 QString CodeLookup::shortCodeEntry(const QString& text) {
-    const auto found = lookUp(kShortCodeTable, text);
-    return found ? found->code : QString();
+    if (!m_shortCodes) {
+        m_shortCodes.emplace();
+        QSqlQuery all(m_db.connection());
+        all.setForwardOnly(true);
+        if (all.exec(QStringLiteral("SELECT hz, srm FROM jmzici"))) {
+            while (all.next()) {
+                // The first row of a text counts.
+                const QString hz = all.value(0).toString();
+                if (!m_shortCodes->contains(hz))
+                    m_shortCodes->insert(hz, all.value(1).toString());
+            }
+        }
+    }
+    return m_shortCodes->value(text);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -32,7 +33,8 @@ public:
     // GetWordCode.
     WordCode GetWordCode(const QString& word);
     // The standard code of a character or word that has a short code (its row
-    // in jmzici), empty when it has none.
+    // in jmzici), empty when it has none. The table (a few hundred rows) is
+    // read once and kept, as the colouring asks for every word of a text.
     QString shortCodeEntry(const QString& text);
 
 private:
@@ -43,4 +45,5 @@ private:
     CustomCodeFn m_customCode;
     // 0: jtzi, 1-10: jtci0-jtci9, 11: jmzici
     std::unique_ptr<QSqlQuery> m_queries[12];
+    std::optional<QHash<QString, QString>> m_shortCodes;
 };

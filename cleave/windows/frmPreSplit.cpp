@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +76,12 @@ frmPreSplit::frmPreSplit(CleaveContext& context, QWidget* parent)
     m_status->addWidget(m_statusPanel, 1);
     m_statusPanel->setContentsMargins(6, 0, 6, 0);
 
-    auto* buttons = new QVBoxLayout;
+    // The button faces have corners in the window colour: they sit on a panel
+    // of that colour.
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("fraButtons"));
+    auto* buttons = new QVBoxLayout(panel);
+    buttons->setContentsMargins(12, 14, 12, 14);
     buttons->setSpacing(12);
     for (QPushButton* b : {m_cmdFile, m_cmdModify, m_cmdUndo, m_cmdReset, m_cmdSave}) {
         b->setFixedSize(120, 40);
@@ -91,7 +97,7 @@ frmPreSplit::frmPreSplit(CleaveContext& context, QWidget* parent)
     middle->setSpacing(18);
     middle->addWidget(m_lblTips, 1);
     middle->addWidget(m_txtMain, 1);
-    middle->addLayout(buttons);
+    middle->addWidget(panel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 16, 22, 0);
@@ -104,6 +110,8 @@ frmPreSplit::frmPreSplit(CleaveContext& context, QWidget* parent)
         "QLabel#lblPreSplit { color: #17543a; background: transparent; }"
         "QLabel#lblTips { color: #23402f; background: rgba(255, 255, 255, 200);"
         "  border: 1px solid rgba(60, 140, 110, 90); border-radius: 14px; }"
+        "QFrame#fraButtons { background: #eef4fa; border: 1px solid #c3d6e6;"
+        "  border-radius: 12px; }"
         "QTextEdit#txtMain { background: rgba(255, 255, 255, 235);"
         "  border: 1px solid #9cc5b1; border-radius: 8px; padding: 6px; }"
         "QTextEdit#txtMain[locked=\"false\"] { border: 2px solid #e0a030; }"
