@@ -1,5 +1,7 @@
 #include "WindowLook.h"
 
+#include "platform/ChineseUi.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -63,20 +65,11 @@ void setButtonFaces(QWidget* window, const QString& normal, const QString& disab
 }
 
 QFont uiFont(qreal points, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return chineseUiFont(points, bold);
 }
 
 QFont kaiFont(qreal points, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return chineseKaiFont(points, bold);
 }
 
 } // namespace WindowLook

@@ -199,12 +199,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmMain::load() {
-    // Centre on the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // CENTRE: platform's centreOnScreen replaces this line when it lands.
+    move(screen()->availableGeometry().center() - rect().center());
     DetectInputMethod();
     if (!CleavePictures::unpack(m_context.state.appFolder)) {
         m_context.dialogs().message(this, QStringLiteral("请检查硬盘是否写保护，或者硬盘空间已满！"),

@@ -87,11 +87,8 @@ frmOpenFile::frmOpenFile(CleaveContext& context, QWidget* parent)
     connect(m_cmdOpenFile, &QPushButton::clicked, this, &frmOpenFile::openFile);
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // CENTRE: platform's centreOnScreen replaces this line when it lands.
+    move(screen()->availableGeometry().center() - rect().center());
 }
 
 frmOpenFile::~frmOpenFile() = default;

@@ -144,11 +144,8 @@ QString frmPreSplit::tipsText() {
 }
 
 bool frmPreSplit::load() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // CENTRE: platform's centreOnScreen replaces this line when it lands.
+    move(screen()->availableGeometry().center() - rect().center());
     CleaveState& state = m_context.state;
     const QPixmap background(m_context.picture(101));
     for (QPushButton* b : {m_cmdModify, m_cmdUndo, m_cmdSave, m_cmdReset})

@@ -22,3 +22,20 @@ void installChineseUi(QCoreApplication& app) {
     else
         delete translator;
 }
+
+QFont chineseUiFont(qreal points, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont chineseKaiFont(qreal points, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}

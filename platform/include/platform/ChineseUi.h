@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QCoreApplication;
 
 // Makes the user interface Chinese throughout: Qt's own texts (standard
@@ -11,3 +13,8 @@ void installChineseUi(QCoreApplication& app);
 
 // The font substitutions alone (tests and tools without translations).
 void installFontSubstitutions();
+
+// The user-interface font for Chinese text (a sans face), and the brush-style
+// Kai face of titles and texts to read ("楷体_GB2312").
+QFont chineseUiFont(qreal points, bool bold = false);
+QFont chineseKaiFont(qreal points, bool bold = false);
