@@ -67,7 +67,10 @@ std::optional<std::string> GbkEncoder::encode(std::u16string_view character) {
         inLeft != 0) {
         return std::nullopt;
     }
-    return std::string(out, sizeof out - outLeft);
+    std::string bytes(out, sizeof out - outLeft);
+    if (m_back.decode(bytes, 936) != character)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace rtf

@@ -45,7 +45,8 @@ private:
 };
 
 // Encodes one UTF-16 character (one unit, or a surrogate pair) as GBK; nullopt
-// when GBK has no such character.
+// when GBK has no such character, or when its GBK bytes would read back as
+// another character (GBK maps a few characters onto the same bytes).
 class GbkEncoder {
 public:
     GbkEncoder();
@@ -53,6 +54,7 @@ public:
 
 private:
     Iconv m_cd;
+    CodePageDecoder m_back;
 };
 
 } // namespace rtf

@@ -37,7 +37,11 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        // The custom words the segmentation reads: none, in a private folder.
+        qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("xdg")).toUtf8());
+    }
     void cleanup() { m_dir.reset(); }
 
     void aFreshStoreGetsTheElevenDefaults() {

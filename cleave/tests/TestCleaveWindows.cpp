@@ -106,10 +106,11 @@ private Q_SLOTS:
         m_context = std::make_unique<CleaveContext>();
         m_context->state.appFolder = m_root->filePath(QStringLiteral("app/"));
         QDir().mkpath(m_context->state.appFolder);
-        // The dictionary and the code database as shipped; pictures unpacked.
+        // The dictionary and the code database as shipped (read only, so
+        // linked rather than copied); pictures unpacked.
         for (const char* f : {"newdata.dat", "newnumber.dat", "qiyi_qx.dat", "jtdb.dat"}) {
             const QString name = QString::fromLatin1(f);
-            QVERIFY(QFile::copy(QStringLiteral(CLEAVE_DATA_DIR "/") + name, app(name)));
+            QVERIFY(QFile::link(QStringLiteral(CLEAVE_DATA_DIR "/") + name, app(name)));
         }
         QVERIFY(CleavePictures::unpack(m_context->state.appFolder));
         m_context->state.setSettingsStore(
