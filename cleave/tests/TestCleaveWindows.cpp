@@ -190,7 +190,13 @@ private Q_SLOTS:
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuHelpTopic"))->trigger();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("帮助文件不存在或已损坏！")});
-        QCOMPARE(frmAbout::infoLines().first(), QStringLiteral("Tessel输入法第四版分词教学系统"));
+        frmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("关于Tessel输入法第四版分词教学系统"));
+        QCOMPARE(child<QPushButton>(&about, QStringLiteral("Command1"))->text(),
+                 QStringLiteral("确 定"));
+        QCOMPARE(frmAbout::infoLines().mid(0, 2),
+                 (QStringList{QStringLiteral("Tessel输入法第四版分词教学系统"),
+                              QStringLiteral("for  简体  Linux 桌面 (Qt 6)")}));
     }
 
     void exitAsksAndDeletesOnlyItsOwnPictures() {

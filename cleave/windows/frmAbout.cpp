@@ -2,7 +2,8 @@
 
 frmAbout::frmAbout(QWidget* parent)
     : AboutBox(QStringLiteral("frmAbout"), QStringLiteral("关于Tessel输入法第四版分词教学系统"),
-               infoLines(), QStringLiteral(":/cleave/icons/app.ico"), parent) {}
+               infoLines(), QStringLiteral(":/cleave/icons/app.ico"), parent,
+               QStringLiteral("确 定")) {}
 
 frmAbout::~frmAbout() = default;
 

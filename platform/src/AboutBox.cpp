@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 AboutBox::AboutBox(const QString& objectName, const QString& caption, const QStringList& lines,
-                   const QString& iconPath, QWidget* parent)
+                   const QString& iconPath, QWidget* parent, const QString& okCaption)
     : QDialog(parent)
     , m_picture(new QLabel(this))
     , m_info(new QLabel(this))
-    , m_ok(new QPushButton(QStringLiteral("确  定"), this)) {
+    , m_ok(new QPushButton(okCaption, this)) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
