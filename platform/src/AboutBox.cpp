@@ -1,6 +1,7 @@
 #include "platform/AboutBox.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,9 +18,10 @@ AboutBox::AboutBox(const QString& objectName, const QString& caption, const QStr
                    Qt::WindowCloseButtonHint);
 
     m_picture->setObjectName(QStringLiteral("Image1"));
-    const QPixmap icon(iconPath);
+    // An icon file may hold several sizes: take the 48-pixel one.
+    const QIcon icon(iconPath);
     if (!icon.isNull())
-        m_picture->setPixmap(icon);
+        m_picture->setPixmap(icon.pixmap(48, 48));
     m_picture->setFixedSize(56, 56);
     m_picture->setAlignment(Qt::AlignCenter);
 
