@@ -4,7 +4,8 @@
 //   2. DivideSentence through libwordseg.so (loads the dictionary each call),
 //   3. full width, filters (both on), separators,
 //   4. ColorPreSplitText with short-code hints (one jmzici lookup a word),
-//   5. RTF: write the coloured document and read it back.
+//   5. RTF: write the coloured document and read it back,
+// and, for saving an example, the parity tags of every token.
 // Prints the median of each over the runs.
 //   bench_cleave_open <share/cleave folder> <article folder> [runs]
 #include "CodeLookup.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     filters.load();
     const QStringList symbols = filters.symbols();
 
-    std::vector<double> readT, segmentT, normaliseT, colourT, openT, rtfT;
+    std::vector<double> readT, segmentT, normaliseT, colourT, openT, rtfT, saveT;
     int characters = 0;
     qsizetype rtfBytes = 0;
     for (int r = 0; r < runs; ++r) {
@@ -108,6 +109,15 @@ int main(int argc, char* argv[]) {
         colourT.push_back(t.nsecsElapsed() / 1e6);
         openT.push_back(total.nsecsElapsed() / 1e6);
 
+        // Saving an example: the tags of every token (GetWordCode per token),
+        // with the database as a freshly opened window has it.
+        auto fresh = CodeLookup::open(share + QStringLiteral("jtdb.dat"), [&library](const QString& w) {
+            return library.customCode(w);
+        });
+        t.restart();
+        const auto saved = PreSplit::tagsForSave(separated.text, *fresh);
+        saveT.push_back(t.nsecsElapsed() / 1e6);
+
         t.restart();
         const QByteArray rtf = RtfText::toRtf(doc);
         QTextDocument back;
@@ -121,6 +131,7 @@ int main(int argc, char* argv[]) {
     std::printf("full width, filters, blanks: %7.2f\n", median(normaliseT));
     std::printf("ColorPreSplitText (hints):   %7.2f\n", median(colourT));
     std::printf("whole open-file path:        %7.2f\n", median(openT));
+    std::printf("save: tags of every token:   %7.2f\n", median(saveT));
     std::printf("RTF write + read (%lld bytes): %7.2f\n", static_cast<long long>(rtfBytes),
                 median(rtfT));
     return 0;

@@ -53,10 +53,18 @@ std::unique_ptr<CodeLookup> CodeLookup::open(const QString& path, CustomCodeFn c
 }
 
 std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString& text) {
+    const QString key = QString::number(table) + QLatin1Char(':') + text;
+    if (const auto known = m_answers.constFind(key); known != m_answers.constEnd())
+        return *known;
     QSqlQuery& q = *m_queries[table];
     q.bindValue(0, text);
-    if (!q.exec() || !q.next()) {
+    if (!q.exec()) {
         q.finish();
+        return std::nullopt;
+    }
+    if (!q.next()) {
+        q.finish();
+        m_answers.insert(key, std::nullopt);
         return std::nullopt;
     }
     WordCode found;
@@ -65,6 +73,7 @@ std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString&
     const QString jm2 = q.value(2).toString();
     found.shortCode = present(jm1) ? jm1 : present(jm2) ? jm2 : QString();
     q.finish();
+    m_answers.insert(key, found);
     return found;
 }
 

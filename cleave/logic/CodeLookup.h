@@ -46,4 +46,8 @@ private:
     // 0: jtzi, 1-10: jtci0-jtci9, 11: jmzici
     std::unique_ptr<QSqlQuery> m_queries[12];
     std::optional<QHash<QString, QString>> m_shortCodes;
+    // Answers of the database (found or not) by table and text: "jtdb.dat"
+    // does not change while a window has it open. Custom codes are asked
+    // afresh, as custom words can be added meanwhile.
+    QHash<QString, std::optional<WordCode>> m_answers;
 };
