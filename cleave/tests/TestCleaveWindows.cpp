@@ -44,6 +44,23 @@ T* child(QObject* parent, const QString& name) {
 
 const QString kCaption = QStringLiteral("提示信息");
 
+// The pre-split window's text and the buttons that change with it.
+struct PreSplitControls {
+    QTextEdit* txtMain;
+    QPushButton* modify;
+    QPushButton* undo;
+    QPushButton* reset;
+    QPushButton* save;
+
+    explicit PreSplitControls(QWidget& w)
+        : txtMain(child<QTextEdit>(&w, QStringLiteral("txtMain")))
+        , modify(child<QPushButton>(&w, QStringLiteral("cmdModify")))
+        , undo(child<QPushButton>(&w, QStringLiteral("cmdUndo")))
+        , reset(child<QPushButton>(&w, QStringLiteral("cmdReset")))
+        , save(child<QPushButton>(&w, QStringLiteral("cmdSave"))) {}
+    bool complete() const { return txtMain && modify && undo && reset && save; }
+};
+
 } // namespace
 
 class TestCleaveWindows : public QObject {
@@ -284,11 +301,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         auto window = loadedPreSplit();
         QVERIFY(window);
-        CHILD(QTextEdit, txtMain, window.get(), "txtMain");
-        CHILD(QPushButton, modify, window.get(), "cmdModify");
-        CHILD(QPushButton, undo, window.get(), "cmdUndo");
-        CHILD(QPushButton, reset, window.get(), "cmdReset");
-        CHILD(QPushButton, save, window.get(), "cmdSave");
+        const PreSplitControls controls(*window);
+        QVERIFY(controls.complete());
+        auto [txtMain, modify, undo, reset, save] = controls;
         QVERIFY(!modify->isEnabled() && !undo->isEnabled() && !save->isEnabled() &&
                 !reset->isEnabled());
         QVERIFY(!txtMain->isVisibleTo(window.get()));
@@ -312,11 +327,9 @@ private Q_SLOTS:
     void theSplitIsCorrectedAndSavedAsAnExample() {
         auto window = loadedPreSplit();
         QVERIFY(window);
-        CHILD(QTextEdit, txtMain, window.get(), "txtMain");
-        CHILD(QPushButton, modify, window.get(), "cmdModify");
-        CHILD(QPushButton, undo, window.get(), "cmdUndo");
-        CHILD(QPushButton, reset, window.get(), "cmdReset");
-        CHILD(QPushButton, save, window.get(), "cmdSave");
+        const PreSplitControls controls(*window);
+        QVERIFY(controls.complete());
+        auto [txtMain, modify, undo, reset, save] = controls;
         openThroughDialog(*window,
                           writeText(QStringLiteral("t.txt"),
                                     QStringLiteral("我们是学生。他们是老师，abc。大家都爱学习。").toUtf8()),
