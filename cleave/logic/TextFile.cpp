@@ -39,11 +39,21 @@ std::optional<Contents> decode(const QByteArray& bytes) {
         return std::nullopt;
     if (auto text = strictDecode(QStringDecoder::Utf8, bytes))
         return Contents{*text, Encoding::Utf8};
+    // A UTF-8 text with an odd broken byte (a file cut in the middle of a
+    // character, a stray byte) is still UTF-8: GBK text decoded as UTF-8
+    // breaks at nearly every Chinese character instead.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString lenient = utf8.decode(bytes);
+    const qsizetype broken = lenient.count(QChar(0xFFFD));
+    qsizetype wide = 0;
+    for (QChar c : lenient)
+        wide += c.unicode() >= 0x80 && c.unicode() != 0xFFFD;
+    if (wide >= 20 * broken)
+        return Contents{lenient, Encoding::Utf8};
     const QString text = GbkText::decode(bytes);
     // A text file has an odd broken character at most; data that is mostly
     // not GBK is not a text.
-    const qsizetype broken = text.count(QChar(0xFFFD));
-    if (broken * 50 > text.size())
+    if (text.count(QChar(0xFFFD)) * 50 > text.size())
         return std::nullopt;
     return Contents{text, Encoding::Gbk};
 }

@@ -1,6 +1,8 @@
-// Development tool: renders every cleave window offscreen into PNG files for
-// a visual check, with the shipped data and a sample text.
-//   cleave_screenshots <output folder>
+// Development tool: renders every cleave window offscreen (or on $DISPLAY with
+// QT_QPA_PLATFORM=xcb) into PNG files for a visual check, with the shipped data
+// and a sample text or the given text file; the saved example (example.sav and
+// example.ext) is left in the output folder.
+//   cleave_screenshots <output folder> [text file]
 #include "CleaveContext.h"
 #include "CleavePictures.h"
 #include "cleave_test_paths.h"
@@ -44,7 +46,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installChineseUi(app);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: cleave_screenshots <output folder>\n");
+        std::fprintf(stderr, "usage: cleave_screenshots <output folder> [text file]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -74,8 +76,9 @@ int main(int argc, char* argv[]) {
     preSplit.show();
     save(preSplit, out + QStringLiteral("/frmPreSplit-empty.png"));
 
-    const QString sample = folder.filePath(QStringLiteral("sample.txt"));
-    {
+    QString sample = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (sample.isEmpty()) {
+        sample = folder.filePath(QStringLiteral("sample.txt"));
         QFile f(sample);
         f.open(QIODevice::WriteOnly);
         f.write(kSample);
@@ -89,7 +92,7 @@ int main(int argc, char* argv[]) {
     preSplit.toggleModify();
     save(preSplit, out + QStringLiteral("/frmPreSplit-modify.png"));
     preSplit.toggleModify();
-    preSplit.saveTo(folder.filePath(QStringLiteral("example.sav")));
+    preSplit.saveTo(out + QStringLiteral("/example.sav"));
     save(preSplit, out + QStringLiteral("/frmPreSplit-saved.png"));
     preSplit.resize(1200, 800);
     save(preSplit, out + QStringLiteral("/frmPreSplit-large.png"));

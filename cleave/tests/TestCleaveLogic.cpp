@@ -172,6 +172,10 @@ private Q_SLOTS:
         QByteArray utf16("\xFF\xFE");
         utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         QTest::newRow("utf-16 bom") << utf16 << int(TextFile::Encoding::Utf16);
+        // Cut in the middle of a character: still UTF-8, the broken end
+        // dropped by the cleaning (it is not a GBK character).
+        QTest::newRow("utf-8 cut short")
+            << (text + QStringLiteral("一")).toUtf8().chopped(1) << int(TextFile::Encoding::Utf8);
     }
 
     void textFilesAreReadInTheirEncoding() {
@@ -181,7 +185,7 @@ private Q_SLOTS:
         QString error;
         const auto contents = TextFile::read(file(QStringLiteral("t.txt")), &error);
         QVERIFY2(contents, qPrintable(error));
-        QCOMPARE(contents->text, QStringLiteral("我们是学生。abc"));
+        QCOMPARE(OpenText::clean(contents->text), QStringLiteral("我们是学生。abc"));
         QCOMPARE(int(contents->encoding), encoding);
     }
 
