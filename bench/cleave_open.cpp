@@ -50,8 +50,8 @@ int main(int argc, char* argv[]) {
 
     // 2,000+ characters of text with line breaks, as a learner's file.
     QString text;
-    const QStringList articles = QDir(QString::fromLocal8Bit(argv[2]))
-                                     .entryList({QStringLiteral("*.txt")}, QDir::Files);
+    const QStringList articles =
+        QDir(QString::fromLocal8Bit(argv[2])).entryList({QStringLiteral("*.txt")}, QDir::Files);
     while (text.size() < 2600) {
         for (const QString& name : articles) {
             QFile f(QDir(QString::fromLocal8Bit(argv[2])).filePath(name));
@@ -111,9 +111,9 @@ int main(int argc, char* argv[]) {
 
         // Saving an example: the tags of every token (GetWordCode per token),
         // with the database as a freshly opened window has it.
-        auto fresh = CodeLookup::open(share + QStringLiteral("jtdb.dat"), [&library](const QString& w) {
-            return library.customCode(w);
-        });
+        auto fresh =
+            CodeLookup::open(share + QStringLiteral("jtdb.dat"),
+                             [&library](const QString& w) { return library.customCode(w); });
         t.restart();
         const auto saved = PreSplit::tagsForSave(separated.text, *fresh);
         saveT.push_back(t.nsecsElapsed() / 1e6);

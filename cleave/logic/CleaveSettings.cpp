@@ -23,10 +23,9 @@ SettingsStore::~SettingsStore() = default;
 
 const std::array<QString, 11>& SettingsStore::keys() {
     using namespace SettingKeys;
-    static const std::array<QString, 11> all{AltColor1,   AltColor2,         RightColor,
-                                             WrongColor,  SymbolColor,       AlnumColor,
-                                             NeedShortCodeHint, NeedSplitting, AutoOpenIme,
-                                             LimitTime,   LimitMinutes};
+    static const std::array<QString, 11> all{
+        AltColor1,         AltColor2,     RightColor,  WrongColor, SymbolColor, AlnumColor,
+        NeedShortCodeHint, NeedSplitting, AutoOpenIme, LimitTime,  LimitMinutes};
     return all;
 }
 

@@ -75,9 +75,9 @@ Segmented normalise(const QString& text, const QString& tags, bool filterSymbols
     }
     for (qsizetype i = 0; i < n; ++i) {
         const QChar tag = s.tags.at(i);
-        const bool drop = (tag == QLatin1Char('2') && filterSymbols &&
-                           wide.contains(QString(s.text.at(i)))) ||
-                          (tag == QLatin1Char('4') && filterAlnum);
+        const bool drop =
+            (tag == QLatin1Char('2') && filterSymbols && wide.contains(QString(s.text.at(i)))) ||
+            (tag == QLatin1Char('4') && filterAlnum);
         if (drop) {
             s.text[i] = QLatin1Char(' ');
             s.tags[i] = QLatin1Char(' ');

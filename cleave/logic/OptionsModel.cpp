@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kColourKeys[] = {SettingKeys::AltColor1,  SettingKeys::AltColor2,
-                               SettingKeys::RightColor, SettingKeys::WrongColor,
+const QString kColourKeys[] = {SettingKeys::AltColor1,   SettingKeys::AltColor2,
+                               SettingKeys::RightColor,  SettingKeys::WrongColor,
                                SettingKeys::SymbolColor, SettingKeys::AlnumColor};
 
 } // namespace

@@ -35,9 +35,8 @@ Separated insertSeparators(const QString& text, const QString& tags) {
     return s;
 }
 
-void ColorPreSplitText(QTextDocument& document, const QString& tags,
-                       const CleaveSettings& settings, CodeLookup* lookup,
-                       const Progress& progress) {
+void ColorPreSplitText(QTextDocument& document, const QString& tags, const CleaveSettings& settings,
+                       CodeLookup* lookup, const Progress& progress) {
     const int n = int(tags.size());
     if (n == 0)
         return;

@@ -32,9 +32,8 @@ using Progress = std::function<void(int, int)>;
 // a word shown bold exactly when it has a short code. Characters with other
 // tags (the separators) keep their format. The lookup may be null (no code
 // database): then no word is bold.
-void ColorPreSplitText(QTextDocument& document, const QString& tags,
-                       const CleaveSettings& settings, CodeLookup* lookup,
-                       const Progress& progress = {});
+void ColorPreSplitText(QTextDocument& document, const QString& tags, const CleaveSettings& settings,
+                       CodeLookup* lookup, const Progress& progress = {});
 
 struct SavedExample {
     QString text;         // without blanks

@@ -30,10 +30,9 @@ bool WordSegLibrary::load(QString* error) {
             m_error = QString::fromLocal8Bit(dlerror());
         } else {
             // The types come from the library's own header.
-            m_divide = reinterpret_cast<decltype(&::DivideSentence)>(
-                dlsym(m_handle, "DivideSentence"));
-            m_itemCode =
-                reinterpret_cast<decltype(&::GetItemCode)>(dlsym(m_handle, "GetItemCode"));
+            m_divide =
+                reinterpret_cast<decltype(&::DivideSentence)>(dlsym(m_handle, "DivideSentence"));
+            m_itemCode = reinterpret_cast<decltype(&::GetItemCode)>(dlsym(m_handle, "GetItemCode"));
             if (!m_divide || !m_itemCode) {
                 m_error = QStringLiteral("%1 lacks DivideSentence or GetItemCode").arg(m_name);
                 dlclose(m_handle);

@@ -27,8 +27,8 @@ struct CharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int font = 0;         // a font number of the document's font table
-    int halfPoints = 24;  // size in half-points (\fs)
+    int font = 0;        // a font number of the document's font table
+    int halfPoints = 24; // size in half-points (\fs)
 
     bool operator==(const CharFormat&) const = default;
 };
@@ -56,13 +56,13 @@ struct Document {
 
 enum class Error {
     None,
-    NotRtf,      // does not start with {\rtf
-    Unbalanced,  // a closing brace without its opening brace
-    Truncated,   // the input ends inside a group or a control sequence
-    Binary,      // NUL or other control bytes: not a text file
-    Malformed,   // a broken control sequence (\'x, an over-long control word)
-    TooDeep,     // groups nested deeper than any real document
-    TooLarge,    // larger than any example file
+    NotRtf,     // does not start with {\rtf
+    Unbalanced, // a closing brace without its opening brace
+    Truncated,  // the input ends inside a group or a control sequence
+    Binary,     // NUL or other control bytes: not a text file
+    Malformed,  // a broken control sequence (\'x, an over-long control word)
+    TooDeep,    // groups nested deeper than any real document
+    TooLarge,   // larger than any example file
 };
 
 // Writes the document. Characters that GBK holds are written as \'hh pairs

@@ -19,10 +19,10 @@ struct GroupState {
 
 // Destinations whose content is not document text.
 constexpr std::array<std::string_view, 24> kSkippedDestinations{
-    "info",      "stylesheet", "pict",     "object",   "header",   "headerl",
-    "headerr",   "headerf",    "footer",   "footerl",  "footerr",  "footerf",
-    "footnote",  "annotation", "fldinst",  "pntext",   "listtext", "xe",
-    "tc",        "txe",        "rxe",      "objdata",  "themedata", "colorschememapping"};
+    "info",     "stylesheet", "pict",    "object",  "header",    "headerl",
+    "headerr",  "headerf",    "footer",  "footerl", "footerr",   "footerf",
+    "footnote", "annotation", "fldinst", "pntext",  "listtext",  "xe",
+    "tc",       "txe",        "rxe",     "objdata", "themedata", "colorschememapping"};
 
 bool isSkippedDestination(std::string_view word) {
     return std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
@@ -103,9 +103,8 @@ private:
         if (m_in.size() > kMaxInputBytes)
             return Error::TooLarge;
         size_t start = 0;
-        while (start < m_in.size() &&
-               (m_in[start] == ' ' || m_in[start] == '\r' || m_in[start] == '\n' ||
-                m_in[start] == '\t'))
+        while (start < m_in.size() && (m_in[start] == ' ' || m_in[start] == '\r' ||
+                                       m_in[start] == '\n' || m_in[start] == '\t'))
             ++start;
         if (m_in.substr(start, 5) != "{\\rtf")
             return Error::NotRtf;
@@ -361,7 +360,7 @@ private:
                 f.underline = false;
             } else if (word == "cf") {
                 f.colour = param >= 0 && size_t(param) < m_colours.size() ? m_colours[size_t(param)]
-                                                                           : kAutoColour;
+                                                                          : kAutoColour;
             } else if (word == "f") {
                 f.font = param;
             } else if (word == "fs") {
@@ -447,8 +446,8 @@ private:
     }
 
     std::u16string decodeFontBytes() {
-        std::u16string name = m_decoder.decode(m_fontBytes, codePageOfCharset(m_font.charset,
-                                                                              m_ansiCodePage));
+        std::u16string name =
+            m_decoder.decode(m_fontBytes, codePageOfCharset(m_font.charset, m_ansiCodePage));
         m_fontBytes.clear();
         return name;
     }

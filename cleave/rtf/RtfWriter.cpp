@@ -97,16 +97,17 @@ std::string write(const Document& document) {
     }
     out += "{\\colortbl ;";
     for (std::uint32_t bgr : colours) {
-        out += "\\red" + std::to_string(bgr & 0xFF) + "\\green" + std::to_string((bgr >> 8) & 0xFF) +
-               "\\blue" + std::to_string((bgr >> 16) & 0xFF) + ';';
+        out += "\\red" + std::to_string(bgr & 0xFF) + "\\green" +
+               std::to_string((bgr >> 8) & 0xFF) + "\\blue" + std::to_string((bgr >> 16) & 0xFF) +
+               ';';
     }
     out += "}\r\n\\viewkind4\\uc1\\pard\\lang2052";
     for (const Run& run : document.runs) {
         out += "\\plain\\f" + std::to_string(run.format.font) + "\\fs" +
                std::to_string(run.format.halfPoints);
         if (run.format.colour != kAutoColour) {
-            const auto index = std::find(colours.begin(), colours.end(), run.format.colour) -
-                               colours.begin() + 1;
+            const auto index =
+                std::find(colours.begin(), colours.end(), run.format.colour) - colours.begin() + 1;
             out += "\\cf" + std::to_string(index);
         }
         if (run.format.bold)

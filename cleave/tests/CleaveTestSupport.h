@@ -37,9 +37,10 @@ inline void makeCodeDb(const QString& path, const std::vector<CodeRow>& rows) {
         for (int d = 0; d < 10; ++d)
             tables << QStringLiteral("jtci%1").arg(d);
         for (const QString& t : tables)
-            QVERIFY2(q.exec(QStringLiteral("CREATE TABLE %1 (hz TEXT, srm TEXT, jm1 TEXT, jm2 TEXT)")
-                                .arg(t)),
-                     qPrintable(q.lastError().text()));
+            QVERIFY2(
+                q.exec(QStringLiteral("CREATE TABLE %1 (hz TEXT, srm TEXT, jm1 TEXT, jm2 TEXT)")
+                           .arg(t)),
+                qPrintable(q.lastError().text()));
         auto insert = [&](const QString& table, const CodeRow& r) {
             QVERIFY(q.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(table)));
             q.addBindValue(r.hz);

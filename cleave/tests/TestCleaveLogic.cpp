@@ -14,9 +14,9 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 using namespace CleaveTestSupport;
 
@@ -54,12 +54,12 @@ private Q_SLOTS:
         QStringList stored;
         for (const QString& key : SettingsStore::keys())
             stored << raw.value(key).toString();
-        QCOMPARE(stored, (QStringList{QStringLiteral("0"), QStringLiteral("16711680"),
-                                      QStringLiteral("65280"), QStringLiteral("255"),
-                                      QStringLiteral("16711935"), QStringLiteral("16776960"),
-                                      QStringLiteral("True"), QStringLiteral("True"),
-                                      QStringLiteral("True"), QStringLiteral("False"),
-                                      QStringLiteral("5")}));
+        QCOMPARE(
+            stored,
+            (QStringList{QStringLiteral("0"), QStringLiteral("16711680"), QStringLiteral("65280"),
+                         QStringLiteral("255"), QStringLiteral("16711935"),
+                         QStringLiteral("16776960"), QStringLiteral("True"), QStringLiteral("True"),
+                         QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("5")}));
         // A stored value survives the next load; a broken one reads as its default.
         store.storeColour(SettingKeys::AltColor1, 0x123456);
         store.storeText(SettingKeys::NeedSplitting, QStringLiteral("maybe"));
@@ -166,8 +166,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("encoding");
         const QString text = QStringLiteral("我们是学生。abc");
         QTest::newRow("utf-8") << text.toUtf8() << int(TextFile::Encoding::Utf8);
-        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF") + text.toUtf8()
-                                   << int(TextFile::Encoding::Utf8);
+        QTest::newRow("utf-8 bom")
+            << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << int(TextFile::Encoding::Utf8);
         QTest::newRow("gbk") << *GbkText::encode(text) << int(TextFile::Encoding::Gbk);
         QByteArray utf16("\xFF\xFE");
         utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -207,8 +207,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("clean");
         QTest::newRow("a b") << QStringLiteral("a b") << QStringLiteral("ab");
-        QTest::newRow("quotes, tab") << QStringLiteral("他说'好'\t\"走\"") << QStringLiteral("他说好走");
-        QTest::newRow("crlf, lf, cr") << QStringLiteral("一\r\n二\n三\r四") << QStringLiteral("一二三四");
+        QTest::newRow("quotes, tab")
+            << QStringLiteral("他说'好'\t\"走\"") << QStringLiteral("他说好走");
+        QTest::newRow("crlf, lf, cr")
+            << QStringLiteral("一\r\n二\n三\r四") << QStringLiteral("一二三四");
         QTest::newRow("outside gbk") << QStringLiteral("笑😀一€") << QStringLiteral("笑一€");
         QTest::newRow("full-width blank stays") << QStringLiteral("　一") << QStringLiteral("　一");
     }
@@ -238,9 +240,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tags");
         QTest::newRow("both off") << false << false << QStringLiteral("你好！ab，《中.国》［1］")
                                   << QStringLiteral("00244221202242");
-        QTest::newRow("letters and digits") << false << true
-                                            << QStringLiteral("你好！，《中.国》［］")
-                                            << QStringLiteral("00222120222");
+        QTest::newRow("letters and digits")
+            << false << true << QStringLiteral("你好！，《中.国》［］")
+            << QStringLiteral("00222120222");
         QTest::newRow("symbols") << true << false << QStringLiteral("你好！ab中.国［1］")
                                  << QStringLiteral("00244120242");
     }
@@ -252,11 +254,10 @@ private Q_SLOTS:
         QFETCH(QString, tags);
         // The filter list names the ASCII comma: compared in its full-width
         // form it removes both , and ，.
-        const auto s = OpenText::normalise(QStringLiteral("你好!ab,《中·国》[1]"),
-                                           QStringLiteral("00244221202242"), symbols,
-                                           {QStringLiteral(","), QStringLiteral("《"),
-                                            QStringLiteral("》"), QStringLiteral("——")},
-                                           alnum);
+        const auto s = OpenText::normalise(
+            QStringLiteral("你好!ab,《中·国》[1]"), QStringLiteral("00244221202242"), symbols,
+            {QStringLiteral(","), QStringLiteral("《"), QStringLiteral("》"), QStringLiteral("——")},
+            alnum);
         QCOMPARE(s.text, text);
         QCOMPARE(s.tags, tags);
     }
@@ -307,12 +308,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unknown");
         QTest::newRow("spec") << QStringLiteral("我们 是 学生 。") << QStringLiteral("001002")
                               << QString();
-        QTest::newRow("after a symbol") << QStringLiteral("我们 。 学生") << QStringLiteral("00211")
-                                        << QString();
+        QTest::newRow("after a symbol")
+            << QStringLiteral("我们 。 学生") << QStringLiteral("00211") << QString();
         QTest::newRow("letters") << QStringLiteral("是 ab12 是  是") << QStringLiteral("0444410")
                                  << QString();
-        QTest::newRow("unknown word") << QStringLiteral("是学 。") << QStringLiteral("002")
-                                      << QStringLiteral("是学 ");
+        QTest::newRow("unknown word")
+            << QStringLiteral("是学 。") << QStringLiteral("002") << QStringLiteral("是学 ");
     }
 
     void savingAnExampleGivesTheParityTags() {
@@ -329,13 +330,16 @@ private Q_SLOTS:
     void companionNamesReplaceOnlyTheExtension_data() {
         QTest::addColumn<QString>("example");
         QTest::addColumn<QString>("companion");
-        QTest::newRow("a.sav") << QStringLiteral("/home/u/a.sav") << QStringLiteral("/home/u/a.ext");
-        QTest::newRow("folder save") << QStringLiteral("/d/save/b.sav")
-                                     << QStringLiteral("/d/save/b.ext");
-        QTest::newRow("upper case") << QStringLiteral("/d/savings/C.SAV")
-                                    << QStringLiteral("/d/savings/C.EXT");
-        QTest::newRow("other name") << QStringLiteral("/d/sav.txt") << QStringLiteral("/d/sav.txt.ext");
-        QTest::newRow("already .ext") << QStringLiteral("/d/x.ext") << QStringLiteral("/d/x.ext.ext");
+        QTest::newRow("a.sav") << QStringLiteral("/home/u/a.sav")
+                               << QStringLiteral("/home/u/a.ext");
+        QTest::newRow("folder save")
+            << QStringLiteral("/d/save/b.sav") << QStringLiteral("/d/save/b.ext");
+        QTest::newRow("upper case")
+            << QStringLiteral("/d/savings/C.SAV") << QStringLiteral("/d/savings/C.EXT");
+        QTest::newRow("other name")
+            << QStringLiteral("/d/sav.txt") << QStringLiteral("/d/sav.txt.ext");
+        QTest::newRow("already .ext")
+            << QStringLiteral("/d/x.ext") << QStringLiteral("/d/x.ext.ext");
     }
 
     void companionNamesReplaceOnlyTheExtension() {
@@ -343,8 +347,10 @@ private Q_SLOTS:
         QFETCH(QString, companion);
         QCOMPARE(PreSplit::companionPath(example), companion);
         QVERIFY(PreSplit::companionPath(example) != example);
-        QCOMPARE(PreSplit::companionContent(QStringLiteral("001002")), QByteArray("\"001002\"\r\n"));
-        QCOMPARE(PreSplit::readCompanion("\"001002\"\r\n"), std::optional(QStringLiteral("001002")));
+        QCOMPARE(PreSplit::companionContent(QStringLiteral("001002")),
+                 QByteArray("\"001002\"\r\n"));
+        QCOMPARE(PreSplit::readCompanion("\"001002\"\r\n"),
+                 std::optional(QStringLiteral("001002")));
         QVERIFY(!PreSplit::readCompanion("\"0x1\"\r\n"));
     }
 
@@ -366,7 +372,7 @@ private Q_SLOTS:
         };
         PreSplit::ColorPreSplitText(doc, tags, settings, lookup.get());
         QCOMPARE(formatAt(0).foreground().color(), QColor(0, 0, 0));
-        QCOMPARE(formatAt(0).fontWeight(), int(QFont::Normal)); // 我们: no short code
+        QCOMPARE(formatAt(0).fontWeight(), int(QFont::Normal));        // 我们: no short code
         QCOMPARE(formatAt(3).foreground().color(), QColor(0, 0, 255)); // 是: AltColor2 blue
         QCOMPARE(formatAt(3).fontWeight(), int(QFont::Bold));
         QCOMPARE(formatAt(6).fontWeight(), int(QFont::Bold)); // 学生 has a two-key code

@@ -113,9 +113,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        installFontSubstitutions();
-    }
+    void initTestCase() { installFontSubstitutions(); }
 
     void init() {
         m_root = std::make_unique<QTemporaryDir>();
@@ -177,9 +175,8 @@ private Q_SLOTS:
             QVERIFY2(child<QAction>(&window, name), qPrintable(name));
         QVERIFY(!child<QAction>(&window, QStringLiteral("mnuFcTest"))->icon().isNull());
         // Without the input method: the warning, then the program runs on.
-        QCOMPARE(messageTexts(),
-                 QStringList{QStringLiteral("本计算机未安装Tessel输入法第四版，\n"
-                                            "本软件大部分功能无法正常使用！")});
+        QCOMPARE(messageTexts(), QStringList{QStringLiteral("本计算机未安装Tessel输入法第四版，\n"
+                                                            "本软件大部分功能无法正常使用！")});
         QCOMPARE(dialogs().messages()[0].caption, QStringLiteral("Tessel输入法第四版"));
     }
 
@@ -244,7 +241,8 @@ private Q_SLOTS:
         QFile::remove(app(QStringLiteral("103.jpg")));
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuPreSplit"))->trigger();
-        QCOMPARE(messageTexts(), QStringList{QStringLiteral("背景图片文件不完整，请重新启动程序！")});
+        QCOMPARE(messageTexts(),
+                 QStringList{QStringLiteral("背景图片文件不完整，请重新启动程序！")});
         QCOMPARE(m_ends, std::vector<int>{1});
         QVERIFY(m_modal.isEmpty());
     }
@@ -266,14 +264,16 @@ private Q_SLOTS:
         dialogs().clearMessages();
 
         const QString nineteen = QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬");
-        dialog.selectFile(writeText(QStringLiteral("19.txt"), (nineteen + QStringLiteral(" \r\n")).toUtf8()));
-        QCOMPARE(messageTexts(), QStringList{QStringLiteral("此文件中的汉字太少，不适于进行分词测试！")});
+        dialog.selectFile(
+            writeText(QStringLiteral("19.txt"), (nineteen + QStringLiteral(" \r\n")).toUtf8()));
+        QCOMPARE(messageTexts(),
+                 QStringList{QStringLiteral("此文件中的汉字太少，不适于进行分词测试！")});
         QVERIFY(!dialog.fileChosen());
         QVERIFY(box->toPlainText().isEmpty());
         dialogs().clearMessages();
 
-        dialog.selectFile(writeText(QStringLiteral("20.txt"),
-                                    *GbkText::encode(nineteen + QStringLiteral("癸"))));
+        dialog.selectFile(
+            writeText(QStringLiteral("20.txt"), *GbkText::encode(nineteen + QStringLiteral("癸"))));
         QVERIFY(messageTexts().isEmpty());
         QVERIFY(dialog.fileChosen());
         QCOMPARE(box->toPlainText(), nineteen + QStringLiteral("癸"));
@@ -291,10 +291,10 @@ private Q_SLOTS:
     void anOpenedTextIsShownSplitAndColoured_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QString text = QStringLiteral("我们是学生。我们是学生。我们是学生。我们是学生。");
-        QTest::newRow("utf-8, unix lines") << (text.left(12) + QStringLiteral("\n") + text.mid(12))
-                                                  .toUtf8();
-        QTest::newRow("gbk, crlf") << *GbkText::encode(text.left(12) + QStringLiteral("\r\n") +
-                                                       text.mid(12));
+        QTest::newRow("utf-8, unix lines")
+            << (text.left(12) + QStringLiteral("\n") + text.mid(12)).toUtf8();
+        QTest::newRow("gbk, crlf")
+            << *GbkText::encode(text.left(12) + QStringLiteral("\r\n") + text.mid(12));
     }
 
     void anOpenedTextIsShownSplitAndColoured() {
@@ -330,10 +330,11 @@ private Q_SLOTS:
         const PreSplitControls controls(*window);
         QVERIFY(controls.complete());
         auto [txtMain, modify, undo, reset, save] = controls;
-        openThroughDialog(*window,
-                          writeText(QStringLiteral("t.txt"),
-                                    QStringLiteral("我们是学生。他们是老师，abc。大家都爱学习。").toUtf8()),
-                          false);
+        openThroughDialog(
+            *window,
+            writeText(QStringLiteral("t.txt"),
+                      QStringLiteral("我们是学生。他们是老师，abc。大家都爱学习。").toUtf8()),
+            false);
         const QString original = txtMain->toPlainText();
         QVERIFY(original.startsWith(QStringLiteral("我们 是 学生 。")));
         QVERIFY(original.contains(QStringLiteral("， abc 。")));
@@ -388,10 +389,10 @@ private Q_SLOTS:
         int redraws = 0;
         frmOptions options(*m_context, [&redraws] { ++redraws; });
         CHILD(QPushButton, alt2, &options, "cmdSetColor2");
-        for (const char* name : {"cmdSetColor1", "cmdSetRightColor", "cmdSetErrorColor",
-                                 "cmdSetSymColor", "cmdSetAlphaColor", "cmdResetColor",
-                                 "ckNeedFc", "ckAutoOpenIme", "ckJmTips", "opNoLimitTime",
-                                 "cmdDefineFilter", "cmdOK", "cmdCancel"})
+        for (const char* name :
+             {"cmdSetColor1", "cmdSetRightColor", "cmdSetErrorColor", "cmdSetSymColor",
+              "cmdSetAlphaColor", "cmdResetColor", "ckNeedFc", "ckAutoOpenIme", "ckJmTips",
+              "opNoLimitTime", "cmdDefineFilter", "cmdOK", "cmdCancel"})
             QVERIFY2(child<QWidget>(&options, QString::fromLatin1(name)), name);
         CHILD(QRadioButton, limit, &options, "opLimitTime");
         CHILD(QLineEdit, minutes, &options, "txtLimitTime");
@@ -415,7 +416,8 @@ private Q_SLOTS:
         dialogs().clearMessages();
         options.show();
         child<QPushButton>(&options, QStringLiteral("cmdOK"))->click();
-        QCOMPARE(messageTexts(), QStringList{QStringLiteral("输入的限制时间为(5～99)分钟，请重新输入！")});
+        QCOMPARE(messageTexts(),
+                 QStringList{QStringLiteral("输入的限制时间为(5～99)分钟，请重新输入！")});
         QVERIFY(options.isVisible());
         QCOMPARE(m_context->state.settingsStore().text(SettingKeys::LimitMinutes),
                  QStringLiteral("5"));

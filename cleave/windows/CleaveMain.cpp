@@ -26,7 +26,8 @@ int runCleave(int argc, char* argv[], bool quitWhenShown) {
     // cannot be written fails like the unpacking of the pictures.
     if (!DataFolders::seed(DataFolders::installedDataFolder(QStringLiteral("cleave")),
                            context.state.appFolder)) {
-        context.dialogs().message(nullptr, QStringLiteral("请检查硬盘是否写保护，或者硬盘空间已满！"),
+        context.dialogs().message(nullptr,
+                                  QStringLiteral("请检查硬盘是否写保护，或者硬盘空间已满！"),
                                   CleaveContext::title(), DialogService::Icon::Critical,
                                   QMessageBox::Ok | QMessageBox::Cancel);
         return 1;

@@ -26,8 +26,8 @@ protected:
                 QPixmap covered = m_picture.scaled(target, Qt::KeepAspectRatioByExpanding,
                                                    Qt::SmoothTransformation);
                 m_scaled = covered.copy((covered.width() - target.width()) / 2,
-                                        (covered.height() - target.height()) / 2,
-                                        target.width(), target.height());
+                                        (covered.height() - target.height()) / 2, target.width(),
+                                        target.height());
                 m_scaled.setDevicePixelRatio(window->devicePixelRatioF());
             }
             QPainter painter(window);
@@ -53,13 +53,14 @@ void setButtonFaces(QWidget* window, const QString& normal, const QString& disab
         if (!button->objectName().startsWith(QStringLiteral("cmd"), Qt::CaseInsensitive))
             continue;
         button->setStyleSheet(
-            QStringLiteral("QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch;"
-                           " border: none; color: #1f3b2d; padding: 4px 10px; }"
-                           "QPushButton:hover { color: #0b6b3a; }"
-                           "QPushButton:pressed { padding: 6px 8px 2px 12px; }"
-                           "QPushButton:disabled { border-image: url(\"%2\") 0 0 0 0 stretch stretch;"
-                           " color: #8a9a90; }"
-                           "QPushButton:focus { outline: none; }")
+            QStringLiteral(
+                "QPushButton { border-image: url(\"%1\") 0 0 0 0 stretch stretch;"
+                " border: none; color: #1f3b2d; padding: 4px 10px; }"
+                "QPushButton:hover { color: #0b6b3a; }"
+                "QPushButton:pressed { padding: 6px 8px 2px 12px; }"
+                "QPushButton:disabled { border-image: url(\"%2\") 0 0 0 0 stretch stretch;"
+                " color: #8a9a90; }"
+                "QPushButton:focus { outline: none; }")
                 .arg(normal, disabled));
     }
 }

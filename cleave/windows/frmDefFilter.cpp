@@ -89,15 +89,15 @@ frmDefFilter::~frmDefFilter() {
 }
 
 void frmDefFilter::updateButtons() {
-    m_cmdAddFilter->setEnabled(!m_txtSymbol->text().isEmpty() &&
-                               !m_txtSymbolSpe->text().isEmpty());
+    m_cmdAddFilter->setEnabled(!m_txtSymbol->text().isEmpty() && !m_txtSymbolSpe->text().isEmpty());
     m_cmdDelFilter->setEnabled(m_listofFilters->currentRow() >= 0 &&
                                m_listofFilters->currentItem() &&
                                m_listofFilters->currentItem()->isSelected());
 }
 
 void frmDefFilter::reportError(const QString& error) {
-    m_context.dialogs().message(this, QStringLiteral("过滤符号文件“filter.dat”无法保存：%1").arg(error),
+    m_context.dialogs().message(this,
+                                QStringLiteral("过滤符号文件“filter.dat”无法保存：%1").arg(error),
                                 CleaveContext::caption(), DialogService::Icon::Warning);
 }
 

@@ -126,9 +126,9 @@ void frmMain::buildMenus() {
     QMenu* help = bar->addMenu(QStringLiteral("帮助"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     named(help->menuAction(), QStringLiteral("mnuHelp"));
-    QAction* topics = named(help->addAction(icon(2), QStringLiteral("帮助主题"), this,
-                                            &frmMain::openHelp),
-                            QStringLiteral("mnuHelpTopic"));
+    QAction* topics =
+        named(help->addAction(icon(2), QStringLiteral("帮助主题"), this, &frmMain::openHelp),
+              QStringLiteral("mnuHelpTopic"));
     topics->setShortcut(QKeySequence(Qt::Key_F1));
     topics->setShortcutContext(Qt::WindowShortcut);
     named(help->addAction(QStringLiteral("关于..."), this, &frmMain::showAbout),
@@ -203,7 +203,8 @@ bool frmMain::load() {
     move(screen()->availableGeometry().center() - rect().center());
     DetectInputMethod();
     if (!CleavePictures::unpack(m_context.state.appFolder)) {
-        m_context.dialogs().message(this, QStringLiteral("请检查硬盘是否写保护，或者硬盘空间已满！"),
+        m_context.dialogs().message(this,
+                                    QStringLiteral("请检查硬盘是否写保护，或者硬盘空间已满！"),
                                     CleaveContext::title(), DialogService::Icon::Critical,
                                     QMessageBox::Ok | QMessageBox::Cancel);
         return false;
@@ -287,9 +288,9 @@ void frmMain::showAbout() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    const auto answer =
-        m_context.dialogs().message(this, exitQuestion(), CleaveContext::caption(),
-                                    DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No);
+    const auto answer = m_context.dialogs().message(this, exitQuestion(), CleaveContext::caption(),
+                                                    DialogService::Icon::Question,
+                                                    QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         event->ignore();
         return;

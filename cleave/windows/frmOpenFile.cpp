@@ -94,9 +94,9 @@ frmOpenFile::frmOpenFile(CleaveContext& context, QWidget* parent)
 frmOpenFile::~frmOpenFile() = default;
 
 void frmOpenFile::selectFile() {
-    const QString path = m_context.dialogs().openFileName(
-        this, QStringLiteral("选择文本文件"), m_context.lastFolder,
-        QStringLiteral("文本文件(*.txt);;所有文件(*)"));
+    const QString path =
+        m_context.dialogs().openFileName(this, QStringLiteral("选择文本文件"), m_context.lastFolder,
+                                         QStringLiteral("文本文件(*.txt);;所有文件(*)"));
     if (path.isEmpty())
         return;
     m_context.lastFolder = QFileInfo(path).absolutePath();
@@ -139,9 +139,9 @@ void frmOpenFile::openFile() {
         symbols = filters.symbols();
     }
     QString error;
-    const auto segmented = OpenText::segment(
-        m_txtFileContent->toPlainText(), state.wordSeg(), state.appFolder,
-        m_chkUseFilter->isChecked(), symbols, m_chkAlpha->isChecked(), &error);
+    const auto segmented =
+        OpenText::segment(m_txtFileContent->toPlainText(), state.wordSeg(), state.appFolder,
+                          m_chkUseFilter->isChecked(), symbols, m_chkAlpha->isChecked(), &error);
     if (!segmented) {
         m_context.dialogs().message(this, error, CleaveContext::caption(),
                                     DialogService::Icon::Critical);

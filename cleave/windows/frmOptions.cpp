@@ -146,8 +146,9 @@ void frmOptions::showColours() {
     for (int c = 0; c < OptionsModel::kColours; ++c) {
         const QColor colour = Colours::fromBgr(m_model.buttonColour(OptionsModel::Colour(c)));
         m_colourButtons[size_t(c)]->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border: 1px solid #6b7d72;"
-                           " border-radius: 3px; } QPushButton:hover { border: 2px solid #2f8a62; }")
+            QStringLiteral(
+                "QPushButton { background: %1; border: 1px solid #6b7d72;"
+                " border-radius: 3px; } QPushButton:hover { border: 2px solid #2f8a62; }")
                 .arg(colour.name()));
         m_colourButtons[size_t(c)]->setProperty("colour", colour);
     }

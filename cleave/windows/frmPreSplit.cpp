@@ -106,18 +106,18 @@ frmPreSplit::frmPreSplit(CleaveContext& context, QWidget* parent)
     layout->addLayout(middle, 1);
     layout->addWidget(m_status);
 
-    setStyleSheet(QStringLiteral(
-        "QLabel#lblPreSplit { color: #17543a; background: transparent; }"
-        "QLabel#lblTips { color: #23402f; background: rgba(255, 255, 255, 200);"
-        "  border: 1px solid rgba(60, 140, 110, 90); border-radius: 14px; }"
-        "QFrame#fraButtons { background: #eef4fa; border: 1px solid #c3d6e6;"
-        "  border-radius: 12px; }"
-        "QTextEdit#txtMain { background: rgba(255, 255, 255, 235);"
-        "  border: 1px solid #9cc5b1; border-radius: 8px; padding: 6px; }"
-        "QTextEdit#txtMain[locked=\"false\"] { border: 2px solid #e0a030; }"
-        "QStatusBar#StatusBar1 { background: rgba(241, 247, 243, 230);"
-        "  border-top: 1px solid #c9dcd1; }"
-        "QLabel#StatusBar1_1 { color: #35503f; background: transparent; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel#lblPreSplit { color: #17543a; background: transparent; }"
+                       "QLabel#lblTips { color: #23402f; background: rgba(255, 255, 255, 200);"
+                       "  border: 1px solid rgba(60, 140, 110, 90); border-radius: 14px; }"
+                       "QFrame#fraButtons { background: #eef4fa; border: 1px solid #c3d6e6;"
+                       "  border-radius: 12px; }"
+                       "QTextEdit#txtMain { background: rgba(255, 255, 255, 235);"
+                       "  border: 1px solid #9cc5b1; border-radius: 8px; padding: 6px; }"
+                       "QTextEdit#txtMain[locked=\"false\"] { border: 2px solid #e0a030; }"
+                       "QStatusBar#StatusBar1 { background: rgba(241, 247, 243, 230);"
+                       "  border-top: 1px solid #c9dcd1; }"
+                       "QLabel#StatusBar1_1 { color: #35503f; background: transparent; }"));
     // Words of 2,000 characters need room; smaller than this the window
     // does not go (600 × 533 pixels).
     setMinimumSize(600, 533);
@@ -236,9 +236,10 @@ void frmPreSplit::showOpenedText(const QString& text, const QString& tags,
         m_txtMain->setVisible(true);
     }
     const int words = int(shown.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
-    setStatus(QStringLiteral("共%1个字，分成%2段。单击“修    改”可以修改分词结果，词与词之间用空格分开。")
-                  .arg(text.size())
-                  .arg(words));
+    setStatus(
+        QStringLiteral("共%1个字，分成%2段。单击“修    改”可以修改分词结果，词与词之间用空格分开。")
+            .arg(text.size())
+            .arg(words));
 }
 
 void frmPreSplit::toggleModify() {
@@ -276,9 +277,9 @@ void frmPreSplit::reset() {
 }
 
 void frmPreSplit::save() {
-    QString path = m_context.dialogs().saveFileName(this, QStringLiteral("保存分词例文"),
-                                                    m_context.lastFolder,
-                                                    QStringLiteral("分词例文(*.sav)"));
+    QString path =
+        m_context.dialogs().saveFileName(this, QStringLiteral("保存分词例文"), m_context.lastFolder,
+                                         QStringLiteral("分词例文(*.sav)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
