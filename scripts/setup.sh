@@ -16,6 +16,8 @@ packages=(
     libbz2-dev
     libglib2.0-bin
     dpkg-dev desktop-file-utils appstream x11-utils
+    qt6-translations-l10n
+    libreoffice-writer-nogui
 )
 
 missing=()
