@@ -7,6 +7,7 @@
 #include "frmPreSplit.h"
 
 #include "platform/Help.h"
+#include "platform/Screen.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -199,8 +199,7 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmMain::load() {
-    // CENTRE: platform's centreOnScreen replaces this line when it lands.
-    move(screen()->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     DetectInputMethod();
     if (!CleavePictures::unpack(m_context.state.appFolder)) {
         m_context.dialogs().message(this,

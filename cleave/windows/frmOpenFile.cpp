@@ -5,6 +5,8 @@
 #include "OpenText.h"
 #include "WindowLook.h"
 
+#include "platform/Screen.h"
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmOpenFile::frmOpenFile(CleaveContext& context, QWidget* parent)
@@ -87,8 +88,7 @@ frmOpenFile::frmOpenFile(CleaveContext& context, QWidget* parent)
     connect(m_cmdOpenFile, &QPushButton::clicked, this, &frmOpenFile::openFile);
     connect(m_cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    // CENTRE: platform's centreOnScreen replaces this line when it lands.
-    move(screen()->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 frmOpenFile::~frmOpenFile() = default;

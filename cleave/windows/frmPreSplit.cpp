@@ -8,6 +8,8 @@
 #include "WindowLook.h"
 #include "frmOpenFile.h"
 
+#include "platform/Screen.h"
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -144,8 +145,7 @@ QString frmPreSplit::tipsText() {
 }
 
 bool frmPreSplit::load() {
-    // CENTRE: platform's centreOnScreen replaces this line when it lands.
-    move(screen()->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     CleaveState& state = m_context.state;
     const QPixmap background(m_context.picture(101));
     for (QPushButton* b : {m_cmdModify, m_cmdUndo, m_cmdSave, m_cmdReset})
