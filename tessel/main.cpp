@@ -2,8 +2,12 @@
 #include "ExerciseLauncher.h"
 #include "TesselMain.h"
 
+#include "platform/TestHook.h"
+
 int main(int argc, char* argv[])
 {
+    // Inert unless the end-to-end tests ask for it.
+    TestHook::armFromEnvironment();
     // Every exercise window the main menu can open.
     registerDrillWindows([](const QString& smallName, const QString& largeName,
                             DrillWindowFactory factory) {
