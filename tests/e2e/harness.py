@@ -79,7 +79,7 @@ def _tail(path, lines=25):
         return ""
 
 
-def _read_line(fd, timeout, proc, what):
+def _read_line(fd, timeout, proc, what, log):
     """Reads one line that a starting process writes to fd."""
     data = b""
     deadline = time.monotonic() + timeout
@@ -96,7 +96,10 @@ def _read_line(fd, timeout, proc, what):
         elif proc.poll() is not None:
             break
     if b"\n" not in data:
-        raise Failure(f"{what} exited (code {proc.poll()}) before it was ready")
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            proc.wait(5)
+        raise Failure(f"{what} exited (code {proc.poll()}) before it was ready; its log ends:\n"
+                      + _tail(log))
     return data.split(b"\n", 1)[0].decode().strip()
 
 
@@ -139,15 +142,21 @@ class Program:
             while b"\n" not in self._buffer:
                 chunk = self._sock.recv(65536)
                 if not chunk:
-                    raise Failure(f"{self.name} closed its test hook")
+                    self._hook_lost("closed its test hook")
                 self._buffer += chunk
         except socket.timeout:
             raise Failure(f"{self.name} did not answer its test hook within 10 s (hung?)")
         except OSError as e:
-            self.assert_running()
-            raise Failure(f"{self.name}'s test hook failed: {e}")
+            self._hook_lost(f"broke its test hook ({e})")
         line, self._buffer = self._buffer.split(b"\n", 1)
         return json.loads(line)
+
+    def _hook_lost(self, what):
+        # Usually the program is going down: say how it ended.
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            self.proc.wait(5)
+        self.assert_running()
+        raise Failure(f"{self.name} {what} while still running")
 
     def assert_running(self):
         code = self.proc.poll()
@@ -384,7 +393,8 @@ class Session:
                                pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            number = _read_line(read_end, 15, proc, "Xvfb")
+            number = _read_line(read_end, 15, proc, "Xvfb",
+                                os.path.join(self.work, "xvfb.log"))
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -415,7 +425,8 @@ class Session:
                                pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            address = _read_line(read_end, 10, proc, "the session bus (dbus-daemon)")
+            address = _read_line(read_end, 10, proc, "the session bus (dbus-daemon)",
+                                 os.path.join(self.work, "dbus.log"))
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -435,7 +446,7 @@ class Session:
 
         def on_bus():
             if proc.poll() is not None:
-                raise Failure(f"fcitx5 exited (code {proc.poll()}) while starting:\n"
+                raise Failure(f"fcitx5 exited (code {proc.poll()}) while starting; its log ends:\n"
                               + _tail(os.path.join(self.work, "fcitx5.log")))
             reply = self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                "org.freedesktop.DBus.NameHasOwner", "org.fcitx.Fcitx5")

@@ -126,7 +126,7 @@ def type_one_right(s, tessel, table, keypad=False):
 
 def case_environment(s):
     s.start(numlock=True)
-    Table(s.build_dir, refresh=True)
+    Table(s.build_dir)
 
 
 def case_startup(s):
@@ -269,7 +269,9 @@ def case_close_half_typed(s):
             if any(w["class"] == "QMessageBox" for w in state["windows"]):
                 return "asked"
             return None
-        if wait_until("the drill to close or ask", closed_or_asked, 15) == "asked":
+        outcome = wait_until("the drill to close or ask", closed_or_asked, 15)
+        s.log(f"closed with the code 32 pending in {box}: {outcome}")
+        if outcome == "asked":
             question = next(w for w in tessel.state()["windows"] if w["class"] == "QMessageBox")
             yes = next(b for b in question["buttons"] if b["standard"] == "Yes")
             s.click_at(yes["rect"])
