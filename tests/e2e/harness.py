@@ -28,7 +28,6 @@ import signal
 import socket
 import sqlite3
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -238,11 +237,13 @@ class Program:
             return
         self.session.press_at(control["rect"])
         try:
-            pressed = wait_until(f"{window_name}.{name} to show pressed",
-                                 lambda: (s := self.state()) and
-                                 self.find_control(self.find_window(s, window_name) or
-                                                   {"controls": []}, name)["down"] and s, 10)
-            if pressed["focus"] != state["focus"]:
+            def pressed():
+                now = self.state()
+                shown = self.find_window(now, window_name)
+                button = shown and self.find_control(shown, name)
+                return now if button and button["down"] else None
+            if wait_until(f"{window_name}.{name} to show pressed", pressed, 10)["focus"] \
+                    != state["focus"]:
                 wait_until("fcitx5 to see the focus move", self.session.fcitx5_has_focus, 10,
                            lambda: f"fcitx5: {self.session.fcitx5_call('DebugInfo')}")
         finally:
@@ -251,14 +252,11 @@ class Program:
     def wait_focus(self, name, timeout=5):
         wait_until(f"the focus on {name}", lambda: self.state()["focus"] == name, timeout)
 
-    def stop(self):
-        self.session.stop_process(self.proc)
-
 
 class Session:
     """One private X server, bus and fcitx5, and the programs of one test."""
 
-    def __init__(self, name, build_dir, budget=100):
+    def __init__(self, name, build_dir, budget=120):
         self.name = name
         self.build_dir = os.path.abspath(build_dir)
         self.budget = budget
@@ -614,10 +612,10 @@ class Table:
     The table is dumped back to text with libime_tabledict once per build (the
     fixture does it) and read from that copy afterwards."""
 
-    def __init__(self, build_dir, refresh=False):
+    def __init__(self, build_dir):
         dict_path = os.path.join(build_dir, "share/fcitx5/table/tessel4.main.dict")
         dump = os.path.join(build_dir, "e2e", "tessel4-table.txt")
-        if refresh or not os.path.exists(dump) or \
+        if not os.path.exists(dump) or \
                 os.path.getmtime(dump) < os.path.getmtime(dict_path):
             os.makedirs(os.path.dirname(dump), exist_ok=True)
             partial = dump + ".part"
