@@ -383,20 +383,26 @@ class Session:
         _log(f"[{self.name}] X server {self.display}, bus and fcitx5 up in "
              f"{self.elapsed():.1f} s")
 
-    def start_x(self):
+    def _start_reporting(self, what, label, argv_for, timeout):
+        """Starts a process that writes one line to a pipe once it is ready
+        (Xvfb its display number, dbus-daemon its address); returns the line."""
         read_end, write_end = os.pipe()
         try:
-            proc = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                        "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                               pass_fds=(write_end,))
+            proc = self._spawn(what, argv_for(write_end), pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            number = _read_line(read_end, 15, proc, "Xvfb",
-                                os.path.join(self.work, "xvfb.log"))
+            return _read_line(read_end, timeout, proc, label,
+                              os.path.join(self.work, f"{what}.log"))
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+
+    def start_x(self):
+        number = self._start_reporting(
+            "xvfb", "Xvfb",
+            lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp", "-noreset"], 15)
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
 
@@ -416,19 +422,10 @@ class Session:
   </policy>
 </busconfig>
 """)
-        read_end, write_end = os.pipe()
-        try:
-            proc = self._spawn("dbus", ["dbus-daemon", "--nofork", f"--config-file={config}",
-                                        f"--print-address={write_end}"],
-                               pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            address = _read_line(read_end, 10, proc, "the session bus (dbus-daemon)",
-                                 os.path.join(self.work, "dbus.log"))
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        address = self._start_reporting(
+            "dbus", "the session bus (dbus-daemon)",
+            lambda fd: ["dbus-daemon", "--nofork", f"--config-file={config}",
+                        f"--print-address={fd}"], 10)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def install_input_method(self):
