@@ -11,6 +11,7 @@ packages=(
     unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     fcitx5 fcitx5-table libime-bin fcitx5-frontend-qt6
     sqlite3 xvfb xauth
+    xdotool numlockx imagemagick python3 dbus-daemon
     libgif-dev
     fonts-dejavu-core
     libbz2-dev
