@@ -15,6 +15,7 @@ packages=(
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
+    postgresql-15 libqt6sql6-psql libpq-dev openssl
 )
 
 missing=()
