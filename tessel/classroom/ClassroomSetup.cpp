@@ -31,6 +31,9 @@ constexpr QStringView passwordAlphabet =
     u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
 
 const char* const schemaStatements[] = {
+    // Re-running set-up drops policies that may not exist yet; no need to
+    // hear about it.
+    "SET LOCAL client_min_messages = warning",
     "CREATE SCHEMA IF NOT EXISTS tessel_classroom",
     "REVOKE ALL ON SCHEMA tessel_classroom FROM PUBLIC",
     "CREATE TABLE IF NOT EXISTS tessel_classroom.class_info ("
