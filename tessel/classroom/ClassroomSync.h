@@ -27,6 +27,7 @@ public:
     ~ClassroomSync() override;
 
     void requestUpload();
+    QString outboxPath() const { return m_outboxPath; }
 
     // A short text for the learner about a state.
     static QString hint(State state, const QString& reason = QString());

@@ -1,5 +1,6 @@
 #include "FrmResult.h"
 
+#include "ClassroomHook.h"
 #include "ResultStore.h"
 #include "Scores.h"
 #include "TesselContext.h"
@@ -138,6 +139,8 @@ void FrmResult::activate() {
         m_frmName->text(), m_startTime->text(), m_userTime->text(), correctness, speed, validity};
     QString error;
     m_stored = ResultStore::append(m_context.appFolder, row, &error);
+    if (m_stored) // a copy for the class server, when this account has one
+        ClassroomHook::resultStored(m_context.appFolder, row, this);
     if (!m_stored) {
         // The learner must know when a result could not be kept.
         m_context.dialogs().message(this, QStringLiteral("成绩未能保存：") + error,

@@ -19,10 +19,12 @@ namespace {
 QPointer<ClassroomSync> s_sync;
 
 ClassroomSync* ensureSync(const QString& appFolder) {
+    const QString outbox = Classroom::Outbox::fileName(appFolder);
+    if (s_sync && s_sync->outboxPath() != outbox)
+        delete s_sync; // another data folder (tests run several)
     if (!s_sync)
-        s_sync = new ClassroomSync(
-            Classroom::Outbox::fileName(appFolder),
-            Classroom::serviceConninfo(Classroom::learnerService()), QCoreApplication::instance());
+        s_sync = new ClassroomSync(outbox, Classroom::serviceConninfo(Classroom::learnerService()),
+                                   QCoreApplication::instance());
     return s_sync;
 }
 
