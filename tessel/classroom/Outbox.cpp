@@ -67,6 +67,20 @@ bool Outbox::add(OutboxRow& row, QString* error) {
                         error);
 }
 
+bool Outbox::addAll(std::vector<OutboxRow>& rows, QString* error) {
+    if (!m_db.transaction()) {
+        if (error)
+            *error = QStringLiteral("cannot start a transaction");
+        return false;
+    }
+    for (OutboxRow& row : rows)
+        if (!add(row, error)) {
+            m_db.rollback();
+            return false;
+        }
+    return m_db.commit(error);
+}
+
 std::optional<std::vector<OutboxRow>> Outbox::pending(int limit, QString* error) {
     auto rs = m_db.query(QStringLiteral("SELECT id, frmName, startTime, userTime, correctness, "
                                         "typeSpeed, validity, storedAt FROM outbox "

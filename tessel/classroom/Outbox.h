@@ -42,6 +42,8 @@ public:
 
     // Adds the row; gives it an id and a storage time when it has none.
     bool add(OutboxRow& row, QString* error);
+    // The same for many rows, in one transaction.
+    bool addAll(std::vector<OutboxRow>& rows, QString* error);
 
     // Rows not yet sent, oldest first, at most `limit` of them.
     std::optional<std::vector<OutboxRow>> pending(int limit, QString* error);
