@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <unistd.h>
+
 namespace Classroom {
 
 QString usage() {
@@ -253,8 +255,10 @@ std::optional<QString> installCaCertificate(const QString& from, const QString& 
 
 int join(const Options& o, QTextStream& in, QTextStream& out, QTextStream& err) {
     const QString service = o.has(QStringLiteral("teacher")) ? teacherService() : learnerService();
-    err << QStringLiteral("请粘贴接入码，然后按回车：\n");
-    err.flush();
+    if (isatty(STDIN_FILENO)) {
+        err << QStringLiteral("请粘贴接入码，然后按回车：\n");
+        err.flush();
+    }
     const QString line = in.readLine();
     QString error;
     auto settings = parseJoinCode(line, &error);

@@ -47,8 +47,7 @@ QString ClassroomSync::hint(State state, const QString& reason) {
     case State::Sent:
         return QStringLiteral("成绩已送到班级服务器。");
     case State::Waiting:
-        return (reason.isEmpty() ? QString() : reason + QLatin1Char(' ')) +
-               QStringLiteral("成绩已保存在本机，以后会自动补送。");
+        return reason + QStringLiteral("成绩已保存在本机，以后会自动补送。");
     }
     return QString();
 }

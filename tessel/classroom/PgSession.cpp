@@ -71,6 +71,12 @@ QString withDefaults(const QString& conninfo) {
         text += QStringLiteral(" connect_timeout=8");
     if (!text.contains(QStringLiteral("application_name")))
         text += QStringLiteral(" application_name=tessel");
+    // A server that vanishes mid-statement is noticed within about half a
+    // minute, so an upload never hangs (and never holds up tessel's exit).
+    if (!text.contains(QStringLiteral("keepalives")))
+        text += QStringLiteral(" keepalives_idle=15 keepalives_interval=5 keepalives_count=3");
+    if (!text.contains(QStringLiteral("tcp_user_timeout")))
+        text += QStringLiteral(" tcp_user_timeout=30000");
     return text.trimmed();
 }
 

@@ -120,7 +120,7 @@ private Q_SLOTS:
         auto window = finishExercise(20);
         QCOMPARE(localRows(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(hint(window.get()),
-                                  QStringLiteral("班级服务器拒绝登录：账号或密码不对。请找老师重新领取接入码。 "
+                                  QStringLiteral("班级服务器拒绝登录：账号或密码不对。请找老师重新领取接入码。"
                                                  "成绩已保存在本机，以后会自动补送。"),
                                   20000);
         QVERIFY(m_context->dialogs().messages().empty()); // nothing interrupts the learner
