@@ -114,6 +114,16 @@ inline Classroom::ConnectionSettings accountOn(const PgTestServer& server, const
     return s;
 }
 
+// The first value of a query's first row; on failure a text that says why.
+inline QVariant firstValue(Classroom::PgSession& session, const QString& sql,
+                           const QVariantList& values = {}) {
+    QSqlQuery q;
+    Classroom::Problem problem;
+    if (!session.exec(q, sql, values, &problem) || !q.next())
+        return QStringLiteral("error: ") + problem.fullText();
+    return q.value(0);
+}
+
 // Stores an account under a service name of its own, as join does.
 inline bool joinAs(const QString& service, const Classroom::ConnectionSettings& s) {
     QString error;

@@ -30,10 +30,7 @@ private:
     QVariant adminValue(const QString& sql) {
         Problem problem;
         auto admin = PgSession::open(m_server->adminConninfo(m_db), &problem);
-        QSqlQuery q;
-        if (!admin || !admin->exec(q, sql, {}, &problem) || !q.next())
-            return QStringLiteral("error: ") + problem.fullText();
-        return q.value(0);
+        return admin ? firstValue(*admin, sql) : QVariant(problem.fullText());
     }
 
     // What the drills do at the end of an exercise, with the window kept

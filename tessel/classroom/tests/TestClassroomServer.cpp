@@ -38,15 +38,7 @@ private:
                                                                     : QString();
     }
 
-    QVariant adminValue(const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q;
-        Problem problem;
-        if (!m_admin->exec(q, sql, values, &problem) || !q.next()) {
-            qWarning() << sql << problem.fullText();
-            return QVariant();
-        }
-        return q.value(0);
-    }
+    QVariant adminValue(const QString& sql) { return firstValue(*m_admin, sql); }
 
     static OutboxRow result(const QString& exercise, int validity, int minutesAgo = 0) {
         return OutboxRow{{},
