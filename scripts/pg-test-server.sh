@@ -192,7 +192,7 @@ resume)
     pg_start "$TESSEL_PG_DIR" "$TESSEL_PG_PORT"
     ;;
 *)
-    sed -n '2,24p' "$script" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,23p' "$script" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
