@@ -4,10 +4,13 @@
  *
  * The custom words live in the text file $XDG_DATA_HOME/vmrk/2006Jt/ZDYGBK.TXT
  * (XDG_DATA_HOME defaults to ~/.local/share) and, while some process holds
- * them, in a POSIX shared-memory region private to the user. Every change is
- * made under a lock shared by all processes and written back to the file at
- * once (the file is replaced atomically). The code index JtAutoZIndex.dat is
- * read from <folder of libCustLex.so>/../share/custlex/.
+ * them, in a POSIX shared-memory region private to the user (mode 0600; when
+ * another user holds its usual name, under a private name recorded in
+ * ZDYGBK.TXT.region). Every change is made under a lock shared by all
+ * processes and written back to the file at once (the file is replaced
+ * atomically). Only regular files are read: a FIFO or device in a file's
+ * place makes the call fail at once. The code index JtAutoZIndex.dat is read
+ * from <folder of libCustLex.so>/../share/custlex/.
  *
  * Encodings: "wide" strings are NUL-terminated UTF-16 (char16_t, native byte
  * order); "byte" strings are NUL-terminated GBK (code page 936). Custom codes
@@ -99,8 +102,21 @@ CUSTLEX_API int32_t GetItemCount(const char* word);
 /*
  * For every record whose word is exactly word (GBK), in stored order, writes
  * the 6-byte code field followed by a NUL (7 bytes) into codes. The buffer's
- * size is not passed: it must hold 7 bytes per record of the word (see
- * GetItemCount). Returns the number of codes written, -1 on failure.
+ * size is not passed: it must hold 7 bytes per record of the word at the
+ * moment of this call. Returns the number of codes written, -1 on failure.
+ *
+ * GetItemCount then GetItemCode is not one operation. Each call reads the
+ * store on its own; when another process or thread adds a code for the same
+ * word between the two calls (the input method, the custlex command, another
+ * program), GetItemCode writes 7 bytes more per added code than the count
+ * said, past the end of a buffer sized from that count. The custom words
+ * belong to the user's whole session, so a caller cannot rule such a writer
+ * out, and nothing in this pair can make it safe. Leave room for codes added
+ * meanwhile (one word rarely has more than a few: for example
+ * 7 * (count + 16) bytes); a result above the number of codes the buffer
+ * holds means memory after it was overwritten. Programs built with the
+ * library's sources use custlex::Lexicon::itemCodes, which counts and copies
+ * in one reading.
  */
 CUSTLEX_API int32_t GetItemCode(const char* word, char* codes);
 

@@ -1,8 +1,8 @@
 #include "CodeIndex.h"
 
+#include "StoreFiles.h"
+
 #include <array>
-#include <fstream>
-#include <iterator>
 
 namespace custlex {
 namespace {
@@ -23,16 +23,10 @@ constexpr std::array<std::array<int, 5>, 6> kDigitsTaken{{
 } // namespace
 
 std::optional<CodeIndex> CodeIndex::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes(kEntries * 2, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-        return std::nullopt;
-    }
-    return fromBytes(bytes);
+    // Regular files only (never waits on a FIFO); anything much larger than
+    // the table is not an index.
+    const auto bytes = files::readFile(file, 8 * kEntries * 2);
+    return bytes ? fromBytes(*bytes) : std::nullopt;
 }
 
 std::optional<CodeIndex> CodeIndex::fromBytes(std::string_view bytes) {

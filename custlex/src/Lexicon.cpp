@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -73,6 +75,12 @@ StorePaths StorePaths::forDataHome(const std::filesystem::path& dataHome,
     return paths;
 }
 
+std::filesystem::path StorePaths::privateNameFile() const {
+    std::filesystem::path file = customFile;
+    file += ".region";
+    return file;
+}
+
 std::filesystem::path StorePaths::userDataHome() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         return xdg;
@@ -112,11 +120,63 @@ Lexicon::~Lexicon() {
     const bool storeGone = !std::filesystem::exists(m_paths.customFile.parent_path(), ec) && !ec;
     if (lock || storeGone) {
         SharedRegion::State state{};
-        if (!SharedRegion::open(m_paths.regionName, &state) &&
-            state == SharedRegion::State::Stale) {
-            SharedRegion::unlinkStale(m_paths.regionName);
+        if (!SharedRegion::open(m_heldName, &state) && state == SharedRegion::State::Stale) {
+            SharedRegion::unlinkStale(m_heldName);
         }
     }
+}
+
+// Only a folder that is the user's own and closed to everybody else keeps a
+// private name from other users.
+bool Lexicon::folderIsPrivate() const {
+    struct stat st {};
+    return ::lstat(m_paths.customFile.parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+std::optional<std::string> Lexicon::recordedPrivateName() const {
+    if (!folderIsPrivate()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file = m_paths.privateNameFile();
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
+        return std::nullopt;
+    }
+    auto name = files::readFile(file, 256);
+    if (!name) {
+        return std::nullopt;
+    }
+    if (name->ends_with('\n')) {
+        name->pop_back();
+    }
+    if (!SharedRegion::isPrivateName(*name, m_paths.regionName)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+// The region's name: the usual one, or the private one once it is recorded.
+// Read on every call, so that every process of the user follows the record as
+// soon as one of them has written it.
+std::string Lexicon::regionName() {
+    return recordedPrivateName().value_or(m_paths.regionName);
+}
+
+// Called under the exclusive store lock.
+bool Lexicon::recordPrivateName() {
+    if (!folderIsPrivate()) {
+        return false;
+    }
+    const auto name = SharedRegion::privateName(m_paths.regionName);
+    if (!name) {
+        return false;
+    }
+    // A record that was refused (wrong owner or mode) is replaced, not kept
+    // with its old permissions.
+    std::error_code ec;
+    std::filesystem::remove(m_paths.privateNameFile(), ec);
+    return files::replaceFile(m_paths.privateNameFile(), *name + "\n", m_limits.durableWrites);
 }
 
 std::optional<std::string> Lexicon::readStore(Source source) {
@@ -128,10 +188,12 @@ std::optional<std::string> Lexicon::readStore(Source source) {
         return m_held->read(m_limits.maxRegionBytes);
     }
     SharedRegion::State state{};
-    if (auto region = SharedRegion::open(m_paths.regionName, &state)) {
+    if (auto region = SharedRegion::open(regionName(), &state)) {
         return region->read(m_limits.maxRegionBytes);
     }
-    if (source == Source::RegionOnly || state == SharedRegion::State::Foreign) {
+    // No live region of the user's (an object in another user's hands is
+    // never read): nobody holds the words in memory, so the file is the truth.
+    if (source == Source::RegionOnly) {
         return std::nullopt;
     }
     return files::readFile(m_paths.customFile, m_limits.maxRegionBytes);
@@ -145,20 +207,33 @@ SharedRegion* Lexicon::holdRegion() {
         }
         m_held.reset();
     }
+    std::string name = regionName();
     SharedRegion::State state{};
-    if (auto live = SharedRegion::open(m_paths.regionName, &state)) {
+    auto live = SharedRegion::open(name, &state);
+    if (!live && state == SharedRegion::State::Foreign) {
+        // Another user took the name first. Move the store to a name nobody
+        // else can predict, recorded in its private folder for the user's
+        // other processes; without such a folder the store stays unusable.
+        if (!recordPrivateName()) {
+            return nullptr;
+        }
+        name = regionName();
+        live = SharedRegion::open(name, &state);
+        if (!live && state == SharedRegion::State::Foreign) {
+            return nullptr;
+        }
+    }
+    if (live) {
         if (!live->hold()) {
             return nullptr;
         }
         m_held = std::move(live);
+        m_heldName = name;
         return &*m_held;
-    }
-    if (state == SharedRegion::State::Foreign) {
-        return nullptr;
     }
     if (state == SharedRegion::State::Stale) {
         // Left by a process that died: the file is the truth.
-        SharedRegion::unlinkStale(m_paths.regionName);
+        SharedRegion::unlinkStale(name);
     }
 
     std::optional<std::string> file;
@@ -182,7 +257,8 @@ SharedRegion* Lexicon::holdRegion() {
     if (size > m_limits.maxRegionBytes) {
         return nullptr;
     }
-    m_held = SharedRegion::create(m_paths.regionName, records::regionImage(*file, *length, size));
+    m_held = SharedRegion::create(name, records::regionImage(*file, *length, size));
+    m_heldName = name;
     return m_held ? &*m_held : nullptr;
 }
 
@@ -246,7 +322,7 @@ std::int32_t Lexicon::changeRecord(const std::string& codeField, const std::stri
         region = &*m_held;
     } else {
         SharedRegion::State state{};
-        opened = SharedRegion::open(m_paths.regionName, &state);
+        opened = SharedRegion::open(regionName(), &state);
         region = opened ? &*opened : nullptr;
     }
     if (!region) {
@@ -410,6 +486,46 @@ std::optional<std::vector<std::pair<std::string, std::string>>> Lexicon::listRec
         return true;
     });
     return result;
+}
+
+std::optional<std::vector<std::string>> Lexicon::itemCodes(std::string_view word) {
+    const std::lock_guard guard(m_mutex);
+    const auto store = readStore(Source::RegionOrFile);
+    if (!store) {
+        return std::nullopt;
+    }
+    std::vector<std::string> codes;
+    records::walk(*store, records::kReadLimit, [&](const records::Record& record) {
+        if (record.word == word) {
+            codes.emplace_back(record.code);
+        }
+        return true;
+    });
+    return codes;
+}
+
+std::optional<Lexicon::RegionNotice> Lexicon::regionNotice() {
+    const std::lock_guard guard(m_mutex);
+    RegionNotice notice;
+    notice.name = m_paths.regionName;
+    if (const auto owner = SharedRegion::owner(m_paths.regionName)) {
+        if (owner->ours()) {
+            return std::nullopt;
+        }
+        notice.ownerUid = owner->uid;
+        notice.mode = owner->mode & 07777;
+    } else {
+        SharedRegion::State state{};
+        if (SharedRegion::open(m_paths.regionName, &state) ||
+            state != SharedRegion::State::Foreign) {
+            return std::nullopt;
+        }
+    }
+    notice.privateNameInUse = recordedPrivateName().has_value();
+    std::error_code ec;
+    notice.folderPrivate =
+        folderIsPrivate() || !std::filesystem::exists(m_paths.customFile.parent_path(), ec);
+    return notice;
 }
 
 } // namespace custlex

@@ -6,6 +6,8 @@
 #include "CodeIndex.h"
 #include "SharedRegion.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -20,7 +22,11 @@ namespace custlex {
 struct StorePaths {
     std::filesystem::path customFile; // ZDYGBK.TXT
     std::filesystem::path codeIndex;  // JtAutoZIndex.dat
-    std::string regionName;           // POSIX shared-memory name
+    std::string regionName;           // POSIX shared-memory name (the usual one)
+
+    // "<customFile>.region": the private region name used instead of
+    // regionName once another user was found holding regionName.
+    std::filesystem::path privateNameFile() const;
 
     // The store of a data home: <dataHome>/vmrk/2006Jt/ZDYGBK.TXT.
     static StorePaths forDataHome(const std::filesystem::path& dataHome,
@@ -65,6 +71,22 @@ public:
     // Every record as (code without padding, word in GBK), or nothing when the
     // store cannot be read.
     std::optional<std::vector<std::pair<std::string, std::string>>> listRecords();
+    // The 6-byte code fields of every record of word (GBK), in stored order,
+    // counted and copied from one reading of the store: unlike GetItemCount
+    // followed by GetItemCode, no record added in between can be missed or
+    // overrun a buffer. Nothing when the store cannot be read.
+    std::optional<std::vector<std::string>> itemCodes(std::string_view word);
+
+    // The usual region name in another user's hands (see privateNameFile).
+    struct RegionNotice {
+        std::string name;              // the usual name
+        std::optional<uid_t> ownerUid; // its owner, when it can be seen
+        mode_t mode = 0;               // its permission bits (when seen)
+        bool privateNameInUse = false; // this store uses its private name
+        bool folderPrivate = false;    // the store's folder can keep a private name
+    };
+    // Nothing while the usual name is free or the user's own region.
+    std::optional<RegionNotice> regionNotice();
 
     const StorePaths& paths() const { return m_paths; }
 
@@ -72,6 +94,10 @@ private:
     enum class Source { RegionOnly, RegionOrFile };
 
     std::optional<std::string> readStore(Source source);
+    std::string regionName();
+    std::optional<std::string> recordedPrivateName() const;
+    bool recordPrivateName();
+    bool folderIsPrivate() const;
     SharedRegion* holdRegion();
     std::int32_t changeRecord(const std::string& codeField, const std::string& word,
                               const std::optional<std::string>& newCodeField);
@@ -82,6 +108,7 @@ private:
     StoreLimits m_limits;
     std::mutex m_mutex;
     std::optional<SharedRegion> m_held;
+    std::string m_heldName;
     std::optional<CodeIndex> m_index;
 };
 

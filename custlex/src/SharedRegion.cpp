@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,14 @@ namespace custlex {
 namespace {
 
 constexpr const char* kBaseName = "/QXT04SELFGBK";
+constexpr std::size_t kRandomBytes = 16;
+// Where glibc keeps POSIX shared memory: the owner of an object that cannot
+// be opened is still visible there.
+constexpr const char* kShmFolder = "/dev/shm";
 
 bool privateToUser(int fd) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    return ::fstat(fd, &st) == 0 && SharedRegion::Owner{st.st_uid, st.st_mode}.ours();
 }
 
 flock wholeFile(short type) {
@@ -71,6 +76,54 @@ std::string SharedRegion::nameFor(const std::filesystem::path& customFile) {
     std::snprintf(name, sizeof name, "%s-%u-%016llx", kBaseName, static_cast<unsigned>(::geteuid()),
                   static_cast<unsigned long long>(hash));
     return name;
+}
+
+std::optional<std::string> SharedRegion::privateName(const std::string& name) {
+    unsigned char random[kRandomBytes];
+    std::size_t done = 0;
+    while (done < sizeof random) {
+        const ssize_t n = ::getrandom(random + done, sizeof random - done, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    std::string result = name + "-";
+    for (const unsigned char byte : random) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", byte);
+        result += hex;
+    }
+    return result;
+}
+
+bool SharedRegion::isPrivateName(std::string_view text, const std::string& name) {
+    if (text.size() != name.size() + 1 + 2 * kRandomBytes || !text.starts_with(name) ||
+        text[name.size()] != '-') {
+        return false;
+    }
+    text.remove_prefix(name.size() + 1);
+    return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool SharedRegion::Owner::ours() const {
+    return uid == ::geteuid() && (mode & 07777) == 0600;
+}
+
+std::optional<SharedRegion::Owner> SharedRegion::owner(const std::string& name) {
+    struct stat st {};
+    if (UniqueFd fd(::shm_open(name.c_str(), O_RDONLY | O_CLOEXEC, 0)); fd) {
+        if (::fstat(fd.get(), &st) == 0) {
+            return Owner{st.st_uid, st.st_mode};
+        }
+    }
+    if (::stat((std::string(kShmFolder) + name).c_str(), &st) == 0) {
+        return Owner{st.st_uid, st.st_mode};
+    }
+    return std::nullopt;
 }
 
 std::optional<SharedRegion> SharedRegion::open(const std::string& name, State* state) {

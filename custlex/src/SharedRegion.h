@@ -11,6 +11,8 @@
 
 #include "UniqueFd.h"
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,13 +25,27 @@ public:
     enum class State { Absent, Live, Stale, Foreign };
 
     // "/QXT04SELFGBK-<uid>-<hash of the store file's path>": one region per
-    // user and custom-word file.
+    // user and custom-word file. Anybody can work this name out, so another
+    // user can take it first (see privateName).
     static std::string nameFor(const std::filesystem::path& customFile);
+    // The name followed by 128 random bits: a name nobody else can predict,
+    // for a store whose usual name another user has taken.
+    static std::optional<std::string> privateName(const std::string& name);
+    // True when text is a private name made from name.
+    static bool isPrivateName(std::string_view text, const std::string& name);
 
     // Opens the region by name when it exists; state tells whether it is held.
-    // Only a Live region is returned. Foreign: the object is not the user's own
-    // or not private to them, and is never used.
+    // Only a Live region is returned. Foreign: the object does not belong to
+    // the user or its mode is not 0600; it is never used.
     static std::optional<SharedRegion> open(const std::string& name, State* state);
+
+    // Who owns an existing object of this name, and its permission bits.
+    struct Owner {
+        uid_t uid;
+        mode_t mode;
+        bool ours() const;
+    };
+    static std::optional<Owner> owner(const std::string& name);
 
     // Creates the region with this content (private to the user) and holds it.
     static std::optional<SharedRegion> create(const std::string& name, std::string_view image);

@@ -43,14 +43,32 @@ bool makeFolders(const std::filesystem::path& folder) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+UniqueFd openRegular(const std::filesystem::path& file, int flags) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    UniqueFd fd(::open(file.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return UniqueFd();
+    }
+    // Regular files ignore O_NONBLOCK today; clear it all the same, so that no
+    // read ever returns EAGAIN on a file system that honours it.
+    const int status = ::fcntl(fd.get(), F_GETFL);
+    if (status == -1 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) == -1) {
+        return UniqueFd();
+    }
+    return fd;
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit) {
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd = openRegular(file, O_RDONLY);
     if (!fd) {
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > limit) {
+    if (::fstat(fd.get(), &st) != 0 || static_cast<std::size_t>(st.st_size) > limit) {
         return std::nullopt;
     }
     // One byte more than the size: a file that grew meanwhile is still read whole.
@@ -112,12 +130,14 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, bo
 
 std::optional<StoreLock> StoreLock::acquire(const std::filesystem::path& file, Mode mode) {
     const std::filesystem::path lockFile = withSuffix(file, ".lock");
-    UniqueFd fd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd fd(
+        ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd && mode == Mode::Shared) {
         // A read-only folder: an existing lock file still serves readers.
-        fd.reset(::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        fd.reset(::open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     }
-    if (!fd) {
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
     const int operation = mode == Mode::Shared      ? LOCK_SH

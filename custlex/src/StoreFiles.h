@@ -13,8 +13,14 @@ namespace custlex::files {
 // Creates the missing folders of path, each private to the user (0700).
 bool makeFolders(const std::filesystem::path& folder);
 
-// The whole content of a file, or nothing when it cannot be read or is
-// larger than limit bytes.
+// Opens an existing regular file (flags: O_RDONLY or O_RDWR, plus O_NOFOLLOW
+// and the like). Anything else (a FIFO, a device, a folder) is refused
+// without waiting: the open itself never blocks, so a FIFO put in a file's
+// place cannot hang a caller that holds the store lock.
+UniqueFd openRegular(const std::filesystem::path& file, int flags);
+
+// The whole content of a regular file, or nothing when it cannot be read or
+// is larger than limit bytes.
 std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t limit);
 
 // Replaces the file's content: writes a temporary file beside it, flushes it

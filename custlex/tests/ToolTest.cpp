@@ -1,14 +1,22 @@
 // The custlex command: UTF-8 in and out, over the user's store.
 #include "CustLexTestPaths.h"
+#include "Lexicon.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace custlex {
@@ -19,12 +27,15 @@ struct ToolRun {
     int status;
 };
 
-ToolRun run(const std::vector<std::string>& args) {
+// Runs the command; its standard error goes to errors when given.
+ToolRun run(const std::vector<std::string>& args, std::string* errors = nullptr) {
     std::string command = CUSTLEX_TOOL_FILE;
     for (const auto& arg : args) {
         command += " '" + arg + "'";
     }
-    command += " 2>/dev/null";
+    const std::filesystem::path errorFile =
+        std::filesystem::temp_directory_path() / ("custlex-tool-" + std::to_string(::getpid()));
+    command += errors ? " 2>'" + errorFile.string() + "'" : std::string(" 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     ToolRun result{"", -1};
     if (!pipe) {
@@ -36,6 +47,10 @@ ToolRun run(const std::vector<std::string>& args) {
     }
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (errors) {
+        *errors = test::readAll(errorFile);
+        std::filesystem::remove(errorFile);
+    }
     return result;
 }
 
@@ -81,6 +96,133 @@ TEST_F(ToolTest, CommandsOverTheStore) {
     // Written where the library and the input method look for it.
     EXPECT_EQ(test::readAll(home.path() / "vmrk" / "2006Jt" / "ZDYGBK.TXT").substr(0, 14),
               "345   " + test::gbk(u"中文") + "\r\n\r\n");
+}
+
+TEST_F(ToolTest, SquattedRegionNameIsWorkedAroundAndReported) {
+    // The store's usual region name, taken first and left open to everybody.
+    const auto paths = StorePaths::forDataHome(home.path(), home.path() / "index");
+    const int fd = ::shm_open(paths.regionName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0666), 0);
+    ASSERT_EQ(::ftruncate(fd, 4096), 0);
+    ::close(fd);
+
+    const std::string uid = std::to_string(::geteuid());
+    const std::string taken = "custlex: note: the shared-memory name " + paths.regionName +
+                              " belongs to you but is open to others (uid " + uid +
+                              ", mode 0666); ";
+    const std::string record = paths.privateNameFile().string();
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+        std::string errors;
+    } steps[] = {
+        {{"list"},
+         "",
+         taken +
+             "the custom words are read from the file, and the next change moves them to "
+             "a private name recorded in " +
+             record + "\n"},
+        {{"add", "12", "中文"},
+         "added\n",
+         taken + "these custom words use the private name recorded in " + record + " instead\n"},
+        {{"exists", "12", "中文"},
+         "yes\n",
+         taken + "these custom words use the private name recorded in " + record + " instead\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.args.front());
+        std::string errors;
+        const ToolRun result = run(step.args, &errors);
+        EXPECT_EQ(result.output, step.output);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(errors, step.errors);
+    }
+    ::shm_unlink(paths.regionName.c_str());
+}
+
+// A child process that adds the codes 2, 3, 4... of one word to a store until
+// the test ends, however it ends; it then leaves the store as a normal exit does.
+class CodeAdder {
+public:
+    CodeAdder(const StorePaths& paths, std::u16string word) {
+        int stop[2];
+        if (::pipe(stop) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            int failures = 0;
+            {
+                Lexicon lexicon(paths, StoreLimits{.durableWrites = false});
+                char byte = 0;
+                for (int code = 2; code < 1000000 && ::read(stop[0], &byte, 1) < 0; ++code) {
+                    const std::string digits = std::to_string(code);
+                    failures +=
+                        lexicon.addWord(std::u16string(digits.begin(), digits.end()), word) == 0
+                            ? 0
+                            : 1;
+                }
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        ::close(stop[0]);
+        m_stop = stop[1];
+    }
+    ~CodeAdder() { finish(); }
+    CodeAdder(const CodeAdder&) = delete;
+    CodeAdder& operator=(const CodeAdder&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // Stops the adder and returns its exit status (0: every add worked).
+    int finish() {
+        if (m_stop >= 0) {
+            ::close(std::exchange(m_stop, -1));
+        }
+        int status = -1;
+        if (m_pid > 0 && ::waitpid(std::exchange(m_pid, -1), &status, 0) > 0) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_stop = -1;
+};
+
+TEST_F(ToolTest, CodeLookupStaysWholeWhileAnotherProcessAddsCodes) {
+    // A large store makes every reading of it slow, so that the adder's
+    // changes often land while a lookup is in progress.
+    const std::string word = test::gbk(u"中文");
+    std::string content = "1     " + word + "\r\n";
+    for (int i = 0; i < 60000; ++i) {
+        content += "9     ab\r\n";
+    }
+    content += "\r\n";
+    const auto paths = StorePaths::forDataHome(home.path(), home.path() / "index");
+    std::filesystem::create_directories(paths.customFile.parent_path());
+    test::writeAll(paths.customFile, content);
+
+    CodeAdder adder(paths, u"中文");
+    ASSERT_TRUE(adder.started());
+    // Every lookup lists the codes 1 to n of one moment, in stored order.
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const ToolRun result = run({"code", "中文"});
+        EXPECT_EQ(result.status, 0);
+        const std::size_t at = result.output.find("custom:");
+        ASSERT_NE(at, std::string::npos) << result.output;
+        std::istringstream codes(result.output.substr(at + 7));
+        int expected = 1;
+        for (std::string code; codes >> code; ++expected) {
+            EXPECT_EQ(code, std::to_string(expected));
+        }
+    }
+    EXPECT_EQ(adder.finish(), 0);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "Lexicon.h"
 #include "TextCodec.h"
 
+#include <suite/Iconv.h>
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -45,13 +49,19 @@ std::optional<std::u16string> wide(const char* utf8) {
     return codec::utf8ToUtf16(utf8);
 }
 
+// Stored words are GBK; a byte that is not becomes "?".
 std::string utf8(std::string_view gbk) {
-    return codec::gbkToUtf8(gbk).value_or(std::string("?"));
+    static suite::Iconv fromGbk(suite::kUtf8, suite::kGbk);
+    return fromGbk.convertLossy(gbk);
 }
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "custlex: %s\n", message.c_str());
     return Failed;
+}
+
+void note(const std::string& message) {
+    std::fprintf(stderr, "custlex: note: %s\n", message.c_str());
 }
 
 class Tool {
@@ -79,6 +89,9 @@ public:
             std::printf("already stored\n");
             return Ok;
         default:
+            if (regionBlocked()) {
+                return Failed; // the notice said why
+            }
             return fail("not added: a code has 1 to 6 digits, a word 1 to 20 characters that "
                         "GBK can write; or " +
                         file() + " cannot be written or is damaged");
@@ -122,14 +135,13 @@ public:
             std::printf("automatic: none\n");
             status = No;
         }
+        // Counted and copied in one reading: another process may be adding
+        // codes for the same word at this moment.
         const auto gbk = codec::utf16ToGbk(word.c_str());
-        const int count = gbk ? m_lexicon.itemCount(*gbk) : 0;
-        if (count > 0) {
-            std::vector<char> codes(static_cast<std::size_t>(count) * 7);
-            const int found = m_lexicon.itemCode(*gbk, codes.data());
+        const auto codes = gbk ? m_lexicon.itemCodes(*gbk) : std::nullopt;
+        if (codes && !codes->empty()) {
             std::string line;
-            for (int i = 0; i < found; ++i) {
-                std::string field(codes.data() + i * 7);
+            for (std::string field : *codes) {
                 field.erase(field.find_last_not_of(' ') + 1);
                 line += " " + field;
             }
@@ -137,6 +149,47 @@ public:
             status = Ok;
         }
         return status;
+    }
+
+    // Tells the user when another user holds the store's usual shared-memory
+    // name, and what the store does about it. True when the store cannot work
+    // around it.
+    bool regionBlocked() {
+        if (m_noticeGiven) {
+            return m_blocked;
+        }
+        m_noticeGiven = true;
+        const auto notice = m_lexicon.regionNotice();
+        if (!notice) {
+            return false;
+        }
+        std::string who = "another user";
+        if (notice->ownerUid) {
+            char detail[64];
+            std::snprintf(detail, sizeof detail, " (uid %u, mode %04o)",
+                          static_cast<unsigned>(*notice->ownerUid),
+                          static_cast<unsigned>(notice->mode));
+            who = *notice->ownerUid == ::geteuid()
+                      ? std::string("you but is open to others") + detail
+                      : who + detail;
+        }
+        const std::string start = "the shared-memory name " + notice->name + " belongs to " + who;
+        const std::string record = m_lexicon.paths().privateNameFile().string();
+        if (notice->privateNameInUse) {
+            note(start + "; these custom words use the private name recorded in " + record +
+                 " instead");
+            return false;
+        }
+        if (notice->folderPrivate) {
+            note(start + "; the custom words are read from the file, and the next change moves " +
+                 "them to a private name recorded in " + record);
+            return false;
+        }
+        fail(start + "; no private name can be recorded in its place, because " +
+             m_lexicon.paths().customFile.parent_path().string() +
+             " is open to other users (it must be yours with mode 0700)");
+        m_blocked = true;
+        return true;
     }
 
 private:
@@ -153,6 +206,8 @@ private:
     }
 
     Lexicon m_lexicon;
+    bool m_noticeGiven = false;
+    bool m_blocked = false;
 };
 
 } // namespace
@@ -175,23 +230,23 @@ int main(int argc, char** argv) {
     const std::size_t n = texts.size();
     try {
         Tool tool;
+        std::optional<int> status;
         if (command == "list" && n == 0) {
-            return tool.list();
+            status = tool.list();
+        } else if (command == "add" && n == 2) {
+            status = tool.add(texts[0], texts[1]);
+        } else if (command == "delete" && n == 2) {
+            status = tool.remove(texts[0], texts[1]);
+        } else if (command == "modify" && n == 3) {
+            status = tool.modify(texts[0], texts[1], texts[2]);
+        } else if (command == "exists" && n == 2) {
+            status = tool.exists(texts[0], texts[1]);
+        } else if (command == "code" && n == 1) {
+            status = tool.code(texts[0]);
         }
-        if (command == "add" && n == 2) {
-            return tool.add(texts[0], texts[1]);
-        }
-        if (command == "delete" && n == 2) {
-            return tool.remove(texts[0], texts[1]);
-        }
-        if (command == "modify" && n == 3) {
-            return tool.modify(texts[0], texts[1], texts[2]);
-        }
-        if (command == "exists" && n == 2) {
-            return tool.exists(texts[0], texts[1]);
-        }
-        if (command == "code" && n == 1) {
-            return tool.code(texts[0]);
+        if (status) {
+            tool.regionBlocked();
+            return *status;
         }
     } catch (const std::exception& error) {
         return fail(error.what());

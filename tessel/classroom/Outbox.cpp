@@ -15,6 +15,11 @@ QString isoText(const QDateTime& when) {
     return when.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// A field of a result row as stored: a missing text is an empty one, never NULL.
+QString field(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 QString Outbox::fileName(const QString& appFolder) {
@@ -62,8 +67,9 @@ bool Outbox::add(OutboxRow& row, QString* error) {
     return m_db.execute(QStringLiteral("INSERT INTO outbox (id, frmName, startTime, userTime, "
                                        "correctness, typeSpeed, validity, storedAt) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {row.id, row.frmName, row.startTime, row.userTime, row.correctness,
-                         row.typeSpeed, row.validity, isoText(row.storedAt)},
+                        {row.id, field(row.frmName), field(row.startTime), field(row.userTime),
+                         field(row.correctness), field(row.typeSpeed), field(row.validity),
+                         isoText(row.storedAt)},
                         error);
 }
 
@@ -105,8 +111,8 @@ std::optional<std::vector<OutboxRow>> Outbox::pending(int limit, QString* error)
 }
 
 int Outbox::pendingCount(QString* error) {
-    auto rs = m_db.query(QStringLiteral("SELECT count(*) FROM outbox WHERE sentAt IS NULL"), {},
-                         error);
+    auto rs =
+        m_db.query(QStringLiteral("SELECT count(*) FROM outbox WHERE sentAt IS NULL"), {}, error);
     if (!rs)
         return -1;
     rs->moveFirst();

@@ -6,65 +6,26 @@
 // separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
 // a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
 // digits (tag "4") as one word instead. Input is UTF-8 unless
-// --encoding gbk is given; output uses the input's encoding (tags are ASCII). --custom also
+// --encoding gbk is given; output uses the input's encoding (tags are ASCII). A UTF-8 byte
+// order mark at the start of an input is skipped; a NUL byte inside a line is read as a blank,
+// so the text after it is segmented too. A folder named as input is refused. --custom also
 // uses the custom words of libCustLex.so. The dictionary folder defaults to
 // <folder of this program>/../share/cleave.
 #include "CustLexBinding.h"
 #include "Engine.h"
 
-#include <iconv.h>
+#include <suite/Iconv.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-/// Converts text between encodings; a character that has no counterpart becomes '?'.
-class Recoder {
-public:
-    Recoder(const char* to, const char* from)
-        : m_cd(iconv_open(to, from)) {}
-    ~Recoder() {
-        if (ok()) {
-            iconv_close(m_cd);
-        }
-    }
-    Recoder(const Recoder&) = delete;
-    Recoder& operator=(const Recoder&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    std::string convert(const std::string& text) {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        std::string buffer(4 * text.size() + 16, '\0');
-        while (inLeft > 0) {
-            char* o = buffer.data();
-            std::size_t outLeft = buffer.size();
-            const std::size_t rc = iconv(m_cd, &in, &inLeft, &o, &outLeft);
-            out.append(buffer.data(), buffer.size() - outLeft);
-            if (rc == static_cast<std::size_t>(-1)) {
-                if (errno == E2BIG) {
-                    continue;
-                }
-                out.push_back('?'); // invalid or unmappable: skip one byte
-                ++in;
-                --inLeft;
-            }
-        }
-        return out;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 std::string defaultDictionary() {
     std::string exe(PATH_MAX, '\0');
@@ -77,8 +38,8 @@ std::string defaultDictionary() {
 }
 
 int usage() {
-    std::cerr
-        << "usage: wordseg [--dict DIR] [--tags] [--encoding utf-8|gbk] [--custom] [FILE...]\n";
+    std::cerr << "usage: wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] "
+                 "[--custom] [FILE...]\n";
     return 2;
 }
 
@@ -132,20 +93,31 @@ int main(int argc, char** argv) {
         engine.setCustomWords(std::move(words));
     }
 
-    Recoder toGbk("CP936", "UTF-8");
-    Recoder fromGbk("UTF-8", "CP936");
-    if (!toGbk.ok() || !fromGbk.ok()) {
+    // A character that has no counterpart becomes '?'.
+    suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
+    suite::Iconv fromGbk(suite::kUtf8, suite::kGbk);
+    if (!toGbk || !fromGbk) {
         std::cerr << "wordseg: iconv lacks CP936\n";
         return 1;
     }
     std::ios::sync_with_stdio(false);
     auto run = [&](std::istream& in) {
         std::string line;
+        bool first = true;
         while (std::getline(in, line)) {
+            if (first && !gbkIn && line.starts_with("\xEF\xBB\xBF")) {
+                line.erase(0, 3); // byte order mark
+            }
+            first = false;
+            // The engine's text ends at a NUL; a NUL inside a line is read as a blank instead,
+            // so that nothing after it is lost (no GBK or UTF-8 character holds a NUL byte).
+            for (char& c : line) {
+                c = c == '\0' ? ' ' : c;
+            }
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            const std::string gbk = gbkIn ? line : toGbk.convert(line);
+            const std::string gbk = gbkIn ? line : toGbk.convertLossy(line);
             const std::string tags = engine.segment(gbk);
             if (tagsOut) {
                 std::cout << tags << '\n';
@@ -166,19 +138,28 @@ int main(int argc, char** argv) {
                 out += w;
                 previousAlnum = alnum;
             }
-            std::cout << (gbkIn ? out : fromGbk.convert(out)) << '\n';
+            std::cout << (gbkIn ? out : fromGbk.convertLossy(out)) << '\n';
         }
     };
     if (files.empty()) {
         run(std::cin);
     }
     for (const std::string& f : files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(f, ec)) {
+            std::cerr << "wordseg: " << f << " is a folder, not a text file\n";
+            return 1;
+        }
         std::ifstream in(f, std::ios::binary);
         if (!in) {
             std::cerr << "wordseg: cannot read " << f << '\n';
             return 1;
         }
         run(in);
+        if (in.bad()) {
+            std::cerr << "wordseg: cannot read " << f << '\n';
+            return 1;
+        }
     }
     return std::cout.good() ? 0 : 1;
 }

@@ -5,12 +5,12 @@
 
 #include "ClassroomHook.h"
 #include "ClassroomSync.h"
-#include "FrmResult.h"
 #include "Outbox.h"
-#include "platform/Recordset.h"
 #include "ResultStore.h"
+#include "ResultWindows.h"
 #include "Scores.h"
 #include "TesselContext.h"
+#include "platform/Recordset.h"
 
 #include <QLabel>
 #include <QSqlDatabase>
@@ -33,16 +33,20 @@ private:
         return admin ? firstValue(*admin, sql) : QVariant(problem.fullText());
     }
 
-    // What the drills do at the end of an exercise, with the window kept
-    // open so its hint can be read.
-    std::unique_ptr<FrmResult> finishExercise(int validity) {
+    // What every exercise does at the end: the run is stored, then the result
+    // window shows it; `whileShown` runs while that window is open, so its
+    // hint can be read.
+    void finishExercise(int validity, const std::function<void(QDialog&)>& whileShown) {
         m_context->exerciseName = QStringLiteral("二字词组训练");
         Scores::ComputeScores(*m_context, validity * 2, validity * 2 + 2, 2.0);
-        auto window = std::make_unique<FrmResult>(*m_context);
-        window->setHandOff(QStringLiteral("2024/05/01  14:23:05"), QStringLiteral("2.0"),
-                           m_context->exerciseName, QStringLiteral("用时2.0分"));
-        window->show();
-        return window;
+        m_context->setModalRunner([&whileShown](QDialog& window) {
+            window.show();
+            whileShown(window);
+            return 0;
+        });
+        ResultWindows results(*m_context);
+        results.markStart();
+        results.finish(nullptr, 2.0, validity * 2 + 2, validity * 2);
     }
 
     int localRows() {
@@ -72,7 +76,8 @@ private Q_SLOTS:
         m_context->appFolder = m_home->path() + QStringLiteral("/data/");
         QDir().mkpath(m_context->appFolder);
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
             db.setDatabaseName(ResultStore::fileName(m_context->appFolder));
             QVERIFY(db.open());
             QSqlQuery(db).exec(QStringLiteral(
@@ -99,30 +104,35 @@ private Q_SLOTS:
 
     void resultReachesTheServer() {
         QVERIFY(joinAs(learnerService(), accountOn(*m_server, m_db, m_class->learners[0])));
-        auto window = finishExercise(20);
-        QCOMPARE(localRows(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(hint(window.get()), QStringLiteral("成绩已送到班级服务器。"), 20000);
-        QCOMPARE(adminValue(QStringLiteral("SELECT learner || ' ' || frm_name || ' ' || correctness || ' ' || "
-                                           "validity FROM tessel_classroom.results")),
+        finishExercise(20, [this](QDialog& window) {
+            QCOMPARE(localRows(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(hint(&window), QStringLiteral("成绩已送到班级服务器。"),
+                                      20000);
+            if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
+                window.grab().save(dir + QStringLiteral("/FrmResult-classroom.png"));
+        });
+        QCOMPARE(adminValue(QStringLiteral(
+                     "SELECT learner || ' ' || frm_name || ' ' || correctness || ' ' || "
+                     "validity FROM tessel_classroom.results")),
                  QVariant(m_class->learners[0].role + QStringLiteral(" 二字词组训练 95% 20")));
         QVERIFY(m_context->dialogs().messages().empty());
-        if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
-            window->grab().save(dir + QStringLiteral("/FrmResult-classroom.png"));
     }
 
     void wrongPasswordKeepsTheLocalResult() {
         ConnectionSettings s = accountOn(*m_server, m_db, m_class->learners[0]);
         s.password = QStringLiteral("wrong");
         QVERIFY(joinAs(learnerService(), s));
-        auto window = finishExercise(20);
-        QCOMPARE(localRows(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(hint(window.get()),
-                                  QStringLiteral("班级服务器拒绝登录：账号或密码不对。请找老师重新领取接入码。"
-                                                 "成绩已保存在本机，以后会自动补送。"),
-                                  20000);
+        finishExercise(20, [this](QDialog& window) {
+            QCOMPARE(localRows(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                hint(&window),
+                QStringLiteral("班级服务器拒绝登录：账号或密码不对。请找老师重新领取接入码。"
+                               "成绩已保存在本机，以后会自动补送。"),
+                20000);
+            if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
+                window.grab().save(dir + QStringLiteral("/FrmResult-classroom-waiting.png"));
+        });
         QVERIFY(m_context->dialogs().messages().empty()); // nothing interrupts the learner
-        if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
-            window->grab().save(dir + QStringLiteral("/FrmResult-classroom-waiting.png"));
         QString error;
         QCOMPARE(Outbox::open(Outbox::fileName(m_context->appFolder), &error)->pendingCount(), 1);
 
@@ -130,15 +140,17 @@ private Q_SLOTS:
         QVERIFY(joinAs(learnerService(), accountOn(*m_server, m_db, m_class->learners[0])));
         ClassroomHook::uploadWaiting(m_context->appFolder);
         QTRY_COMPARE_WITH_TIMEOUT(
-            adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")).toInt(), 1, 20000);
+            adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")).toInt(), 1,
+            20000);
         QTRY_COMPARE_WITH_TIMEOUT(
             Outbox::open(Outbox::fileName(m_context->appFolder), &error)->pendingCount(), 0, 20000);
     }
 
     void withoutAClassNothingChanges() {
-        auto window = finishExercise(20);
+        finishExercise(20, [](QDialog& window) {
+            QVERIFY(!window.findChild<QLabel*>(QStringLiteral("lblClassroom")));
+        });
         QCOMPARE(localRows(), 1);
-        QVERIFY(!window->findChild<QLabel*>(QStringLiteral("lblClassroom")));
         QVERIFY(!QFile::exists(Outbox::fileName(m_context->appFolder)));
     }
 };
