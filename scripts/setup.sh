@@ -19,6 +19,7 @@ packages=(
     dpkg-dev desktop-file-utils appstream x11-utils
     qt6-translations-l10n
     libreoffice-writer-nogui
+    postgresql-15 libqt6sql6-psql libpq-dev openssl
 )
 
 missing=()
