@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #ifndef RESULT_CHILD_PATH
@@ -173,20 +171,15 @@ private Q_SLOTS:
         qint64 waited = 0;
         ResultReporter::Finished run;
         {
-            QSqlDatabase holder =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-            holder.setDatabaseName(results);
-            QVERIFY(holder.open());
-            QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            HeldLock lock(results);
+            QVERIFY(lock.held());
             m_env.answerNext(int(QMessageBox::Ok));
             Scores::ComputeScores(*m_context, 9, 10, 1.0);
             QElapsedTimer clock;
             clock.start();
             run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
             waited = clock.elapsed();
-            holder.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         QVERIFY(!run.stored);
         QVERIFY2(waited < 2500, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));

@@ -6,8 +6,6 @@
 #include "platform/Screen.h"
 
 #include <QLockFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -223,17 +221,12 @@ private Q_SLOTS:
         seedUserCopy(QStringLiteral("resultDB.dat"));
         const QString results = userFile(QStringLiteral("resultDB.dat"));
         {
-            QSqlDatabase holder =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-            holder.setDatabaseName(results);
-            QVERIFY(holder.open());
-            QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            HeldLock lock(results);
+            QVERIFY(lock.held());
             m_env.answerNext(int(QMessageBox::Retry)); // still held: asked again
             m_env.answerNext(int(QMessageBox::Cancel));
             QCOMPARE(runStartup(), Startup::Outcome::Failed);
-            holder.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
         QCOMPARE(m_factoryCalls, 0);
         const auto& messages = m_context->dialogs().messages();
         QCOMPARE(messages.size(), size_t(2));
