@@ -144,13 +144,15 @@ for desktop in "${entries[@]}"; do
     # Bounded by time, not by tries: a loaded machine slows every xwininfo too.
     deadline=$((SECONDS + 90))
     while ((SECONDS < deadline)); do
-        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
-            grep -F "\"$title\": (" | awk '{ print $1 }' | head -1 || true)
-        if [ -n "$window" ] &&
-            DISPLAY=$display xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
-            break
-        fi
-        window=
+        # Qt may also give the title to hidden helper windows: take the one on screen.
+        for candidate in $(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
+            grep -F "\"$title\": (" | awk '{ print $1 }' || true); do
+            if DISPLAY=$display xwininfo -id "$candidate" | grep -q 'Map State: IsViewable'; then
+                window=$candidate
+                break
+            fi
+        done
+        [ -z "$window" ] || break
         kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done

@@ -12,6 +12,7 @@
 # Options: --data-dir DIR  folder holding fcitx5/table and fcitx5/inputmethod
 #          (default: ../share beside this script)
 # Every message is Chinese.
+# shellcheck disable=SC1111 # the Chinese quotation marks in the messages are meant
 set -eu
 
 im=tessel4
