@@ -186,7 +186,10 @@ void Frmplay::build() {
         "#Label1, #Label5 { color: #17406d; background: transparent; }"
         "#LblMark { color: #c0392b; background: rgba(255, 255, 255, 200); "
         "border: 1px solid #9db4cf; border-radius: 10px; }"
-        "#Label3, #Label4 { color: #2a4a70; background: transparent; }"));
+        "#Label3, #Label4 { color: #2a4a70; background: transparent; }"
+        "#fieldRim { background: #1d3352; border: 1px solid #0c1a2c; border-radius: 6px; }"
+        "#columnPanel { background: rgba(238, 244, 250, 236); border: 1px solid #b3c6dc; "
+        "border-radius: 14px; }"));
 
     // The background picture behind everything.
     m_image1 = new QLabel(this);
@@ -194,6 +197,15 @@ void Frmplay::build() {
     at(m_image1, {0, 0, 1000, 700});
     m_image1->setScaledContents(true);
     setBackground();
+
+    // Decoration: a dark rim round the playfield, a panel under the column.
+    m_fieldRim = new QFrame(this);
+    m_fieldRim->setObjectName(QStringLiteral("fieldRim"));
+    at(m_fieldRim, {15, 57, 754, 562});
+    m_fieldRim->hide();
+    auto* column = new QFrame(this);
+    column->setObjectName(QStringLiteral("columnPanel"));
+    at(column, {778, 54, 212, 624});
 
     m_label9 = new QLabel(this);
     m_label9->setObjectName(QStringLiteral("Label9"));
@@ -468,6 +480,7 @@ bool Frmplay::eventFilter(QObject* watched, QEvent* event) {
 void Frmplay::sync() {
     const GameModel& m = *m_model;
     m_picture3->setVisible(m.playfieldVisible());
+    m_fieldRim->setVisible(m.playfieldVisible());
     m_picture3->update();
     m_label6->setVisible(m.instructionsVisible());
     m_shape3->setVisible(m.promptVisible());

@@ -97,6 +97,7 @@ private:
 
     QLabel* m_image1 = nullptr;
     QLabel* m_label9 = nullptr;
+    QFrame* m_fieldRim = nullptr;
     GameField* m_picture3 = nullptr;
     QLabel* m_label6 = nullptr;
     QFrame* m_shape3 = nullptr;
