@@ -1,7 +1,8 @@
 // Starts tessel exactly as the program does and ends as soon as the main
 // window is shown; bench/startup.sh times it.
+#include "DrillForms.h"
 #include "TesselMain.h"
 
 int main(int argc, char* argv[]) {
-    return runTessel(argc, argv, true);
+    return runTessel(argc, argv, registerDrillWindows, true);
 }

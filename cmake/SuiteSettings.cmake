@@ -2,6 +2,9 @@
 add_library(suite_settings INTERFACE)
 target_compile_features(suite_settings INTERFACE cxx_std_20)
 target_compile_options(suite_settings INTERFACE -Wall -Wextra)
+if(SUITE_WERROR)
+    target_compile_options(suite_settings INTERFACE -Werror)
+endif()
 target_compile_definitions(suite_settings INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
@@ -13,6 +16,11 @@ if(SUITE_SANITIZE)
     set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_compile_options(${_san})
     add_link_options(${_san})
+    # Leaks of the system libraries under Qt (fonts, D-Bus) are not ours.
+    set(SUITE_SANITIZER_ENV
+        "ASAN_OPTIONS=detect_leaks=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
 # suite_shared_library(name SOURCES ...): a plain C++ shared library that
@@ -62,10 +70,12 @@ function(suite_add_qt_test name)
     target_link_libraries(${name} PRIVATE suite_settings Qt6::Test ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_BIN_DIR})
     add_test(NAME ${name} COMMAND ${name})
+    set(_env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 QT_IM_MODULE=
+             XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime ${SUITE_SANITIZER_ENV})
     set_tests_properties(${name} PROPERTIES
         LABELS "gui;${ARG_LABELS}"
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QT_IM_MODULE=;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime")
+        ENVIRONMENT "${_env}")
 endfunction()
 
 # suite_add_fuzzer(name SOURCES ... LIBS ... [SECONDS n]): a libFuzzer target,
@@ -96,4 +106,44 @@ function(suite_add_fuzzer name)
     add_test(NAME ${name}
         COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=4096 ${corpus} ${seeds})
     set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+endfunction()
+
+# suite_check_layer(target FORBIDS lib ...): stops the configure step when the
+# target links one of the libraries, directly or through the libraries it
+# links (the logic layers link no widgets).
+function(suite_check_layer target)
+    cmake_parse_arguments(ARG "" "" "FORBIDS" ${ARGN})
+    set(seen "")
+    set(queue ${target})
+    while(queue)
+        list(POP_FRONT queue current)
+        if(current IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        if(current IN_LIST ARG_FORBIDS)
+            message(FATAL_ERROR "${target} must not link ${current}; it does through one of: ${seen}")
+        endif()
+        if(NOT TARGET ${current})
+            continue()
+        endif()
+        get_target_property(imported ${current} IMPORTED)
+        set(libs "")
+        if(NOT imported)
+            get_target_property(direct ${current} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND libs ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND libs ${interface})
+        endif()
+        foreach(lib IN LISTS libs)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+            if(NOT lib MATCHES "^\\$<")
+                list(APPEND queue ${lib})
+            endif()
+        endforeach()
+    endwhile()
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
@@ -15,6 +15,9 @@ packages=(
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
+    dpkg-dev desktop-file-utils appstream x11-utils
+    qt6-translations-l10n
+    libreoffice-writer-nogui
 )
 
 missing=()

@@ -1,13 +1,18 @@
 #include "DrillForms.h"
-#include "ExerciseLauncher.h"
+#include "Frmplay.h"
 #include "TesselMain.h"
 
-int main(int argc, char* argv[])
-{
+#include <QtGlobal>
+
+int main(int argc, char* argv[]) {
+    // Test hook for the smoke test: end as soon as the main window shows.
+    const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
     // Every exercise window the main menu can open.
-    registerDrillWindows([](const QString& smallName, const QString& largeName,
-                            DrillWindowFactory factory) {
-        ExerciseLauncher::registerWindow(smallName, largeName, std::move(factory));
-    });
-    return runTessel(argc, argv);
+    return runTessel(
+        argc, argv,
+        [](TesselWindows& windows) {
+            registerDrillWindows(windows);
+            registerGameWindows(windows);
+        },
+        quitWhenShown);
 }

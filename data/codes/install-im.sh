@@ -3,7 +3,8 @@
 # method) for the current user and adds it to the current input-method group.
 #
 # The table and its inputmethod file go to the user's fcitx5 data folder
-# ($XDG_DATA_HOME/fcitx5, normally ~/.local/share/fcitx5). When fcitx5 is
+# ($XDG_DATA_HOME/fcitx5, normally ~/.local/share/fcitx5), unless they already
+# lie in a system data folder of fcitx5 (an installed package). When fcitx5 is
 # running it is told over D-Bus to reload its input methods and the group is
 # changed through it; otherwise the group profile ($XDG_CONFIG_HOME/fcitx5/
 # profile) is edited, and fcitx5 picks everything up when it starts.
@@ -33,11 +34,32 @@ done
 
 data_home=${FCITX_DATA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/fcitx5}
 config_home=${FCITX_CONFIG_HOME:-${XDG_CONFIG_HOME:-$HOME/.config}/fcitx5}
-mkdir -p "$data_home/table" "$data_home/inputmethod"
-cp "$dict" "$data_home/table/$im.main.dict.new"
-mv -f "$data_home/table/$im.main.dict.new" "$data_home/table/$im.main.dict"
-cp "$conf" "$data_home/inputmethod/$im.conf"
-echo "Installed $im into $data_home"
+
+# Installed by a package: fcitx5 already finds the files in a system data
+# folder (those of XDG_DATA_DIRS, and /usr/share). A copy in the user's folder
+# would hide the package's updates, so an old one is removed instead.
+system_wide=false
+share_real=$(cd "$share" && pwd -P)
+dirs=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}:/usr/share
+old_ifs=$IFS
+IFS=:
+for dir in $dirs; do
+    if [ -n "$dir" ] && [ "$(cd "$dir" 2>/dev/null && pwd -P)" = "$share_real" ]; then
+        system_wide=true
+    fi
+done
+IFS=$old_ifs
+
+if $system_wide; then
+    rm -f "$data_home/table/$im.main.dict" "$data_home/inputmethod/$im.conf"
+    echo "$im is installed for all users in $share_real/fcitx5"
+else
+    mkdir -p "$data_home/table" "$data_home/inputmethod"
+    cp "$dict" "$data_home/table/$im.main.dict.new"
+    mv -f "$data_home/table/$im.main.dict.new" "$data_home/table/$im.main.dict"
+    cp "$conf" "$data_home/inputmethod/$im.conf"
+    echo "Installed $im into $data_home"
+fi
 
 fcitx_running() {
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ] ||

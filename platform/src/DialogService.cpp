@@ -33,9 +33,12 @@ QMessageBox::StandardButton cancelButton(QMessageBox::StandardButtons buttons) {
 
 } // namespace
 
-std::optional<QVariant> DialogService::takeAnswer() {
-    if (m_answers.empty())
+std::optional<QVariant> DialogService::takeAnswer(const QString& dialog) {
+    if (m_answers.empty()) {
+        if (m_unexpected)
+            m_unexpected(dialog);
         return std::nullopt;
+    }
     QVariant answer = m_answers.front();
     m_answers.pop_front();
     return answer;
@@ -48,7 +51,7 @@ QMessageBox::StandardButton DialogService::message(QWidget* parent, const QStrin
     const Message message{text, caption, icon, buttons};
     m_messages.push_back(message);
     if (m_scripted) {
-        const auto answer = takeAnswer();
+        const auto answer = takeAnswer(QStringLiteral("message \"%1\" (%2)").arg(text, caption));
         if (answer && answer->canConvert<int>())
             return static_cast<QMessageBox::StandardButton>(answer->toInt());
         return cancelButton(buttons);
@@ -59,21 +62,25 @@ QMessageBox::StandardButton DialogService::message(QWidget* parent, const QStrin
 QString DialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) {
     if (m_scripted)
-        return takeAnswer().value_or(QVariant()).toString();
+        return takeAnswer(QStringLiteral("open file \"%1\"").arg(caption))
+            .value_or(QVariant())
+            .toString();
     return showFileDialog(parent, false, caption, dir, filter);
 }
 
 QString DialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) {
     if (m_scripted)
-        return takeAnswer().value_or(QVariant()).toString();
+        return takeAnswer(QStringLiteral("save file \"%1\"").arg(caption))
+            .value_or(QVariant())
+            .toString();
     return showFileDialog(parent, true, caption, dir, filter);
 }
 
 std::optional<QColor> DialogService::colour(QWidget* parent, const QColor& initial,
                                             const QString& caption) {
     if (m_scripted) {
-        const auto answer = takeAnswer();
+        const auto answer = takeAnswer(QStringLiteral("colour \"%1\"").arg(caption));
         if (!answer || !answer->canConvert<QColor>())
             return std::nullopt;
         return answer->value<QColor>();
@@ -84,7 +91,7 @@ std::optional<QColor> DialogService::colour(QWidget* parent, const QColor& initi
 std::optional<QString> DialogService::text(QWidget* parent, const QString& caption,
                                            const QString& label, const QString& initial) {
     if (m_scripted) {
-        const auto answer = takeAnswer();
+        const auto answer = takeAnswer(QStringLiteral("text \"%1\"").arg(caption));
         if (!answer || answer->isNull())
             return std::nullopt;
         return answer->toString();

@@ -71,6 +71,36 @@ QByteArray encodeLossy(const QString& text) {
     return toGbk(text, true).value_or(QByteArray());
 }
 
+std::optional<QString> decodeStrict(const QByteArray& bytes) {
+    Iconv cd("UTF-8", "CP936");
+    if (!cd.valid())
+        return std::nullopt;
+    QByteArray out(bytes.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    // Two bytes of GBK never take more than three of UTF-8, so one call
+    // converts everything or stops at a bad sequence.
+    if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+        return std::nullopt;
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return QString::fromUtf8(out);
+}
+
+bool isGb2312(const QString& text) {
+    Iconv cd("GB2312", "UTF-8");
+    if (!cd.valid())
+        return false;
+    QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() + 4, '\0');
+    char* in = utf8.data();
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char* outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    return iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+}
+
 QString decode(const QByteArray& bytes) {
     Iconv cd("UTF-8", "CP936");
     if (!cd.valid())

@@ -1,5 +1,7 @@
 #include "platform/Help.h"
 
+#include "platform/DialogService.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QTextBrowser>
@@ -50,4 +52,24 @@ bool HelpWindow::openBook(const QString& bookFolder) {
     raise();
     activateWindow();
     return true;
+}
+
+bool openHelpBook(DialogService& dialogs, QWidget* owner, const QString& bookFolder,
+                  const QString& caption) {
+    if (!helpBookExists(bookFolder)) {
+        dialogs.message(owner, QStringLiteral("帮助文件不存在或已损坏！"), caption,
+                        DialogService::Icon::Information);
+        return false;
+    }
+    // A window of its own, but owned by the caller: it stays usable above a
+    // modal window and goes when its owner goes.
+    HelpWindow* help =
+        owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!help) {
+        help = new HelpWindow(owner);
+        help->setWindowFlag(Qt::Window);
+        if (!owner)
+            help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return help->openBook(bookFolder);
 }

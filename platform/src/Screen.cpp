@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 std::optional<int> g_widthOverride;
@@ -25,3 +26,12 @@ void setWidthOverride(std::optional<int> width) {
 }
 
 } // namespace Screen
+
+void centreOnScreen(QWidget& window, QPoint offset, ScreenArea area) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect region =
+        area == ScreenArea::Whole ? screen->geometry() : screen->availableGeometry();
+    window.move(region.center() - window.rect().center() + offset);
+}

@@ -154,6 +154,15 @@ private Q_SLOTS:
         QVERIFY(GbkText::isDoubleByteLead(QStringLiteral("，")));
         QVERIFY(!GbkText::isDoubleByteLead(QStringLiteral("a学")));
         QVERIFY(!GbkText::isDoubleByteLead(QString()));
+        QCOMPARE(GbkText::decodeStrict(QByteArray("\xD1\xA7"
+                                                  "a"))
+                     .value(),
+                 QStringLiteral("学a"));
+        QVERIFY(!GbkText::decodeStrict(QByteArray("\xD1\xA7\xC9"))); // truncated
+        QVERIFY(!GbkText::decodeStrict(QByteArray("\xFF\xFF")));
+        QVERIFY(GbkText::isGb2312(QStringLiteral("学生a")));
+        QVERIFY(!GbkText::isGb2312(QStringLiteral("學"))); // GBK, not GB2312
+        QVERIFY(!GbkText::isGb2312(QStringLiteral("😀")));
     }
 
     void seedingKeepsUserFiles() {

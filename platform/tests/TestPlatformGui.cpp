@@ -4,7 +4,9 @@
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 class TestPlatformGui : public QObject {
@@ -70,6 +72,18 @@ private Q_SLOTS:
         Screen::setWidthOverride(std::nullopt);
     }
 
+    void windowsAreCentredOnTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.resize(301, 200);
+        centreOnScreen(window);
+        QCOMPARE(window.geometry().center(), area.center());
+        centreOnScreen(window, QPoint(0, 11));
+        QCOMPARE(window.geometry().center(), area.center() + QPoint(0, 11));
+        centreOnScreen(window, {}, ScreenArea::Whole);
+        QCOMPARE(window.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+    }
+
     void colours() {
         QCOMPARE(Colours::fromBgr(0x00FF8000), QColor(0x00, 0x80, 0xFF));
         QCOMPARE(Colours::toBgr(QColor(0x12, 0x34, 0x56)), 0x00563412u);
@@ -109,6 +123,21 @@ private Q_SLOTS:
         dialogs.setNextAnswer(QColor(Qt::red));
         QCOMPARE(dialogs.colour(nullptr, Qt::black, {}).value(), QColor(Qt::red));
         QVERIFY(!dialogs.text(nullptr, {}, {}));
+
+        // A strict script hears of every dialog it holds no answer for.
+        QStringList unexpected;
+        dialogs.setUnexpectedDialogHandler(
+            [&unexpected](const QString& dialog) { unexpected << dialog; });
+        dialogs.setNextAnswer(int(QMessageBox::Ok));
+        dialogs.message(nullptr, QStringLiteral("好"), QStringLiteral("提示"),
+                        DialogService::Icon::Information);
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(dialogs.message(nullptr, QStringLiteral("又来？"), QStringLiteral("提示"),
+                                 DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No),
+                 QMessageBox::No);
+        QVERIFY(!dialogs.colour(nullptr, Qt::black, QStringLiteral("颜色")));
+        QCOMPARE(unexpected, (QStringList{QStringLiteral("message \"又来？\" (提示)"),
+                                          QStringLiteral("colour \"颜色\"")}));
     }
 };
 

@@ -1,14 +1,11 @@
 #include "CodeBook.h"
 
-#include "platform/GbkText.h"
+#include "ExerciseCatalogue.h"
 
-#include <QDateTime>
+#include "platform/GbkText.h"
 
 #include <algorithm>
 #include <cmath>
-
-SeededRandom::SeededRandom()
-    : m_engine(static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch())) {}
 
 CodeBookTable::CodeBookTable(Recordset rs, QString table)
     : m_rs(std::move(rs))
@@ -79,25 +76,6 @@ int gamePosition(int n, RandomSource& random) {
 
 } // namespace CodeBookDraw
 
-const std::vector<CodeBookInfo>& codeBooks() {
-    static const std::vector<CodeBookInfo> books = {
-        {QStringLiteral("less4"), QStringLiteral("小于四码汉字训练"),
-         QStringLiteral("少于四码汉字")},
-        {QStringLiteral("equal4"), QStringLiteral("四码汉字训练"), QStringLiteral("四码汉字")},
-        {QStringLiteral("more4"), QStringLiteral("进阶汉字训练"), QStringLiteral("进阶汉字")},
-        {QStringLiteral("Zi1jm"), QStringLiteral("字一键简码"), QStringLiteral("字一键简码")},
-        {QStringLiteral("Zi2jm"), QStringLiteral("字二键简码"), QStringLiteral("字二键简码")},
-        {QStringLiteral("Ci1jm"), QStringLiteral("词一键简码"), QStringLiteral("词一键简码")},
-        {QStringLiteral("Ci2jm"), QStringLiteral("词二键简码"), QStringLiteral("词二键简码")},
-        {QStringLiteral("Ci2"), QStringLiteral("二字词组训练"), QStringLiteral("二字词组训练")},
-        {QStringLiteral("Ci3"), QStringLiteral("三字词组训练"), QStringLiteral("三字词组训练")},
-        {QStringLiteral("Ci4"), QStringLiteral("四字词组训练"), QStringLiteral("四字词组训练")},
-        {QStringLiteral("Cid"), QStringLiteral("多字词组训练"), QStringLiteral("多字词组训练")},
-        {QStringLiteral("playziku"), QStringLiteral("小键盘游戏"), QStringLiteral("游戏码本")},
-    };
-    return books;
-}
-
 bool EntryFitsTable(const QString& code, const QString& text, const QString& tableName) {
     // Lengths are counted in characters, as a learner sees them.
     const auto codeLength = code.toUcs4().size();
@@ -146,15 +124,12 @@ std::optional<std::vector<CatalogueEntry>> readCatalogue(const Database& db, QSt
 namespace CodeBookQueries {
 
 std::optional<GridQuery> gridQuery(const QString& displayName) {
-    for (const CodeBookInfo& book : codeBooks()) {
-        if (book.displayName == displayName) {
-            return GridQuery{book.table,
-                             QStringLiteral("SELECT number AS \"序号\", bianma AS \"Tessel编码\", "
-                                            "wenzhi AS \"字或词组\" FROM %1")
-                                 .arg(Database::quotedIdentifier(book.table))};
-        }
-    }
-    return std::nullopt;
+    const QString table = ExerciseCatalogue::bookTable(displayName);
+    if (table.isEmpty())
+        return std::nullopt;
+    return GridQuery{table, QStringLiteral("SELECT number AS \"序号\", bianma AS \"Tessel编码\", "
+                                           "wenzhi AS \"字或词组\" FROM %1")
+                                .arg(Database::quotedIdentifier(table))};
 }
 
 std::optional<int> maxNumber(const Database& db, const QString& table, QString* error) {

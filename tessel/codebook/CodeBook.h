@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Random.h"
-
 #include "platform/Database.h"
+#include "platform/Random.h"
 #include "platform/Recordset.h"
 
 #include <QString>
@@ -56,15 +55,6 @@ int gamePosition(int n, RandomSource& random);
 
 } // namespace CodeBookDraw
 
-// The twelve code books: table name, the exercise that reads it, its display
-// name in the catalogue.
-struct CodeBookInfo {
-    QString table;
-    QString exercise;
-    QString displayName;
-};
-const std::vector<CodeBookInfo>& codeBooks();
-
 // Whether a code and text may be stored in the named table (checked on every
 // new or edited row by the maintenance tools). Table names compare exactly,
 // letter case included; an unknown name accepts every entry that passes the
@@ -82,9 +72,9 @@ std::optional<std::vector<CatalogueEntry>> readCatalogue(const Database& db,
 // The maintenance screens' queries, in their safe form.
 namespace CodeBookQueries {
 
-// The grid's three-column view for a display name (columns 序号, Tessel编码,
-// 字或词组) and the table behind it; nullopt for a name that is not one of the
-// twelve.
+// The grid's three-column view for a code book's display name (columns 序号,
+// Tessel编码, 字或词组) and the table behind it (from the exercise catalogue);
+// nullopt for a name that is not one of the twelve.
 struct GridQuery {
     QString table;
     QString sql;

@@ -3,49 +3,45 @@
 #include "DrillScreens.h"
 #include "TesselContext.h"
 
-namespace {
+Frmcizu2::Frmcizu2(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
-DrillConfig configFor(const char* screen, TesselContext& context, bool smallSet) {
-    const QString form = DrillScreens::formFor(QString::fromLatin1(screen), smallSet);
-    return *DrillScreens::config(form, context.exerciseName);
-}
+Frmcizu3::Frmcizu3(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
-} // namespace
+Frmcizu4::Frmcizu4(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
-Frmcizu2::Frmcizu2(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("Frmcizu2", context, smallSet), context, parent) {}
+Frmcizu5::Frmcizu5(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
-Frmcizu3::Frmcizu3(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("Frmcizu3", context, smallSet), context, parent) {}
+Frmcijm::Frmcijm(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
-Frmcizu4::Frmcizu4(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("Frmcizu4", context, smallSet), context, parent) {}
-
-Frmcizu5::Frmcizu5(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("Frmcizu5", context, smallSet), context, parent) {}
-
-Frmcijm::Frmcijm(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("Frmcijm", context, smallSet), context, parent) {}
-
-frmwubushou::frmwubushou(TesselContext& context, bool smallSet, QWidget* parent)
-    : DrillWindow(configFor("frmwubushou", context, smallSet), context, parent) {}
+frmwubushou::frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
 
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context) {
-    const QString screen = DrillScreens::screenOf(windowName);
-    const bool small = DrillScreens::isSmallSetForm(windowName);
+    const std::optional<DrillConfig> config =
+        DrillScreens::config(windowName, context.exerciseName);
+    if (!config) {
+        if (!DrillScreens::screenOf(windowName).isEmpty())
+            qWarning("%s does not serve the exercise \"%s\"", qPrintable(windowName),
+                     qPrintable(context.exerciseName));
+        return nullptr;
+    }
+    const QString screen = config->screen;
     if (screen == QStringLiteral("Frmcizu2"))
-        return std::make_unique<Frmcizu2>(context, small);
+        return std::make_unique<Frmcizu2>(*config, context);
     if (screen == QStringLiteral("Frmcizu3"))
-        return std::make_unique<Frmcizu3>(context, small);
+        return std::make_unique<Frmcizu3>(*config, context);
     if (screen == QStringLiteral("Frmcizu4"))
-        return std::make_unique<Frmcizu4>(context, small);
+        return std::make_unique<Frmcizu4>(*config, context);
     if (screen == QStringLiteral("Frmcizu5"))
-        return std::make_unique<Frmcizu5>(context, small);
+        return std::make_unique<Frmcizu5>(*config, context);
     if (screen == QStringLiteral("Frmcijm"))
-        return std::make_unique<Frmcijm>(context, small);
-    if (screen == QStringLiteral("frmwubushou"))
-        return std::make_unique<frmwubushou>(context, small);
-    return nullptr;
+        return std::make_unique<Frmcijm>(*config, context);
+    return std::make_unique<frmwubushou>(*config, context);
 }
 
 std::vector<DrillScreenFactory> drillScreenFactories() {
@@ -63,8 +59,7 @@ std::vector<DrillScreenFactory> drillScreenFactories() {
     return factories;
 }
 
-void registerDrillWindows(
-    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add) {
+void registerDrillWindows(TesselWindows& windows) {
     for (auto& screen : drillScreenFactories())
-        add(screen.smallName, screen.largeName, std::move(screen.factory));
+        windows.registerTwins(screen.smallName, screen.largeName, std::move(screen.factory));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrillWindow.h"
+#include "TesselContext.h"
 
 #include <QString>
 
@@ -9,71 +10,66 @@
 #include <utility>
 #include <vector>
 
-class QDialog;
-class TesselContext;
-
 // The six character and phrase drill screens. Each is built for one window
-// set: the plain form (small set) or its larger twin, whose name ends in
-// "800". The exercise comes from the context's ExerciseName.
+// set, the plain form (small set) or its larger twin whose name ends in "800",
+// running one exercise: DrillScreens::config says which.
 
 // Two-character phrases.
 class Frmcizu2 final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu2(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    Frmcizu2(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Three-character phrases.
 class Frmcizu3 final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu3(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    Frmcizu3(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Four-character phrases.
 class Frmcizu4 final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu4(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    Frmcizu4(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Phrases of any length.
 class Frmcizu5 final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu5(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    Frmcizu5(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Phrase short codes ("词一键简码", "词二键简码").
 class Frmcijm final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcijm(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    Frmcijm(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Single characters (five exercises).
 class frmwubushou final : public DrillWindow {
     Q_OBJECT
 public:
-    frmwubushou(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
+    frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Builds a drill window by its form name ("Frmcizu2", "Frmcizu2800", ...,
-// "frmwubushou800") for the context's ExerciseName; nullptr for another name.
+// "frmwubushou800") for the context's ExerciseName; nullptr for another name,
+// and for an exercise the form does not serve.
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context);
 
-// Factories in the shape of the main menu's window registry: one per screen,
+// Factories in the shape of the main menu's window table: one per screen,
 // building the plain form for the small window set and the twin ending in
 // "800" for the large one.
-using DrillWindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool smallSet)>;
 struct DrillScreenFactory {
     QString smallName; // e.g. "Frmcizu2"
     QString largeName; // e.g. "Frmcizu2800"
-    DrillWindowFactory factory;
+    WindowFactory factory;
 };
 std::vector<DrillScreenFactory> drillScreenFactories();
 
-// Registers the six screens through `add(smallName, largeName, factory)`, e.g.
-// with the main menu's ExerciseLauncher::registerWindow.
-void registerDrillWindows(
-    const std::function<void(const QString&, const QString&, DrillWindowFactory)>& add);
+// Registers the six screens in the main menu's window table.
+void registerDrillWindows(TesselWindows& windows);

@@ -1,7 +1,7 @@
 #include "DrillModel.h"
 
-#include "DrillResults.h"
-#include "TesselContext.h"
+#include "DrillOwner.h"
+#include "TesselState.h"
 
 #include <cmath>
 
@@ -22,10 +22,10 @@ QString twoDigits(int value) {
 
 } // namespace
 
-DrillModel::DrillModel(DrillConfig config, TesselContext& context, DrillResults& results)
+DrillModel::DrillModel(DrillConfig config, TesselState& state, DrillOwner& owner)
     : m_config(std::move(config))
-    , m_context(context)
-    , m_results(results) {
+    , m_program(state)
+    , m_owner(owner) {
     m_slots.resize(size_t(m_config.slotCount));
     for (Slot& s : m_slots)
         s.visible = !m_config.slotsHiddenUntilFirstPage;
@@ -36,7 +36,7 @@ DrillModel::~DrillModel() = default;
 
 DrillModel::LoadResult DrillModel::load() {
     m_status[0] = m_config.welcome;
-    m_table = CodeBookTable::open(m_context.codeBookDb, m_config.table);
+    m_table = CodeBookTable::open(m_program.codeBookDb, m_config.table);
     if (!m_table) {
         m_recordCount = 0;
         return m_config.toleratesErrors ? LoadResult::Ok : LoadResult::DatabaseError;
@@ -128,13 +128,13 @@ void DrillModel::start() {
 
     setTimer(true);
     m_state = State::Running;
-    m_context.ActivateImeLayout();
+    m_program.ActivateImeLayout();
     if (!m_slots.empty())
         m_slots[0].enabled = true;
     requestFocus(0);
     m_currentSlot = 0;
 
-    m_results.markStart();
+    m_owner.markStart();
 }
 
 std::vector<int> DrillModel::drawPositions() {
@@ -143,17 +143,17 @@ std::vector<int> DrillModel::drawPositions() {
     std::vector<int> positions;
     if (n <= 0)
         return positions;
-    if (auto page = CodeBookDraw::distinctPositions(n, k, m_context.random()))
+    if (auto page = CodeBookDraw::distinctPositions(n, k, m_program.random()))
         return *page;
     // A table too small for a page of different targets: as many different
     // ones as it has, then repeats drawn the same way.
     const int distinct = std::min(k, CodeBookDraw::distinctCapacity(n));
     if (distinct > 0) {
-        if (auto some = CodeBookDraw::distinctPositions(n, distinct, m_context.random()))
+        if (auto some = CodeBookDraw::distinctPositions(n, distinct, m_program.random()))
             positions = *some;
     }
     while (int(positions.size()) < k)
-        positions.push_back(int(std::floor(double(n - 1) * m_context.random().next())));
+        positions.push_back(int(std::floor(double(n - 1) * m_program.random().next())));
     return positions;
 }
 
@@ -259,7 +259,7 @@ void DrillModel::tick() {
     --m_remainingSeconds;
     m_status[3] = twoDigits(m_remainingMinutes) + QLatin1Char(':') + twoDigits(m_remainingSeconds);
     if (m_remainingMinutes == 0 && m_remainingSeconds == 0) {
-        m_context.sounds().play(m_config.endSound);
+        m_owner.playSound(m_config.endSound);
         end();
     }
 }
@@ -285,13 +285,13 @@ QString DrillModel::command3Caption() const {
 void DrillModel::end() {
     if (m_state != State::Running)
         return;
-    m_context.ActivateUsLayout();
+    m_program.ActivateUsLayout();
     setTimer(false);
     if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
         // Single precision, as the result has always been computed.
         const float elapsed =
             float(m_timeLimit - m_remainingMinutes - 1) + float(60 - m_remainingSeconds) / 60.0f;
-        m_results.finish(m_correctChars, m_totalChars, double(elapsed));
+        m_owner.finish(m_correctChars, m_totalChars, double(elapsed));
     }
     reset();
 }
@@ -315,15 +315,12 @@ void DrillModel::reset() {
 }
 
 void DrillModel::exitPressed() {
-    m_context.ActivateUsLayout();
+    m_program.ActivateUsLayout();
 }
 
 bool DrillModel::closeRequested() {
     if (m_state != State::Idle && m_totalChars > 0) {
-        const auto answer = m_context.dialogs().message(
-            m_dialogParent, DrillScreens::exitQuestion(), m_config.exerciseName,
-            DialogService::Icon::Question, QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        if (!m_owner.confirmExit()) {
             if (m_config.focusBackAfterNo && m_state == State::Running)
                 requestFocus(m_currentSlot);
             return false;
@@ -331,12 +328,12 @@ bool DrillModel::closeRequested() {
     }
     setTimer(false);
     m_table.reset();
-    m_context.ActivateUsLayout();
+    m_program.ActivateUsLayout();
     return true;
 }
 
 void DrillModel::showHistory() {
-    m_results.showHistory();
+    m_owner.showHistory();
 }
 
 void DrillModel::resized() {

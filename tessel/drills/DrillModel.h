@@ -10,9 +10,8 @@
 #include <optional>
 #include <vector>
 
-class DrillResults;
-class QWidget;
-class TesselContext;
+class DrillOwner;
+class TesselState;
 
 // One drill run on one screen: the page of targets, judging, the F2 hint, the
 // countdown counted in ticks, pause, end, the hand-off of the scores and the
@@ -39,15 +38,13 @@ public:
         DatabaseError,
     };
 
-    DrillModel(DrillConfig config, TesselContext& context, DrillResults& results);
+    DrillModel(DrillConfig config, TesselState& state, DrillOwner& owner);
     ~DrillModel();
 
     const DrillConfig& config() const { return m_config; }
 
     // Load: texts, the table opened and counted.
     LoadResult load();
-    // Where message boxes are parented.
-    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
 
     // --- time box ---------------------------------------------------------
     // Whether a typed character may enter the time box (digits, ".", backspace).
@@ -79,8 +76,8 @@ public:
     void end();
     // Command4: back to the US layout; the window then closes (closeRequested).
     void exitPressed();
-    // Closing: asks the exit question when a run has judged something.
-    // true when the window may close (the record set is then released and the
+    // Closing: asks the owner the exit question when a run has judged
+    // something. true when the window may close (the record set is then released and the
     // keyboard switched back).
     bool closeRequested();
     void showHistory();
@@ -132,9 +129,8 @@ private:
     std::vector<int> drawPositions();
 
     DrillConfig m_config;
-    TesselContext& m_context;
-    DrillResults& m_results;
-    QWidget* m_dialogParent = nullptr;
+    TesselState& m_program;
+    DrillOwner& m_owner;
     std::optional<CodeBookTable> m_table;
 
     State m_state = State::Idle;

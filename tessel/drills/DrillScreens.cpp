@@ -1,24 +1,24 @@
 #include "DrillScreens.h"
 
+#include "ExerciseCatalogue.h"
+
 #include <vector>
 
 namespace {
 
-struct Exercise {
+// The texts of each exercise; its screen, table and icon come from the
+// exercise catalogue.
+struct ExerciseTexts {
     QString name;
-    QString screen;
-    QString table;
-    int icon;
     QString welcome;
     QString plainInstruction;
     QString largeInstruction; // empty: the larger form shows the plain text
 };
 
-// Exercise name, screen, table, icon, welcome text, instruction texts.
-const std::vector<Exercise>& exercises() {
-    static const std::vector<Exercise> table{
-        {QStringLiteral("二字词组训练"), QStringLiteral("Frmcizu2"), QStringLiteral("Ci2"), 115,
-         QStringLiteral("欢迎你开始二字词组训练"),
+// Exercise name, welcome text, instruction texts.
+const std::vector<ExerciseTexts>& exerciseTexts() {
+    static const std::vector<ExerciseTexts> table{
+        {QStringLiteral("二字词组训练"), QStringLiteral("欢迎你开始二字词组训练"),
          QStringLiteral("   "
                         "本课主要训练二字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "结果正确，则光标会自动跳到下一个词组处；如果输入的结果错误，则当前词组的背"
@@ -29,8 +29,7 @@ const std::vector<Exercise>& exercises() {
                         "词组正确，光标会自动跳到下一个词组处；如果输入的词组错误，当前词组的背景色"
                         "变成红色，光标自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可"
                         "以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("三字词组训练"), QStringLiteral("Frmcizu3"), QStringLiteral("Ci3"), 116,
-         QStringLiteral("欢迎你开始三字词组训练"),
+        {QStringLiteral("三字词组训练"), QStringLiteral("欢迎你开始三字词组训练"),
          QStringLiteral("   "
                         "本课主要训练三字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "结果正确，则光标会自动跳到下一个词组处；如果输入的词组错误，则当前词组的背"
@@ -42,8 +41,7 @@ const std::vector<Exercise>& exercises() {
              "本课主要训练三字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确，"
              "光标会自动跳到下一个词组处，否则，则当前词组的背景色变成红色，光标自动跳到下一个词组"
              "处。 当用户按下F2后，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("四字词组训练"), QStringLiteral("Frmcizu4"), QStringLiteral("Ci4"), 117,
-         QStringLiteral("欢迎你开始四字词组训练"),
+        {QStringLiteral("四字词组训练"), QStringLiteral("欢迎你开始四字词组训练"),
          QStringLiteral("   "
                         "本课主要训练四字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "词组正确，则光标会自动跳到下一个词组处；如果输入的词组错误，则当前词组的背"
@@ -53,8 +51,7 @@ const std::vector<Exercise>& exercises() {
                         "本课主要训练四字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入正"
                         "确，光标自动跳到下一个词组，否则，则当前词组的背景色变成红色，光标自动跳到"
                         "下一个词组。 当用户按下F2，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("多字词组训练"), QStringLiteral("Frmcizu5"), QStringLiteral("Cid"), 118,
-         QStringLiteral("欢迎你开始多字词组训练"),
+        {QStringLiteral("多字词组训练"), QStringLiteral("欢迎你开始多字词组训练"),
          QStringLiteral("    "
                         "本课主要训练多字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入的"
                         "词组正确，则光标会自动跳到下一个词组处；否则，当前词组的背景色变成红色，光"
@@ -64,8 +61,7 @@ const std::vector<Exercise>& exercises() {
                         "本课主要训练多字词组。进入训练界面后，系统自动打开Tessel输入法。如果输入正"
                         "确，光标自动跳到下一个词组，否则，则当前词组的背景色变成红色，光标跳到下一"
                         "个词组。 当用户按下F2，在文字框和状态栏显示当前词组的Tessel码。")},
-        {QStringLiteral("词一键简码"), QStringLiteral("Frmcijm"), QStringLiteral("Ci1jm"), 111,
-         QStringLiteral("欢迎你开始词一键简码训练"),
+        {QStringLiteral("词一键简码"), QStringLiteral("欢迎你开始词一键简码训练"),
          QStringLiteral(
              "    "
              "本课主要训练词一键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确"
@@ -73,8 +69,7 @@ const std::vector<Exercise>& exercises() {
              "会自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可以按F2获得提示。当用户"
              "按下F2后，在文字框和状态栏将显示其Tessel码。"),
          QString()},
-        {QStringLiteral("词二键简码"), QStringLiteral("Frmcijm"), QStringLiteral("ci2jm"), 110,
-         QStringLiteral("欢迎你开始词二键简码训练"),
+        {QStringLiteral("词二键简码"), QStringLiteral("欢迎你开始词二键简码训练"),
          QStringLiteral(
              "    "
              "本课主要训练词二键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入的词组正确"
@@ -82,24 +77,21 @@ const std::vector<Exercise>& exercises() {
              "会自动跳到下一个词组处。如果用户不清楚当前词组的Tessel码，则可以按F2获得提示。当用户"
              "按下F2后，在文字框和状态栏将显示其Tessel码。"),
          QString()},
-        {QStringLiteral("小于四码汉字训练"), QStringLiteral("frmwubushou"), QStringLiteral("less4"),
-         112, QStringLiteral("欢迎你开始小于四码汉字训练"),
+        {QStringLiteral("小于四码汉字训练"), QStringLiteral("欢迎你开始小于四码汉字训练"),
          QStringLiteral("    "
                         "本课主要训练小于四码汉字的输入。进入训练界面后，系统自动打开Tessel输入法。"
                         "如果输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉"
                         "字的背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tess"
                         "el码，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。"),
          QString()},
-        {QStringLiteral("四码汉字训练"), QStringLiteral("frmwubushou"), QStringLiteral("equal4"),
-         112, QStringLiteral("欢迎你开始四码汉字训练"),
+        {QStringLiteral("四码汉字训练"), QStringLiteral("欢迎你开始四码汉字训练"),
          QStringLiteral("    "
                         "本课主要训练四码汉字的输入。进入训练界面后，系统自动打开Tessel输入法。如果"
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的"
                         "背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码"
                         "，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。"),
          QString()},
-        {QStringLiteral("进阶汉字训练"), QStringLiteral("frmwubushou"), QStringLiteral("more4"),
-         112, QStringLiteral("欢迎你开始进阶汉字训练"),
+        {QStringLiteral("进阶汉字训练"), QStringLiteral("欢迎你开始进阶汉字训练"),
          QStringLiteral("    "
                         "本课主要训练进阶汉字的输入。进入训练界面后，系统自动打开Tessel输入法。如果"
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误则当前汉字的"
@@ -110,8 +102,7 @@ const std::vector<Exercise>& exercises() {
                         "输入的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的"
                         "背景色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码"
                         "，可以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("字一键简码"), QStringLiteral("frmwubushou"), QStringLiteral("Zi1jm"), 109,
-         QStringLiteral("欢迎你开始字一键简码训练"),
+        {QStringLiteral("字一键简码"), QStringLiteral("欢迎你开始字一键简码训练"),
          QStringLiteral("    "
                         "本课主要训练字一键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入"
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"
@@ -122,8 +113,7 @@ const std::vector<Exercise>& exercises() {
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"
                         "色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码，可"
                         "以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。")},
-        {QStringLiteral("字二键简码"), QStringLiteral("frmwubushou"), QStringLiteral("Zi2jm"), 113,
-         QStringLiteral("欢迎你开始字二键简码训练"),
+        {QStringLiteral("字二键简码"), QStringLiteral("欢迎你开始字二键简码训练"),
          QStringLiteral("    "
                         "本课主要训练字二键简码。进入训练界面后，系统自动打开Tessel输入法。如果输入"
                         "的汉字正确，光标会自动跳到下一个汉字处；如果输入的汉字错误，当前汉字的背景"
@@ -170,6 +160,13 @@ const Screen* findScreen(const QString& name) {
     return nullptr;
 }
 
+const ExerciseTexts* findTexts(const QString& name) {
+    for (const ExerciseTexts& t : exerciseTexts())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
 const QString kLargeSuffix = QStringLiteral("800");
 
 } // namespace
@@ -203,16 +200,16 @@ QString formFor(const QString& screen, bool smallSet) {
 }
 
 QString screenForExercise(const QString& exerciseName) {
-    for (const Exercise& e : exercises())
-        if (e.name == exerciseName)
-            return e.screen;
-    return QString();
+    const ExerciseCatalogue::Exercise* exercise = ExerciseCatalogue::find(exerciseName);
+    return exercise && findScreen(exercise->smallForm) ? exercise->smallForm : QString();
 }
 
 QStringList exerciseNames() {
     QStringList names;
-    for (const Exercise& e : exercises())
-        names << e.name;
+    for (const ExerciseCatalogue::Exercise& e : ExerciseCatalogue::exercises()) {
+        if (findScreen(e.smallForm))
+            names << e.name;
+    }
     return names;
 }
 
@@ -223,17 +220,12 @@ std::optional<DrillConfig> config(const QString& formName, const QString& exerci
         return std::nullopt;
     const bool small = isSmallSetForm(formName);
 
-    const Exercise* exercise = nullptr;
-    for (const Exercise& e : exercises()) {
-        if (e.screen != screenName)
-            continue;
-        if (!exercise)
-            exercise = &e;
-        if (e.name == exerciseName) {
-            exercise = &e;
-            break;
-        }
-    }
+    const ExerciseCatalogue::Exercise* exercise = ExerciseCatalogue::find(exerciseName);
+    if (!exercise || exercise->smallForm != screenName)
+        return std::nullopt;
+    const ExerciseTexts* texts = findTexts(exerciseName);
+    if (!texts)
+        return std::nullopt;
 
     DrillConfig c;
     c.formName = formName;
@@ -246,9 +238,9 @@ std::optional<DrillConfig> config(const QString& formName, const QString& exerci
         screenName == QStringLiteral("Frmcizu2") ? QStringLiteral("二字词组训练") : exerciseName;
     c.table = exercise->table;
     c.icon = exercise->icon;
-    c.welcome = exercise->welcome;
-    c.instruction = !small && !exercise->largeInstruction.isEmpty() ? exercise->largeInstruction
-                                                                    : exercise->plainInstruction;
+    c.welcome = texts->welcome;
+    c.instruction = !small && !texts->largeInstruction.isEmpty() ? texts->largeInstruction
+                                                                 : texts->plainInstruction;
 
     c.slotCount = small ? screen->slotsSmall : screen->slotsLarge;
     c.rows = small ? screen->rowsSmall : screen->rowsLarge;

@@ -75,12 +75,11 @@ QString formFor(const QString& screen, bool smallSet);
 // The screen that serves an exercise, or empty when no drill of this kind does.
 QString screenForExercise(const QString& exerciseName);
 
-// Every exercise the character and phrase drills serve, in menu order.
+// Every exercise the character and phrase drills serve, in the catalogue's order.
 QStringList exerciseNames();
 
-// The configuration of a form running an exercise. An exercise that the screen
-// does not serve falls back to the screen's first exercise (the caption still
-// shows the name it was opened with). nullopt for an unknown form.
+// The configuration of a form running an exercise; nullopt for an unknown
+// form, and for an exercise the form's screen does not serve.
 std::optional<DrillConfig> config(const QString& formName, const QString& exerciseName);
 
 // Status panel 1 when a time box holds a value outside 1 to 60.

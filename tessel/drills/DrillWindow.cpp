@@ -1,10 +1,11 @@
 #include "DrillWindow.h"
 
 #include "DrillLook.h"
-#include "DrillResults.h"
+#include "Scores.h"
 #include "TesselContext.h"
 
 #include "platform/Colours.h"
+#include "platform/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -91,12 +91,12 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     : QDialog(parent)
     , m_config(config)
     , m_context(context)
-    , m_results(std::make_unique<ReportedDrillResults>(context, this)) {
+    , m_results(context) {
     setObjectName(m_config.formName);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    m_model = std::make_unique<DrillModel>(m_config, m_context, *m_results);
-    m_model->setDialogParent(this);
+    DrillOwner& owner = *this;
+    m_model = std::make_unique<DrillModel>(m_config, m_context, owner);
 
     // Load.
     buildFrame();
@@ -108,8 +108,7 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     resize(design);
     m_layout.save(this);
     m_layoutSaved = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 
     m_label6->setText(m_model->instruction());
     m_icon = QIcon(QStringLiteral(":/tessel/icons/%1.ico").arg(m_config.icon));
@@ -465,6 +464,32 @@ void DrillWindow::fitTarget(QLabel* label) {
     }
     if (label->font().pointSizeF() != points)
         label->setFont(f);
+}
+
+// --- what the model asks --------------------------------------------------
+
+void DrillWindow::markStart() {
+    m_results.markStart();
+}
+
+void DrillWindow::finish(int correct, int total, double minutes) {
+    Scores::ComputeScores(m_context, correct, total, minutes);
+    // The drills write every count of the summary line with a blank before it.
+    m_results.finish(this, minutes, total, correct, true);
+}
+
+void DrillWindow::showHistory() {
+    m_results.showHistory(this);
+}
+
+bool DrillWindow::confirmExit() {
+    return m_context.dialogs().message(this, DrillScreens::exitQuestion(), m_config.exerciseName,
+                                       DialogService::Icon::Question,
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void DrillWindow::playSound(const QString& name) {
+    m_context.sounds().play(name);
 }
 
 // --- events --------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DrillModel.h"
+#include "DrillOwner.h"
 #include "DrillScreens.h"
+#include "ResultWindows.h"
 
 #include "platform/ControlLayout.h"
 
@@ -12,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class DrillResults;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -25,8 +26,10 @@ class TesselContext;
 // slots (Label3_i over Text1_i) on Picture1, the instruction panel Picture3
 // with the time box, the buttons, the accuracy labels, the status bar and the
 // countdown timer Timer1. Every control carries its own name as object name.
-// The window forwards its events to a DrillModel and shows the model's state.
-class DrillWindow : public QDialog {
+// The window forwards its events to a DrillModel and shows the model's state;
+// it answers what the model asks of its owner (scores and result windows, the
+// exit question, sounds).
+class DrillWindow : public QDialog, private DrillOwner {
     Q_OBJECT
 public:
     DrillWindow(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
@@ -49,6 +52,13 @@ protected:
     void reject() override;
 
 private:
+    // DrillOwner
+    void markStart() override;
+    void finish(int correct, int total, double minutes) override;
+    void showHistory() override;
+    bool confirmExit() override;
+    void playSound(const QString& name) override;
+
     void buildFrame();
     void buildSlots();
     void applyButtonPictures();
@@ -71,7 +81,7 @@ private:
 
     const DrillConfig m_config;
     TesselContext& m_context;
-    std::unique_ptr<DrillResults> m_results;
+    ResultWindows m_results;
     std::unique_ptr<DrillModel> m_model;
     bool m_loadFailed = false;
 

@@ -6,17 +6,16 @@
 #include "TesselContext.h"
 
 #include "platform/KeyboardFilters.h"
+#include "platform/Screen.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -100,8 +99,7 @@ Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smal
     m_layout.save(this);
     m_layoutSaved = true;
     setMinimumSize(designSize(smallSet) * 3 / 4);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 
     setWindowTitle(exercise.name);
     setWindowIcon(QIcon(QStringLiteral(":/tessel/icons/%1.ico").arg(exercise.icon)));
@@ -505,12 +503,9 @@ void Frmplay::placePrompt() {
     m_label2->setGeometry(left, 2, std::min(width, m_shape3->width()), height);
 }
 
-void registerGameWindows(
-    const std::function<void(const QString&, const QString&,
-                             std::function<std::unique_ptr<QDialog>(TesselContext&, bool)>)>&
-        add) {
-    add(Frmplay::formName(true), Frmplay::formName(false),
-        [](TesselContext& context, bool smallSet) -> std::unique_ptr<QDialog> {
-            return Frmplay::create(context, smallSet);
-        });
+void registerGameWindows(TesselWindows& windows) {
+    windows.registerTwins(Frmplay::formName(true), Frmplay::formName(false),
+                          [](TesselContext& context, bool smallSet) -> std::unique_ptr<QDialog> {
+                              return Frmplay::create(context, smallSet);
+                          });
 }

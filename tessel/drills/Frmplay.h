@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameModel.h"
+#include "TesselContext.h"
 
 #include "platform/ControlLayout.h"
 #include "platform/StepTimer.h"
@@ -19,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
-class TesselContext;
 
 // The game screen for "小键盘游戏" and "游戏测试": Frmplay1000 in the large
 // window set, Frmplay800 in the small one (the object name is the form's).
@@ -124,9 +124,5 @@ private:
     int m_promptDesignWidth = 0;
 };
 
-// Registers Frmplay800 / Frmplay1000 through `add(smallName, largeName,
-// factory)`, e.g. with the main menu's ExerciseLauncher::registerWindow.
-void registerGameWindows(
-    const std::function<void(const QString&, const QString&,
-                             std::function<std::unique_ptr<QDialog>(TesselContext&, bool)>)>&
-        add);
+// Registers Frmplay800 / Frmplay1000 in the main menu's window table.
+void registerGameWindows(TesselWindows& windows);

@@ -1,5 +1,7 @@
 #include "GameModel.h"
 
+#include "ExerciseCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,12 +22,16 @@ int whole(double value) {
 } // namespace
 
 std::optional<GameExercise> GameExercise::forName(const QString& exerciseName) {
+    const ExerciseCatalogue::Exercise* entry = ExerciseCatalogue::find(exerciseName);
+    if (!entry || entry->smallForm != QStringLiteral("Frmplay800"))
+        return std::nullopt;
     if (exerciseName == QStringLiteral("小键盘游戏")) {
         return GameExercise{
             exerciseName,
+            entry->table,
+            entry->icon,
             true,
             15,
-            103,
             QStringLiteral("欢迎进入小键盘游戏！"),
             instructionText(QStringLiteral(
                 "     本游戏用于帮助用户趣味地练习小键盘。在游戏中会有许多数字从上方落下。"
@@ -37,9 +43,10 @@ std::optional<GameExercise> GameExercise::forName(const QString& exerciseName) {
     if (exerciseName == QStringLiteral("游戏测试")) {
         return GameExercise{
             exerciseName,
+            entry->table,
+            entry->icon,
             false,
             18,
-            125,
             QStringLiteral("欢迎进入游戏测试！"),
             instructionText(QStringLiteral(
                 "     本游戏用于帮助用户练习Tessel输入法。在游戏中会有许多汉字或词组从上方落下。"
@@ -73,7 +80,7 @@ void GameModel::setPromptTrack(int frameWidth, int promptWidth) {
 }
 
 bool GameModel::load(const Database& codeBook, QString* error) {
-    m_table = CodeBookTable::open(codeBook, GameExercise::table(), error);
+    m_table = CodeBookTable::open(codeBook, m_exercise.table, error);
     if (!m_table)
         return false;
     m_recordCount = m_table->count();

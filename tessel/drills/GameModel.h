@@ -17,18 +17,18 @@
 // is typed with their codes.
 struct GameExercise {
     QString name;         // ExerciseName, the caption and the score box's title
+    QString table;        // the code-book table the items come from
+    int icon;             // window icon resource
     bool showsCodes;      // falling items show bianma (else wenzhi)
     int itemPoints;       // font size of the falling items
-    int icon;             // window icon resource
     QString greeting;     // Label9
     QString instructions; // Label6
     QString exitQuestion; // asked when leaving a running game
     QString exitTitle;
 
-    // nullopt for a name the game screen does not serve.
+    // An exercise of the catalogue that the game screen serves, with its
+    // table and icon from there; nullopt for any other name.
     static std::optional<GameExercise> forName(const QString& exerciseName);
-    // The table the items come from.
-    static QString table() { return QStringLiteral("playziku"); }
 };
 
 // What a game asks of the window that shows it: the switch to the US layout

@@ -1,62 +1,43 @@
 #pragma once
 
+#include "ExerciseCatalogue.h"
+
 #include <QString>
 
 #include <functional>
-#include <memory>
 
-class QDialog;
 class QWidget;
 class TesselContext;
 
-// One exercise as the main window launches it: the name it stores in
-// ExerciseName (empty: ExerciseName stays as it is) and the window it opens in
-// the small and in the large window set.
-struct Exercise {
-    QString name;
-    QString smallWindow;
-    QString largeWindow;
-};
-
-// Opens exercise and tool windows by their window names through one table,
-// filled in by the code that provides the windows:
+// Opens exercise and tool windows by their window names through the context's
+// window table (TesselContext::windows()), filled in by the code that provides
+// the windows:
 //
-//   ExerciseLauncher::registerWindow(QStringLiteral("Frmcizu2"),
-//                                    QStringLiteral("Frmcizu2800"), factory);
+//   context.windows().registerTwins(QStringLiteral("Frmcizu2"),
+//                                   QStringLiteral("Frmcizu2800"), factory);
 //
 // The factory builds the window of the requested set; the launcher shows it
 // modally above the main window through TesselContext::runModal. A window
 // nobody has registered yet is reported as not available, never faked.
 class ExerciseLauncher {
 public:
-    using WindowFactory = std::function<std::unique_ptr<QDialog>(TesselContext&, bool smallSet)>;
-
-    // Registers the twin windows of one exercise (small set, large set).
-    // A later registration of the same name replaces the earlier one.
-    static void registerWindow(const QString& smallName, const QString& largeName,
-                               WindowFactory factory);
-    // Registers a window that exists in one design only (the maintenance tools).
-    static void registerWindow(const QString& name, WindowFactory factory);
-    static bool isRegistered(const QString& windowName);
-    // Test hook: forget every registration.
-    static void clearRegistry();
-
     explicit ExerciseLauncher(TesselContext& context);
 
     // The window that `exercise` opens on the current screen (the screen width
     // is asked afresh every time).
-    static QString windowFor(const Exercise& exercise);
-    bool isAvailable(const Exercise& exercise) const;
+    static QString windowFor(const ExerciseCatalogue::Exercise& exercise);
+    bool isAvailable(const ExerciseCatalogue::Exercise& exercise) const;
 
     // Forces NumLock on (before launching from the picture items and the
     // character-training menu). Test hook: replace the switch to observe it.
     void turnNumLockOn();
     void setNumLockSwitch(std::function<bool()> numLockSwitch);
 
-    // Stores the exercise name (when it has one), builds the window of the
-    // current window set and shows it modally, owned by `owner`; returns once
-    // it is closed. False (and nothing changed) when the window does not exist.
-    bool launch(const Exercise& exercise, QWidget* owner);
+    // Stores the exercise name (unless the exercise keeps the current one),
+    // builds the window of the current window set and shows it modally, owned
+    // by `owner`; returns once it is closed. False (and nothing changed) when
+    // the window does not exist.
+    bool launch(const ExerciseCatalogue::Exercise& exercise, QWidget* owner);
     // Shows a one-design window (tool, About box) modally; false when missing.
     bool openWindow(const QString& windowName, QWidget* owner);
 

@@ -1,17 +1,15 @@
 #include "FrmResult.h"
 
 #include "ResultStore.h"
-#include "Scores.h"
-#include "TesselContext.h"
 
-#include <QGuiApplication>
+#include "platform/Screen.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,10 +34,9 @@ QPixmap animationFrame(int n) {
 
 } // namespace
 
-FrmResult::FrmResult(TesselContext& context, QWidget* parent)
+FrmResult::FrmResult(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_context(context)
     , m_startTime(hiddenField(this, "startTime"))
     , m_userTime(hiddenField(this, "userTime"))
     , m_frmName(hiddenField(this, "frmName"))
@@ -101,51 +98,28 @@ FrmResult::FrmResult(TesselContext& context, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &FrmResult::animate);
 
     // Centred horizontally; vertically centred and moved a little lower.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center().x() - width() / 2, area.center().y() - height() / 2 + 11);
-    }
+    centreOnScreen(*this, QPoint(0, 11));
 }
 
 FrmResult::~FrmResult() = default;
 
-void FrmResult::setHandOff(const QString& startTime, const QString& userTime,
-                           const QString& frmName, const QString& summary) {
-    m_startTime->setText(startTime);
-    m_userTime->setText(userTime);
-    m_frmName->setText(frmName);
+void FrmResult::showResult(const ResultRow& row, const QString& summary) {
+    m_startTime->setText(row.startTime);
+    m_userTime->setText(row.userTime);
+    m_frmName->setText(row.frmName);
     Label4->setText(summary);
+    setWindowTitle(row.frmName + QStringLiteral("成绩"));
+    Label1->setText(QStringLiteral("正 确 率：") + row.correctness);
+    Label2->setText(QStringLiteral("打字速度：") + row.typeSpeed + QStringLiteral("字/分"));
+    Label3->setText(QStringLiteral("有效速度：") + row.validity + QStringLiteral("字/分"));
 }
 
 void FrmResult::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_activated) {
-        m_activated = true;
-        activate();
+    if (!Timer1->isActive()) {
+        animate();
+        Timer1->start();
     }
-}
-
-void FrmResult::activate() {
-    setWindowTitle(m_context.exerciseName + QStringLiteral("成绩"));
-    const QString correctness = Scores::formatPercent(m_context.correctness);
-    const QString speed = Scores::formatWhole(m_context.typingSpeed);
-    const QString validity = Scores::formatWhole(m_context.effectiveSpeed);
-    Label1->setText(QStringLiteral("正 确 率：") + correctness);
-    Label2->setText(QStringLiteral("打字速度：") + speed + QStringLiteral("字/分"));
-    Label3->setText(QStringLiteral("有效速度：") + validity + QStringLiteral("字/分"));
-
-    const ResultRow row{
-        m_frmName->text(), m_startTime->text(), m_userTime->text(), correctness, speed, validity};
-    QString error;
-    m_stored = ResultStore::append(m_context.appFolder, row, &error);
-    if (!m_stored) {
-        // The learner must know when a result could not be kept.
-        m_context.dialogs().message(this, QStringLiteral("成绩未能保存：") + error,
-                                    TesselContext::title(), DialogService::Icon::Warning);
-    }
-
-    animate();
-    Timer1->start();
 }
 
 void FrmResult::animate() {

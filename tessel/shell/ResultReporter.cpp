@@ -1,12 +1,10 @@
 #include "ResultReporter.h"
 
-#include "FrmResult.h"
 #include "Scores.h"
-#include "TesselContext.h"
-#include "frmHistory.h"
+#include "TesselState.h"
 
-ResultReporter::ResultReporter(TesselContext& context)
-    : m_context(context) {}
+ResultReporter::ResultReporter(TesselState& state)
+    : m_state(state) {}
 
 void ResultReporter::markStart() {
     markStart(QDateTime::currentDateTime());
@@ -16,16 +14,16 @@ void ResultReporter::markStart(const QDateTime& when) {
     m_startTime = Scores::startTimeText(when);
 }
 
-void ResultReporter::finish(QWidget* parent, double minutes, int typed, int correct,
-                            bool leadingBlank) {
-    FrmResult result(m_context, parent);
-    result.setHandOff(m_startTime, Scores::formatMinutes(minutes), m_context.exerciseName,
-                      Scores::summaryLine(minutes, typed, correct, leadingBlank));
-    m_context.runModal(result);
-}
-
-void ResultReporter::showHistory(QWidget* parent) {
-    frmHistory history(m_context, parent);
-    history.setFrmName(m_context.exerciseName);
-    m_context.runModal(history);
+ResultReporter::Finished ResultReporter::finish(double minutes, int typed, int correct,
+                                                bool leadingBlank) {
+    Finished run;
+    run.row = {m_state.exerciseName,
+               m_startTime,
+               Scores::formatMinutes(minutes),
+               Scores::formatPercent(m_state.correctness),
+               Scores::formatWhole(m_state.typingSpeed),
+               Scores::formatWhole(m_state.effectiveSpeed)};
+    run.summary = Scores::summaryLine(minutes, typed, correct, leadingBlank);
+    run.stored = ResultStore::append(m_state.appFolder, run.row, &run.error);
+    return run;
 }

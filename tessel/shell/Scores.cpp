@@ -1,15 +1,15 @@
 #include "Scores.h"
 
-#include "TesselContext.h"
+#include "TesselState.h"
 
 #include <cmath>
 
 namespace Scores {
 
-void ComputeScores(TesselContext& context, int correct, int total, double minutes) {
-    context.correctness = float(std::floor(100.0 * correct / total) / 100.0);
-    context.typingSpeed = float(std::floor(total / minutes));
-    context.effectiveSpeed = float(std::floor(correct / minutes));
+void ComputeScores(TesselState& state, int correct, int total, double minutes) {
+    state.correctness = float(std::floor(100.0 * correct / total) / 100.0);
+    state.typingSpeed = float(std::floor(total / minutes));
+    state.effectiveSpeed = float(std::floor(correct / minutes));
 }
 
 QString formatMinutes(double minutes) {

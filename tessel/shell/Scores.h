@@ -3,15 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
-class TesselContext;
+class TesselState;
 
 // Scores of a finished exercise, and the texts they are shown and stored as.
 namespace Scores {
 
-// Sets the context's Correctness = ⌊100 × correct / total⌋ / 100,
+// Sets the state's Correctness = ⌊100 × correct / total⌋ / 100,
 // TypingSpeed = ⌊total / minutes⌋, EffectiveSpeed = ⌊correct / minutes⌋.
 // Callers pass total > 0 and minutes > 0.
-void ComputeScores(TesselContext& context, int correct, int total, double minutes);
+void ComputeScores(TesselState& state, int correct, int total, double minutes);
 
 // "#0.0": minutes with one decimal (3.5, 0.5, 12.0).
 QString formatMinutes(double minutes);

@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QTimer>
 
-int runTessel(int argc, char* argv[], bool quitWhenShown) {
+int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,
+              bool quitWhenShown) {
     // The input-method module must be chosen before the application exists;
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
@@ -18,6 +19,8 @@ int runTessel(int argc, char* argv[], bool quitWhenShown) {
     QApplication::setApplicationDisplayName(TesselContext::title());
 
     TesselContext context;
+    if (registerWindows)
+        registerWindows(context.windows());
     Startup startup(context, options);
     if (!startup.claimSingleInstance())
         return 0;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "TesselContext.h"
+
+#include <functional>
+
 // The whole program: splash, start-up sequence, main window, event loop.
-// quitWhenShown ends the program as soon as the main window is up (used by
-// the start-up benchmark).
-int runTessel(int argc, char* argv[], bool quitWhenShown = false);
+// registerWindows fills the table of the windows the main menu can open
+// before the main window shows. quitWhenShown ends the program as soon as the
+// main window is up (the start-up benchmark and the smoke test).
+int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,
+              bool quitWhenShown = false);

@@ -3,12 +3,12 @@
 #include "ResultStore.h"
 #include "TesselContext.h"
 
+#include "platform/Screen.h"
+
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,8 +82,7 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     setFixedSize(metrics.horizontalAdvance(QLatin1Char('0')) * 84 + 60, 420);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 frmHistory::~frmHistory() = default;

@@ -2,11 +2,11 @@
 
 #include "TesselContext.h"
 
-#include <QGuiApplication>
+#include "platform/Screen.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 frmSplash::frmSplash(Startup& startup, Startup::MainWindowFactory showMainWindow, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -17,8 +17,7 @@ frmSplash::frmSplash(Startup& startup, Startup::MainWindowFactory showMainWindow
     Timer1->setObjectName(QStringLiteral("Timer1"));
     setWindowTitle(TesselContext::title());
     setFixedSize(520, 300);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this, {}, ScreenArea::Whole);
     Timer1->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::runStartup);
     Timer1->start();

@@ -2,90 +2,31 @@
 
 #include "HelpBook.h"
 #include "MenuPicture.h"
-#include "Startup.h"
+#include "StartupSteps.h"
 #include "TesselContext.h"
 #include "frmAbout.h"
 
 #include "platform/Help.h"
+#include "platform/Screen.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 
 namespace {
-
-// Exercises as the items and the menu launch them.
-const Exercise kKeypadPractice{QString(), QStringLiteral("frmkeypad1800"),
-                               QStringLiteral("frmkeypad11000")};
-const Exercise kKeypadGame{QStringLiteral("小键盘游戏"), QStringLiteral("Frmplay800"),
-                           QStringLiteral("Frmplay1000")};
-const Exercise kGameTest{QStringLiteral("游戏测试"), QStringLiteral("Frmplay800"),
-                         QStringLiteral("Frmplay1000")};
-const Exercise kArticleTest{QStringLiteral("Tessel文章测试"), QStringLiteral("Frmtest800"),
-                            QStringLiteral("Frmtest1000")};
-
-Exercise stroke(const QString& name) {
-    return {name, QStringLiteral("Frmbixing"), QStringLiteral("Frmbixing800")};
-}
-Exercise singleChar(const QString& name) {
-    return {name, QStringLiteral("frmwubushou"), QStringLiteral("frmwubushou800")};
-}
-Exercise wordShortCode(const QString& name) {
-    return {name, QStringLiteral("Frmcijm"), QStringLiteral("Frmcijm800")};
-}
-Exercise phrase(const QString& name, int length) {
-    return {name, QStringLiteral("Frmcizu%1").arg(length),
-            QStringLiteral("Frmcizu%1").arg(length) + QStringLiteral("800")};
-}
-
-struct ItemInfo {
-    QString caption;
-    int icon;
-    Exercise exercise;
-};
-
-std::vector<ItemInfo> keypadItems() {
-    return {{QStringLiteral("小键盘练习"), 101, kKeypadPractice},
-            {QStringLiteral("小键盘游戏"), 103, kKeypadGame}};
-}
-
-std::vector<ItemInfo> trainingItems() {
-    return {
-        {QStringLiteral("笔形训练"), 108, stroke(QStringLiteral("笔形训练"))},
-        {QStringLiteral("小于四码汉字"), 112, singleChar(QStringLiteral("小于四码汉字训练"))},
-        {QStringLiteral("字一键简码"), 109, singleChar(QStringLiteral("字一键简码"))},
-        {QStringLiteral("字二键简码"), 113, singleChar(QStringLiteral("字二键简码"))},
-        {QStringLiteral("词一键简码"), 111, wordShortCode(QStringLiteral("词一键简码"))},
-        {QStringLiteral("词二键简码"), 110, wordShortCode(QStringLiteral("词二键简码"))},
-        {QStringLiteral("二字词组"), 115, phrase(QStringLiteral("二字词组训练"), 2)},
-        {QStringLiteral("三字词组"), 116, phrase(QStringLiteral("三字词组训练"), 3)},
-        {QStringLiteral("四字词组"), 117, phrase(QStringLiteral("四字词组训练"), 4)},
-        {QStringLiteral("多字词组"), 118, phrase(QStringLiteral("多字词组训练"), 5)},
-        {QStringLiteral("彩色汉字"), 104, stroke(QStringLiteral("彩色汉字"))},
-        {QStringLiteral("四码汉字"), 140, singleChar(QStringLiteral("四码汉字训练"))},
-        {QStringLiteral("进阶汉字"), 141, singleChar(QStringLiteral("进阶汉字训练"))},
-    };
-}
-
-std::vector<ItemInfo> testItems() {
-    return {{QStringLiteral("文章测试"), 124, kArticleTest},
-            {QStringLiteral("游戏测试"), 125, kGameTest}};
-}
 
 // Rows of each group, top to bottom, by item index.
 const std::vector<std::vector<int>>& arrangement(frmmain::Group group) {
     static const std::vector<std::vector<int>> pair{{0, 1}};
     static const std::vector<std::vector<int>> training{
         {0, 10, 1, 11, 12}, {2, 3, 6, 7, 8}, {9, 4, 5}};
-    return group == frmmain::TrainingGroup ? training : pair;
+    return group == frmmain::Group::Training ? training : pair;
 }
 
 struct SectionInfo {
@@ -202,12 +143,8 @@ frmmain::frmmain(TesselContext& context, bool smallSet, QWidget* parent)
     setStatusBar(status);
 
     setFixedSize(metricsFor(m_small).window);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    showGroup(KeypadGroup);
+    centreOnScreen(*this);
+    showGroup(Group::Keypad);
 }
 
 frmmain::~frmmain() = default;
@@ -330,42 +267,39 @@ void frmmain::buildSectionButtons() {
 void frmmain::buildItems() {
     const Metrics m = metricsFor(m_small);
     QFont captionFont = uiFont(m.captionPoints);
-    const std::pair<Group, std::vector<ItemInfo>> groups[] = {
-        {KeypadGroup, keypadItems()}, {TrainingGroup, trainingItems()}, {TestGroup, testItems()}};
     const QString pictureNames[] = {QStringLiteral("Image1"), QStringLiteral("ImageTrain"),
                                     QStringLiteral("IconTest")};
     const QString labelNames[] = {QStringLiteral("LblPad"), QStringLiteral("LblTrain"),
                                   QStringLiteral("lblTest")};
-    for (const auto& [group, infos] : groups) {
-        for (size_t i = 0; i < infos.size(); ++i) {
-            Item item{group, int(i), infos[i].caption, infos[i].icon, infos[i].exercise};
-            // The caption label covers its picture; the two line breaks put
-            // the text below it.
-            item.label = new MenuPicture(m_right);
-            item.label->setObjectName(labelNames[group] + QStringLiteral("_%1").arg(i));
-            item.label->setText(QStringLiteral("\n\n") + item.caption);
-            item.label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            item.label->setFont(captionFont);
-            item.label->setProperty("menuItem", true);
-            item.label->setProperty("tile", group != TrainingGroup);
-            item.label->setAttribute(Qt::WA_Hover);
-            item.label->setCursor(m_hand);
-            item.label->setToolTip(item.caption);
+    for (const ExerciseCatalogue::MenuItem& info : ExerciseCatalogue::menuItems()) {
+        Item item{&info};
+        const int group = int(info.group);
+        // The caption label covers its picture; the two line breaks put the
+        // text below it.
+        item.label = new MenuPicture(m_right);
+        item.label->setObjectName(labelNames[group] + QStringLiteral("_%1").arg(info.index));
+        item.label->setText(QStringLiteral("\n\n") + info.caption);
+        item.label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        item.label->setFont(captionFont);
+        item.label->setProperty("menuItem", true);
+        item.label->setProperty("tile", info.group != Group::Training);
+        item.label->setAttribute(Qt::WA_Hover);
+        item.label->setCursor(m_hand);
+        item.label->setToolTip(info.caption);
 
-            item.picture = new MenuPicture(item.label);
-            item.picture->setObjectName(pictureNames[group] + QStringLiteral("_%1").arg(i));
-            item.picture->setFixedSize(kIconSize, kIconSize);
-            item.picture->setAlignment(Qt::AlignCenter);
-            item.picture->setProperty("menuPicture", true);
-            item.picture->setCursor(m_hand);
-            // The first picture is the program's own icon; the two newest
-            // items read theirs from the images folder.
-            const QString initial = item.icon >= 140
-                                        ? m_images + QStringLiteral("ICO%1.ico").arg(item.icon)
-                                        : QStringLiteral(":/tessel/icons/%1.ico").arg(item.icon);
-            showItemPicture(item, initial);
-            m_items.push_back(item);
-        }
+        item.picture = new MenuPicture(item.label);
+        item.picture->setObjectName(pictureNames[group] + QStringLiteral("_%1").arg(info.index));
+        item.picture->setFixedSize(kIconSize, kIconSize);
+        item.picture->setAlignment(Qt::AlignCenter);
+        item.picture->setProperty("menuPicture", true);
+        item.picture->setCursor(m_hand);
+        // The first picture is the program's own icon; the two newest items
+        // read theirs from the images folder.
+        const QString initial = info.picture >= 140
+                                    ? m_images + QStringLiteral("ICO%1.ico").arg(info.picture)
+                                    : QStringLiteral(":/tessel/icons/%1.ico").arg(info.picture);
+        showItemPicture(item, initial);
+        m_items.push_back(item);
     }
     for (size_t i = 0; i < m_items.size(); ++i) {
         MenuPicture* pic = m_items[i].picture;
@@ -424,8 +358,8 @@ void frmmain::placeItems() {
     const int areaWidth = panel.width() - 2 * inner;
     const int areaTop = m.itemsTop;
     const int areaHeight = panel.height() - areaTop - inner;
-    for (Group group : {KeypadGroup, TrainingGroup, TestGroup}) {
-        const bool tiles = group != TrainingGroup;
+    for (Group group : {Group::Keypad, Group::Training, Group::Test}) {
+        const bool tiles = group != Group::Training;
         const int labelWidth = tiles ? m.itemWidth * 3 / 2 : m.itemWidth;
         const int labelHeight = tiles ? kIconSize + lineHeight + (m_small ? 56 : 68)
                                       : 4 + kIconSize + 6 + lineHeight + 8;
@@ -445,7 +379,7 @@ void frmmain::placeItems() {
             const int rowTop = areaTop + int(r) * rowPitch + (rowPitch - labelHeight) / 2 - lift;
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 Item& item = *std::find_if(m_items.begin(), m_items.end(), [&](const Item& it) {
-                    return it.group == group && it.index == rows[r][c];
+                    return it.info->group == group && it.info->index == rows[r][c];
                 });
                 const int cellLeft = gridLeft + offset + int(c) * cellWidth;
                 const int width = std::min(cellWidth - 6, labelWidth);
@@ -492,63 +426,53 @@ void frmmain::buildMenus() {
     m_trainMenu->setObjectName(QStringLiteral("TrainMenu"));
     named(m_trainMenu->menuAction(), QStringLiteral("TrainMenu"));
 
-    // Quiet entries launch without a sound or a NumLock change.
-    auto quiet = [this, &named](QMenu* menu, const QString& caption, const QString& name,
-                                const Exercise& exercise) {
-        named(menu->addAction(
-                  caption, this,
-                  [this, exercise, caption] { startExercise(exercise, caption, false, false); }),
-              name);
-    };
-    // The character-training entries sound and turn NumLock on, like the items.
-    auto loud = [this, &named](QMenu* menu, const QString& caption, const QString& name,
-                               const Exercise& exercise) {
-        named(menu->addAction(
-                  caption, this,
-                  [this, exercise, caption] { startExercise(exercise, caption, true, true); }),
+    // An entry that launches an exercise: which one, and whether a sound and
+    // NumLock go before, the catalogue says by the entry's name.
+    auto exercise = [this, &named](QMenu* menu, const QString& caption, const QString& name) {
+        named(menu->addAction(caption, this,
+                              [this, name, caption] {
+                                  const auto* command = ExerciseCatalogue::findCommand(name);
+                                  if (command)
+                                      startExercise(command->exercise, caption, command->rule);
+                                  else
+                                      reportNotAvailable(caption);
+                              }),
               name);
     };
 
     QMenu* keypad =
         subMenu(m_trainMenu, QStringLiteral("小键盘训练"), QStringLiteral("KeyboardPad"));
-    quiet(keypad, QStringLiteral("小键盘练习"), QStringLiteral("skeyboard"), kKeypadPractice);
-    quiet(keypad, QStringLiteral("小键盘游戏"), QStringLiteral("playkeyboard"), kKeypadGame);
+    exercise(keypad, QStringLiteral("小键盘练习"), QStringLiteral("skeyboard"));
+    exercise(keypad, QStringLiteral("小键盘游戏"), QStringLiteral("playkeyboard"));
     named(m_trainMenu->addSeparator(), QStringLiteral("Splite1"));
 
     QMenu* base =
         subMenu(m_trainMenu, QStringLiteral("Tessel汉字训练(&B)"), QStringLiteral("QXBase"));
     auto vrx = [](int i) { return QStringLiteral("VrxTestMenu_%1").arg(i); };
-    loud(base, QStringLiteral("笔形训练"), vrx(0), stroke(QStringLiteral("笔形训练")));
-    loud(base, QStringLiteral("彩色汉字"), vrx(1), stroke(QStringLiteral("彩色汉字")));
+    exercise(base, QStringLiteral("笔形训练"), vrx(0));
+    exercise(base, QStringLiteral("彩色汉字"), vrx(1));
     QMenu* single = subMenu(base, QStringLiteral("单字训练"), vrx(2));
     const QStringList singleCaptions =
         m_small ? QStringList{QStringLiteral("小于四码汉字"), QStringLiteral("四码汉字"),
                               QStringLiteral("进阶汉字")}
                 : QStringList{QStringLiteral("小于四码汉字训练"), QStringLiteral("四码汉字训练"),
                               QStringLiteral("进阶汉字训练")};
-    const QString singleNames[] = {QStringLiteral("小于四码汉字训练"),
-                                   QStringLiteral("四码汉字训练"), QStringLiteral("进阶汉字训练")};
-    for (int i = 0; i < 3; ++i) {
-        quiet(single, singleCaptions[i], QStringLiteral("menuDanZi_%1").arg(i),
-              singleChar(singleNames[i]));
-    }
-    loud(base, QStringLiteral("字一键简码"), vrx(3), singleChar(QStringLiteral("字一键简码")));
-    loud(base, QStringLiteral("字二键简码"), vrx(4), singleChar(QStringLiteral("字二键简码")));
-    for (int length = 2; length <= 5; ++length) {
-        static const QString names[] = {
-            QStringLiteral("二字词组训练"), QStringLiteral("三字词组训练"),
-            QStringLiteral("四字词组训练"), QStringLiteral("多字词组训练")};
-        const QString& name = names[length - 2];
-        loud(base, name, vrx(3 + length), phrase(name, length));
-    }
-    loud(base, QStringLiteral("词一键简码"), vrx(9), wordShortCode(QStringLiteral("词一键简码")));
-    loud(base, QStringLiteral("词二键简码"), vrx(10), wordShortCode(QStringLiteral("词二键简码")));
+    for (int i = 0; i < 3; ++i)
+        exercise(single, singleCaptions[i], QStringLiteral("menuDanZi_%1").arg(i));
+    exercise(base, QStringLiteral("字一键简码"), vrx(3));
+    exercise(base, QStringLiteral("字二键简码"), vrx(4));
+    exercise(base, QStringLiteral("二字词组训练"), vrx(5));
+    exercise(base, QStringLiteral("三字词组训练"), vrx(6));
+    exercise(base, QStringLiteral("四字词组训练"), vrx(7));
+    exercise(base, QStringLiteral("多字词组训练"), vrx(8));
+    exercise(base, QStringLiteral("词一键简码"), vrx(9));
+    exercise(base, QStringLiteral("词二键简码"), vrx(10));
     named(m_trainMenu->addSeparator(), QStringLiteral("splite2"));
 
     QMenu* test =
         subMenu(m_trainMenu, QStringLiteral("Tessel汉字测试"), QStringLiteral("vmrktest"));
-    quiet(test, QStringLiteral("文章测试"), QStringLiteral("hanzhitest"), kArticleTest);
-    quiet(test, QStringLiteral("游戏测试"), QStringLiteral("playtest"), kGameTest);
+    exercise(test, QStringLiteral("文章测试"), QStringLiteral("hanzhitest"));
+    exercise(test, QStringLiteral("游戏测试"), QStringLiteral("playtest"));
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
@@ -590,13 +514,13 @@ void frmmain::selectSection(Section section) {
     m_context.sounds().play(QStringLiteral("WAV"));
     switch (section) {
     case Pad:
-        showGroup(KeypadGroup);
+        showGroup(Group::Keypad);
         break;
     case Train:
-        showGroup(TrainingGroup);
+        showGroup(Group::Training);
         break;
     case Test:
-        showGroup(TestGroup);
+        showGroup(Group::Test);
         break;
     case Exit:
         close();
@@ -607,7 +531,7 @@ void frmmain::selectSection(Section section) {
 void frmmain::showGroup(Group group) {
     m_shownGroup = group;
     for (Item& item : m_items)
-        item.label->setVisible(item.group == group);
+        item.label->setVisible(item.info->group == group);
     const SectionInfo& info = sections()[size_t(group)];
     m_groupTitle->setText(info.title);
     m_groupNote->setText(info.note);
@@ -618,29 +542,29 @@ void frmmain::setStatusHint(const QString& text) {
 }
 
 void frmmain::itemPressed(Item& item) {
-    showItemPicture(item, m_images + QStringLiteral("ICO%1_1.ico").arg(item.icon));
+    showItemPicture(item, m_images + QStringLiteral("ICO%1_1.ico").arg(item.info->picture));
 }
 
 void frmmain::itemReleased(Item& item) {
-    showItemPicture(item, m_images + QStringLiteral("ICO%1.ico").arg(item.icon));
+    showItemPicture(item, m_images + QStringLiteral("ICO%1.ico").arg(item.info->picture));
 }
 
 void frmmain::itemClicked(const Item& item) {
-    // The keypad and training items force NumLock on; the tests leave it alone.
-    startExercise(item.exercise, item.caption, true, item.group != TestGroup);
+    startExercise(item.info->exercise, item.info->caption, item.info->rule);
 }
 
-void frmmain::startExercise(const Exercise& exercise, const QString& caption, bool sound,
-                            bool numLock) {
-    if (!m_launcher.isAvailable(exercise)) {
+void frmmain::startExercise(const QString& exerciseName, const QString& caption,
+                            ExerciseCatalogue::LaunchRule rule) {
+    const ExerciseCatalogue::Exercise* exercise = ExerciseCatalogue::find(exerciseName);
+    if (!exercise || !m_launcher.isAvailable(*exercise)) {
         reportNotAvailable(caption);
         return;
     }
-    if (sound)
+    if (rule.sound)
         m_context.sounds().play(QStringLiteral("SOUND"));
-    if (numLock)
+    if (rule.numLock)
         m_launcher.turnNumLockOn();
-    if (!m_launcher.launch(exercise, this))
+    if (!m_launcher.launch(*exercise, this))
         reportNotAvailable(caption);
 }
 
@@ -692,7 +616,7 @@ void frmmain::closeEvent(QCloseEvent* event) {
     }
     if (auto* help = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly))
         help->close();
-    Startup::deleteUnpackedPictures(m_context.appFolder, true);
+    StartupSteps::deleteUnpackedPictures(m_context.appFolder, true);
     m_context.codeBookDb.close();
     m_context.ActivateUsLayout();
     event->accept();

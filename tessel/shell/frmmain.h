@@ -22,7 +22,7 @@ class frmmain : public QMainWindow {
     Q_OBJECT
 public:
     enum Section { Pad = 0, Train = 1, Test = 2, Exit = 3 };
-    enum Group { KeypadGroup = 0, TrainingGroup = 1, TestGroup = 2 };
+    using Group = ExerciseCatalogue::MenuGroup;
 
     frmmain(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
     ~frmmain() override;
@@ -47,11 +47,7 @@ protected:
 
 private:
     struct Item {
-        Group group;
-        int index;
-        QString caption;
-        int icon;
-        Exercise exercise;
+        const ExerciseCatalogue::MenuItem* info;
         MenuPicture* picture = nullptr;
         MenuPicture* label = nullptr;
     };
@@ -67,7 +63,8 @@ private:
     void itemPressed(Item& item);
     void itemReleased(Item& item);
     void itemClicked(const Item& item);
-    void startExercise(const Exercise& exercise, const QString& caption, bool sound, bool numLock);
+    void startExercise(const QString& exerciseName, const QString& caption,
+                       ExerciseCatalogue::LaunchRule rule);
     void openTool(const QString& windowName, const QString& caption);
     void reportNotAvailable(const QString& caption);
 
@@ -93,5 +90,5 @@ private:
     QCursor m_hand;
 
     int m_selected = -1;
-    Group m_shownGroup = KeypadGroup;
+    Group m_shownGroup = Group::Keypad;
 };

@@ -7,9 +7,8 @@
 //   drill_screenshots --show <form> <exercise> <qxdb.dat> <png> <seconds>
 #include "DrillForms.h"
 #include "DrillScreens.h"
-#include "DrillTestSupport.h"
 #include "TesselContext.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,19 +113,19 @@ int main(int argc, char* argv[]) {
     } else if (argc > 2) {
         QFile::copy(QString::fromLocal8Bit(argv[2]), codeBook);
     } else {
-        using DrillTestSupport::addTable;
-        using DrillTestSupport::phraseRows;
+        using TesselTest::addTable;
+        using TesselTest::phraseRows;
         addTable(codeBook, QStringLiteral("Ci2"), phraseRows(60, 2));
         addTable(codeBook, QStringLiteral("Ci3"), phraseRows(60, 3));
         addTable(codeBook, QStringLiteral("Ci4"), phraseRows(60, 4));
-        DrillTestSupport::Rows mixed = phraseRows(20, 5);
+        TesselTest::Rows mixed = phraseRows(20, 5);
         for (const auto& row : phraseRows(20, 8))
             mixed.push_back(row);
         addTable(codeBook, QStringLiteral("Cid"), mixed);
         addTable(codeBook, QStringLiteral("ci2jm"), phraseRows(60, 2));
         addTable(codeBook, QStringLiteral("equal4"), phraseRows(80, 1));
     }
-    TestFixtures::makeResultDb(appFolder + QStringLiteral("resultDB.dat"));
+    TesselTest::makeResultDb(appFolder + QStringLiteral("resultDB.dat"));
 
     TesselContext context;
     context.appFolder = appFolder;

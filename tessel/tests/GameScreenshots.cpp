@@ -8,7 +8,7 @@
 #include "Frmplay.h"
 #include "GameField.h"
 #include "TesselContext.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
             sql << QStringLiteral("INSERT INTO playziku VALUES (?, ?, ?)");
             binds.push_back({i + 1, QString::number(1000 + i * 37), QString(texts[i])});
         }
-        TestFixtures::runSql(codeBook, sql, binds);
+        TesselTest::runSql(codeBook, sql, binds);
     }
 
     TesselContext context;

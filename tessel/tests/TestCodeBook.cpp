@@ -1,5 +1,5 @@
 #include "CodeBook.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -14,7 +14,7 @@ private:
 private Q_SLOTS:
     void countAndReadByPosition() {
         const QString path = m_dir.filePath(QStringLiteral("read.dat"));
-        TestFixtures::addCodeBook(path, QStringLiteral("Ci2"), 5);
+        TesselTest::addCodeBook(path, QStringLiteral("Ci2"), 5);
         auto db = Database::open(path);
         QVERIFY(db);
         auto table = CodeBookTable::open(*db, QStringLiteral("Ci2"));
@@ -52,8 +52,8 @@ private Q_SLOTS:
     }
 
     void keypadAndGameDraws() {
-        ScriptedRandom low({0.0});
-        ScriptedRandom high({0.9999999});
+        ScriptedRandom low({0.0, 0.0});
+        ScriptedRandom high({0.9999999, 0.9999999});
         QCOMPARE(CodeBookDraw::keypadPosition(200, low), 1);
         QCOMPARE(CodeBookDraw::keypadPosition(200, high), 195);
         QCOMPARE(CodeBookDraw::gamePosition(200, low), 0);
@@ -106,8 +106,8 @@ private Q_SLOTS:
 
     void catalogueAndMaintenanceQueries() {
         const QString path = m_dir.filePath(QStringLiteral("maint.dat"));
-        TestFixtures::addCodeBook(path, QStringLiteral("Ci2"), 0);
-        TestFixtures::runSql(
+        TesselTest::addCodeBook(path, QStringLiteral("Ci2"), 0);
+        TesselTest::runSql(
             path,
             {QStringLiteral("CREATE TABLE TabelName (ShowName TEXT, ActualName TEXT)"),
              QStringLiteral("INSERT INTO TabelName VALUES (?, ?)"),
@@ -137,17 +137,53 @@ private Q_SLOTS:
                                               QStringLiteral("' OR '1'='1")),
                  std::optional<bool>(false));
 
-        for (const CodeBookInfo& book : codeBooks()) {
-            const auto grid = CodeBookQueries::gridQuery(book.displayName);
-            QVERIFY(grid);
-            QCOMPARE(grid->table, book.table);
-        }
         const auto grid = CodeBookQueries::gridQuery(QStringLiteral("二字词组训练"));
         auto rows = db->query(grid->sql);
         QVERIFY(rows);
         QCOMPARE(rows->value(QStringLiteral("字或词组")).toString(), QStringLiteral("O'学"));
         QCOMPARE(rows->value(QStringLiteral("Tessel编码")).toString(), QStringLiteral("12'3"));
         QVERIFY(!CodeBookQueries::gridQuery(QStringLiteral("Ci2")));
+    }
+
+    // The twelve display names of the maintenance grid and the table each
+    // one shows (table names are not case-sensitive in the database).
+    void gridQueryOfEachCodeBook_data() {
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("table");
+        const char* books[][2] = {
+            {"少于四码汉字", "less4"}, {"四码汉字", "equal4"},  {"进阶汉字", "more4"},
+            {"字二键简码", "Zi2jm"},   {"字一键简码", "zi1jm"}, {"词一键简码", "Ci1jm"},
+            {"词二键简码", "ci2jm"},   {"二字词组训练", "Ci2"}, {"三字词组训练", "Ci3"},
+            {"四字词组训练", "Ci4"},   {"多字词组训练", "Cid"}, {"游戏码本", "playziku"},
+        };
+        for (const auto& book : books)
+            QTest::newRow(book[1]) << QString::fromUtf8(book[0]) << QString::fromLatin1(book[1]);
+    }
+
+    void gridQueryOfEachCodeBook() {
+        QFETCH(QString, displayName);
+        QFETCH(QString, table);
+        const auto grid = CodeBookQueries::gridQuery(displayName);
+        QVERIFY(grid);
+        QCOMPARE(grid->table.toLower(), table.toLower());
+        // Each table holds one row naming itself: the grid shows that row.
+        const QString path = m_dir.filePath(QStringLiteral("grid-%1.dat").arg(table));
+        TesselTest::runSql(path,
+                           {QStringLiteral("CREATE TABLE other (number INTEGER, bianma "
+                                           "TEXT, wenzhi TEXT)"),
+                            QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, "
+                                           "wenzhi TEXT)")
+                                .arg(table),
+                            QStringLiteral("INSERT INTO %1 VALUES (5, '12', ?)").arg(table)},
+                           {{}, {}, {table}});
+        auto db = Database::open(path);
+        QVERIFY(db);
+        auto rows = db->query(grid->sql);
+        QVERIFY(rows);
+        QCOMPARE(rows->recordCount(), 1);
+        QCOMPARE(rows->value(QStringLiteral("序号")).toInt(), 5);
+        QCOMPARE(rows->value(QStringLiteral("Tessel编码")).toString(), QStringLiteral("12"));
+        QCOMPARE(rows->value(QStringLiteral("字或词组")).toString(), table);
     }
 };
 

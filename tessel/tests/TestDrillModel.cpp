@@ -1,30 +1,38 @@
 #include "DrillModel.h"
 #include "DrillScreens.h"
-#include "DrillTestSupport.h"
+#include "TestSupport.h"
 
 #include <QSet>
 #include <QTest>
 
-using namespace DrillTestSupport;
+using namespace TesselTest;
 
 class TestDrillModel : public QObject {
     Q_OBJECT
 
 private:
     Environment m_env;
-    RecordingResults m_results;
+    std::unique_ptr<TesselState> m_state;
+    RecordingOwner m_owner;
     std::unique_ptr<DrillModel> m_model;
 
-    // A model of `form` running `exercise` over the given rows.
+    // A model of `form` running `exercise` over the given rows. A form that
+    // does not run the exercise, or a table that does not load, fails the
+    // test (and a two-character drill stands in, so the test ends cleanly).
     DrillModel& make(const QString& form, const QString& exercise, const Rows& rows) {
         auto config = DrillScreens::config(form, exercise);
-        Q_ASSERT(config);
+        if (!config) {
+            QTest::qFail(qPrintable(form + QStringLiteral(" does not run ") + exercise), __FILE__,
+                         __LINE__);
+            config =
+                DrillScreens::config(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        }
         addTable(m_env.codeBookPath(), config->table, rows);
-        m_env.openCodeBook();
-        m_env.context->exerciseName = exercise;
-        m_model = std::make_unique<DrillModel>(*config, *m_env.context, m_results);
-        const auto loaded = m_model->load();
-        Q_ASSERT(loaded == DrillModel::LoadResult::Ok);
+        m_env.openCodeBook(*m_state);
+        m_state->exerciseName = exercise;
+        m_model = std::make_unique<DrillModel>(*config, *m_state, m_owner);
+        if (m_model->load() != DrillModel::LoadResult::Ok)
+            QTest::qFail("the drill's table did not load", __FILE__, __LINE__);
         return *m_model;
     }
 
@@ -34,7 +42,10 @@ private:
     }
 
     static void typeRight(DrillModel& m, int slot) {
-        m.judge(slot, m.slots()[size_t(slot)].target);
+        // A copy, as a box holds its own text: a reference into the page
+        // would change with it when a new page is drawn.
+        const QString target = m.slots()[size_t(slot)].target;
+        m.judge(slot, target);
     }
     static void typeWrong(DrillModel& m, int slot) {
         QString text = m.slots()[size_t(slot)].target;
@@ -48,12 +59,15 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_env.setUp();
-        m_results = RecordingResults();
+        m_env.reset();
+        m_state = std::make_unique<TesselState>();
+        m_env.prepare(*m_state);
+        m_owner = RecordingOwner();
     }
     void cleanup() {
         m_model.reset();
-        m_env.context.reset();
+        m_state.reset();
+        QCOMPARE(m_owner.exitAnswers.size(), size_t(0)); // every scripted answer asked for
     }
 
     void loadShowsTheWelcomeAndCountsTheTable() {
@@ -80,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(m.timerOn());
         QVERIFY(!m.picture3Visible());
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
-        QCOMPARE(m_results.starts, 1);
+        QCOMPARE(m_owner.starts, 1);
         QCOMPARE(m.takeFocusRequest(), std::optional<int>(0));
 
         // Sixteen different targets, never the table's last row.
@@ -141,22 +155,33 @@ private Q_SLOTS:
     }
 
     void theLastSlotCountsBeforeANewPage() {
-        DrillModel& m = twoCharacterDrill();
+        // Known pages: rows 0-15, then rows 16-31, then rows 32-39 and 0-7
+        // (row 40, the last, is never drawn).
+        std::vector<int> pages;
+        for (int p = 0; p < 48; ++p)
+            pages.push_back(p % 40);
+        m_state->setRandom(std::make_unique<ScriptedRandom>(drawsOf(41, pages)));
+        const Rows rows = phraseRows(41, 2);
+        DrillModel& m = make(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"), rows);
         m.start();
+        QCOMPARE(m.slots()[15].target, rows[15].second);
         for (int i = 0; i < 15; ++i)
             typeRight(m, i);
         m.takeFocusRequest();
-        const QString lastTarget = m.slots()[15].target;
+        // The old page's last target, typed right: judged and counted against
+        // that target before the new page replaces it.
         typeRight(m, 15);
         QCOMPARE(m.correctChars(), 32);
         QCOMPARE(m.totalChars(), 32);
         QCOMPARE(m.status(2), QStringLiteral("正确/总计: 32 / 32字"));
+        QCOMPARE(m.accuracyText(), QStringLiteral("100%"));
+        QCOMPARE(m.slots()[15].target, rows[31].second); // the new page
+        QCOMPARE(m.slots()[0].target, rows[16].second);
         QCOMPARE(m.currentSlot(), 0);
         QCOMPARE(m.takeFocusRequest(), std::optional<int>(0));
         QVERIFY(m.slots()[0].enabled);
         for (size_t i = 1; i < 16; ++i)
             QVERIFY(!m.slots()[i].enabled && m.slots()[i].input.isEmpty());
-        Q_UNUSED(lastTarget);
         // A wrong last slot is counted wrong, and the fresh page starts white.
         for (int i = 0; i < 15; ++i)
             typeRight(m, i);
@@ -164,6 +189,7 @@ private Q_SLOTS:
         QCOMPARE(m.correctChars(), 62);
         QCOMPARE(m.totalChars(), 64);
         QVERIFY(!m.slots()[15].wrong);
+        QCOMPARE(m.slots()[0].target, rows[32].second);
     }
 
     void pauseAndResumeKeepTheSlotAndTheClock() {
@@ -202,14 +228,14 @@ private Q_SLOTS:
         typeWrong(m, 1);
         ticks(m, 59);
         QCOMPARE(m.status(4), QStringLiteral("00:01"));
-        QVERIFY(m_results.finishes.empty());
+        QVERIFY(m_owner.finishes.empty());
         m.tick();
         QCOMPARE(m.status(4), QStringLiteral("00:00"));
-        QCOMPARE(m_env.context->sounds().played(), QStringList{QStringLiteral("SOUND")});
-        QCOMPARE(m_results.finishes.size(), size_t(1));
-        QCOMPARE(m_results.finishes[0].correct, 2);
-        QCOMPARE(m_results.finishes[0].total, 4);
-        QCOMPARE(m_results.finishes[0].minutes, 1.0);
+        QCOMPARE(m_owner.sounds, QStringList{QStringLiteral("SOUND")});
+        QCOMPARE(m_owner.finishes.size(), size_t(1));
+        QCOMPARE(m_owner.finishes[0].correct, 2);
+        QCOMPARE(m_owner.finishes[0].total, 4);
+        QCOMPARE(m_owner.finishes[0].minutes, 1.0);
         QCOMPARE(m.state(), DrillModel::State::Idle);
         QVERIFY(!m.timerOn());
         QCOMPARE(m_env.switches, (QStringList{QStringLiteral("t"), QStringLiteral("keyboard-us")}));
@@ -223,17 +249,17 @@ private Q_SLOTS:
             typeRight(m, i);
         ticks(m, 30);
         m.end();
-        QCOMPARE(m_results.finishes.size(), size_t(1));
-        QCOMPARE(m_results.finishes[0].minutes, 0.5);
-        QCOMPARE(m_results.finishes[0].total, 10);
+        QCOMPARE(m_owner.finishes.size(), size_t(1));
+        QCOMPARE(m_owner.finishes[0].minutes, 0.5);
+        QCOMPARE(m_owner.finishes[0].total, 10);
         // A longer run: 10 minutes, 150 ticks → 2.5 minutes.
         m.setTimeBoxText(QStringLiteral("10"));
         m.start();
         typeRight(m, 0);
         ticks(m, 150);
         m.end();
-        QCOMPARE(m_results.finishes.size(), size_t(2));
-        QCOMPARE(m_results.finishes[1].minutes, 2.5);
+        QCOMPARE(m_owner.finishes.size(), size_t(2));
+        QCOMPARE(m_owner.finishes[1].minutes, 2.5);
     }
 
     void noResultBeforeTheFirstTickOrWithNothingJudged() {
@@ -244,7 +270,7 @@ private Q_SLOTS:
         m.start();
         ticks(m, 10);
         m.end(); // nothing judged
-        QVERIFY(m_results.finishes.empty());
+        QVERIFY(m_owner.finishes.empty());
         QCOMPARE(m.state(), DrillModel::State::Idle);
         QCOMPARE(m.totalChars(), 0);
     }
@@ -267,13 +293,9 @@ private Q_SLOTS:
         typeRight(m, 0);
         m.takeFocusRequest();
         m.exitPressed();
-        QVERIFY(!m.closeRequested()); // the scripted box answers No
-        const auto& messages = m_env.context->dialogs().messages();
-        QCOMPARE(messages.size(), size_t(1));
-        QCOMPARE(messages[0].text, QStringLiteral("确信要退出本练习？"));
-        QCOMPARE(messages[0].caption, QStringLiteral("二字词组训练"));
-        QCOMPARE(messages[0].icon, DialogService::Icon::Question);
-        QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        m_owner.exitAnswers = {false};
+        QVERIFY(!m.closeRequested());
+        QCOMPARE(m_owner.exitQuestions, 1);
         QCOMPARE(m.state(), DrillModel::State::Running);
         QVERIFY(m.timerOn());
         QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
@@ -281,10 +303,11 @@ private Q_SLOTS:
         typeRight(m, 1);
         QCOMPARE(m.totalChars(), 4);
 
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
+        m_owner.exitAnswers = {true};
         QVERIFY(m.closeRequested());
+        QCOMPARE(m_owner.exitQuestions, 2);
         QVERIFY(!m.timerOn());
-        QVERIFY(m_results.finishes.empty()); // an abandoned run records nothing
+        QVERIFY(m_owner.finishes.empty()); // an abandoned run records nothing
     }
 
     void closingAsksNothingWhenIdleOrNothingJudged() {
@@ -294,7 +317,7 @@ private Q_SLOTS:
         again.start();
         again.pauseOrResume();
         QVERIFY(again.closeRequested());
-        QVERIFY(m_env.context->dialogs().messages().empty());
+        QCOMPARE(m_owner.exitQuestions, 0);
     }
 
     void afterNoTheShortCodeScreenHandsTheFocusBack() {
@@ -303,6 +326,7 @@ private Q_SLOTS:
         m.start();
         typeRight(m, 0);
         m.takeFocusRequest();
+        m_owner.exitAnswers = {false, false};
         QVERIFY(!m.closeRequested());
         QCOMPARE(m.takeFocusRequest(), std::optional<int>(1));
         m.pauseOrResume();
@@ -474,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(m.status(1), QStringLiteral("欢迎你开始字二键简码训练"));
         for (const auto& s : m.slots())
             QVERIFY(s.input.isEmpty() && !s.wrong && !s.enabled && !s.visible);
-        QCOMPARE(m_env.context->sounds().played(), QStringList());
+        QCOMPARE(m_owner.sounds, QStringList());
     }
 
     void theSingleCharacterScreenEndsWithComplete() {
@@ -483,8 +507,8 @@ private Q_SLOTS:
         m.setTimeBoxText(QStringLiteral("1"));
         m.start();
         ticks(m, 60);
-        QCOMPARE(m_env.context->sounds().played(), QStringList{QStringLiteral("COMPLETE")});
-        QVERIFY(m_results.finishes.empty()); // nothing typed
+        QCOMPARE(m_owner.sounds, QStringList{QStringLiteral("COMPLETE")});
+        QVERIFY(m_owner.finishes.empty()); // nothing typed
     }
 
     void blanksAreRemovedOnlyByThePlainSingleCharacterScreen_data() {
@@ -538,8 +562,10 @@ private Q_SLOTS:
         QFETCH(QString, exercise);
         QFETCH(bool, fails);
         addTable(m_env.codeBookPath(), QStringLiteral("other"), phraseRows(3, 1));
-        m_env.openCodeBook();
-        DrillModel m(*DrillScreens::config(form, exercise), *m_env.context, m_results);
+        m_env.openCodeBook(*m_state);
+        const auto config = DrillScreens::config(form, exercise);
+        QVERIFY(config);
+        DrillModel m(*config, *m_state, m_owner);
         QCOMPARE(m.load() == DrillModel::LoadResult::DatabaseError, fails);
         if (!fails) {
             m.start(); // an empty page, and the drill goes on
@@ -569,7 +595,7 @@ private Q_SLOTS:
     void historyAndTheLastSlotLeavingTheFocus() {
         DrillModel& m = twoCharacterDrill();
         m.showHistory();
-        QCOMPARE(m_results.histories, 1);
+        QCOMPARE(m_owner.histories, 1);
         m.start();
         for (int i = 0; i < 15; ++i)
             typeRight(m, i);
@@ -583,7 +609,9 @@ private:
     DrillModel& twoCharacterDrillAgain() {
         auto config =
             DrillScreens::config(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
-        m_model = std::make_unique<DrillModel>(*config, *m_env.context, m_results);
+        if (!config)
+            qFatal("no two-character phrase drill");
+        m_model = std::make_unique<DrillModel>(*config, *m_state, m_owner);
         m_model->load();
         return *m_model;
     }

@@ -1,7 +1,7 @@
 #include "DrillForms.h"
 #include "DrillScreens.h"
-#include "DrillTestSupport.h"
 #include "ResultStore.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -12,17 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace DrillTestSupport;
+using namespace TesselTest;
 
 namespace {
-
-template <typename T>
-T* child(QWidget* w, const QString& name) {
-    auto* found = w->findChild<T*>(name);
-    if (!found)
-        qWarning("missing control %s", qPrintable(name));
-    return found;
-}
 
 // What fcitx5 sends when the input method commits text into a box.
 void commit(QWidget* box, const QString& text) {
@@ -50,8 +42,7 @@ class TestDrillWindows : public QObject {
     Q_OBJECT
 
 private:
-    Environment m_env;
-    QStringList m_shown; // windows shown modally, by object name
+    ContextEnvironment m_env;
 
     // Code book with every table the drills read.
     void fillCodeBook() {
@@ -67,7 +58,7 @@ private:
         addTable(path, QStringLiteral("ci2jm"), phraseRows(40, 2));
         for (const char* t : {"less4", "equal4", "more4", "Zi1jm", "Zi2jm"})
             addTable(path, QString::fromLatin1(t), phraseRows(60, 1));
-        m_env.openCodeBook();
+        m_env.openCodeBook(*m_env.context);
     }
 
     std::unique_ptr<QDialog> open(const QString& form, const QString& exercise) {
@@ -86,16 +77,9 @@ private Q_SLOTS:
     void init() {
         m_env.setUp();
         fillCodeBook();
-        TestFixtures::makeResultDb(ResultStore::fileName(m_env.context->appFolder));
-        m_shown.clear();
-        m_env.context->setModalRunner([this](QDialog& window) {
-            m_shown << window.objectName();
-            window.show(); // the result window stores its row when it shows
-            window.close();
-            return 0;
-        });
+        makeResultDb(ResultStore::fileName(m_env.context->appFolder));
     }
-    void cleanup() { m_env.context.reset(); }
+    void cleanup() { m_env.tearDown(); }
 
     void everyControlByName_data() {
         QTest::addColumn<QString>("form");
@@ -204,6 +188,7 @@ private Q_SLOTS:
 
     void typingThroughTheInputMethod() {
         auto w = open(QStringLiteral("Frmcizu3"), QStringLiteral("三字词组训练"));
+        QVERIFY(w);
         DrillModel& m = modelOf(w.get());
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
         QVERIFY(!child<QWidget>(w.get(), QStringLiteral("Picture3"))->isVisibleTo(w.get()));
@@ -257,6 +242,7 @@ private Q_SLOTS:
 
     void theFrmcizu5HintTakesTheBoxWidth() {
         auto w = open(QStringLiteral("Frmcizu5800"), QStringLiteral("多字词组训练"));
+        QVERIFY(w);
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
             commit(child<QLineEdit>(w.get(), box(i)),
@@ -293,6 +279,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(QString, exercise);
         auto w = open(form, exercise);
+        QVERIFY(w);
         DrillModel& m = modelOf(w.get());
         const auto config = m.config();
         QCOMPARE(resultRows(), 0);
@@ -322,7 +309,7 @@ private Q_SLOTS:
 
         // 00:00: the end sound, the result window, one stored row.
         QCOMPARE(m_env.context->sounds().played(), QStringList{config.endSound});
-        QCOMPARE(m_shown, QStringList{QStringLiteral("FrmResult")});
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
         const auto rows = ResultStore::history(m_env.context->appFolder, exercise);
         QVERIFY(rows);
         QCOMPARE(rows->size(), size_t(1));
@@ -347,7 +334,7 @@ private Q_SLOTS:
 
         // The history of this exercise.
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdView")), Qt::LeftButton);
-        QCOMPARE(m_shown.last(), QStringLiteral("frmHistory"));
+        QCOMPARE(m_env.shownNames().last(), QStringLiteral("frmHistory"));
         // Closing an idle window asks nothing.
         QVERIFY(w->close());
         QVERIFY(m_env.context->dialogs().messages().empty());
@@ -356,14 +343,20 @@ private Q_SLOTS:
 
     void exitDuringARunAsks() {
         auto w = open(QStringLiteral("Frmcizu2800"), QStringLiteral("二字词组训练"));
+        QVERIFY(w);
         DrillModel& m = modelOf(w.get());
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
         commit(child<QLineEdit>(w.get(), box(0)), m.slots()[0].target);
         tick(w.get());
         // "退出", No: the run goes on, the keyboard is already back to US.
+        m_env.answerNext(int(QMessageBox::No));
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("Command4")), Qt::LeftButton);
-        QCOMPARE(m_env.context->dialogs().messages().size(), size_t(1));
-        QCOMPARE(m_env.context->dialogs().messages()[0].text, QStringLiteral("确信要退出本练习？"));
+        const auto& messages = m_env.messages();
+        QCOMPARE(messages.size(), size_t(1));
+        QCOMPARE(messages[0].text, QStringLiteral("确信要退出本练习？"));
+        QCOMPARE(messages[0].caption, QStringLiteral("二字词组训练"));
+        QCOMPARE(messages[0].icon, DialogService::Icon::Question);
+        QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(m.state(), DrillModel::State::Running);
         QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
@@ -372,13 +365,15 @@ private Q_SLOTS:
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(m_env.context->dialogs().messages().size(), size_t(2));
         QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_env.shown.empty());
         QCOMPARE(resultRows(), 0);
     }
 
     void aSingleCharacterDrillWithoutItsTableStops() {
         m_env.context->codeBookDb.execute(QStringLiteral("DROP TABLE equal4"));
+        m_env.answerNext(int(QMessageBox::Ok));
         auto w = open(QStringLiteral("frmwubushou800"), QStringLiteral("四码汉字训练"));
+        QVERIFY(w);
         const auto& messages = m_env.context->dialogs().messages();
         QCOMPARE(messages.size(), size_t(1));
         QCOMPARE(messages[0].text, QStringLiteral("读取数据库错误，请重新安装本软件"));
@@ -390,6 +385,7 @@ private Q_SLOTS:
 
     void resizingScalesPlacesAndFonts() {
         auto w = open(QStringLiteral("Frmcizu4"), QStringLiteral("四字词组训练"));
+        QVERIFY(w);
         w->setWindowState(Qt::WindowNoState);
         const QSize design = DrillWindow::designSize(true);
         w->resize(design);
@@ -414,6 +410,7 @@ private Q_SLOTS:
         // The input method commits its pending text when the focused box
         // loses the focus, also while the window is being destroyed.
         auto w = open(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        QVERIFY(w);
         w->setWindowState(Qt::WindowNoState);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -424,35 +421,57 @@ private Q_SLOTS:
         QTRY_VERIFY(box0->hasFocus());
         struct CommitOnFocusOut : QObject {
             bool eventFilter(QObject* watched, QEvent* event) override {
-                if (event->type() == QEvent::FocusOut)
-                    commit(static_cast<QWidget*>(watched), QStringLiteral("一二"));
+                if (event->type() == QEvent::FocusOut) {
+                    auto* box = static_cast<QLineEdit*>(watched);
+                    commit(box, QStringLiteral("一二"));
+                    committed = box->text();
+                }
                 return false;
             }
+            QString committed;
         } imeCommit;
         box0->installEventFilter(&imeCommit);
-        w.reset(); // must not reach the destroyed model
+        // The commit lands in the box while the window is torn down; it must
+        // not reach the destroyed model (the sanitizer build sees any use
+        // after free). The commit did happen, so the test went that way.
+        w.reset();
+        QCOMPARE(imeCommit.committed, QStringLiteral("一二"));
     }
 
     void factoriesCoverEveryForm() {
         QStringList names;
-        registerDrillWindows(
-            [&](const QString& smallName, const QString& largeName, DrillWindowFactory factory) {
-                QCOMPARE(largeName, smallName + QStringLiteral("800"));
-                m_env.context->exerciseName = smallName == QStringLiteral("frmwubushou")
-                                                  ? QStringLiteral("字一键简码")
-                                                  : QStringLiteral("二字词组训练");
-                for (bool small : {true, false}) {
-                    auto w = factory(*m_env.context, small);
-                    QVERIFY(w);
-                    QCOMPARE(w->objectName(), small ? smallName : largeName);
-                    names << w->objectName();
-                }
-            });
+        TesselWindows windows;
+        registerDrillWindows(windows);
+        for (const DrillScreenFactory& screen : drillScreenFactories()) {
+            const QString smallName = screen.smallName;
+            const QString largeName = screen.largeName;
+            QCOMPARE(largeName, smallName + QStringLiteral("800"));
+            QCOMPARE(windows.find(smallName)->smallSet, std::optional<bool>(true));
+            QCOMPARE(windows.find(largeName)->smallSet, std::optional<bool>(false));
+            const WindowFactory factory = windows.find(smallName)->factory;
+            // The first exercise the screen serves.
+            const QStringList exercises = DrillScreens::exerciseNames();
+            m_env.context->exerciseName =
+                *std::find_if(exercises.begin(), exercises.end(), [&](const QString& exercise) {
+                    return DrillScreens::screenForExercise(exercise) == smallName;
+                });
+            for (bool small : {true, false}) {
+                auto w = factory(*m_env.context, small);
+                QVERIFY(w);
+                QCOMPARE(w->objectName(), small ? smallName : largeName);
+                names << w->objectName();
+            }
+        }
+        QCOMPARE(windows.names().size(), 12);
         names.sort();
         QStringList all = DrillScreens::formNames();
         all.sort();
         QCOMPARE(names, all);
         QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
+        // A screen never runs an exercise it does not serve.
+        m_env.context->exerciseName = QStringLiteral("三字词组训练");
+        QTest::ignoreMessage(QtWarningMsg, "Frmcizu2 does not serve the exercise \"三字词组训练\"");
+        QVERIFY(!createDrillWindow(QStringLiteral("Frmcizu2"), *m_env.context));
     }
 };
 

@@ -1,5 +1,5 @@
 #include "GameModel.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include "platform/Database.h"
 #include "platform/StepTimer.h"
@@ -14,7 +14,7 @@
 namespace {
 
 // Records what the game asks of its window.
-class RecordingOwner final : public GameOwner {
+class RecordingGameOwner final : public GameOwner {
 public:
     void activateUsLayout() override { ++usLayouts; }
     void showScore(const QString& text, const QString& caption) override {
@@ -25,7 +25,7 @@ public:
         questions << question;
         captions << caption;
         if (answers.empty()) {
-            qWarning("unexpected exit question");
+            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
             return false;
         }
         const bool yes = answers.front();
@@ -54,7 +54,7 @@ class TestGameModel : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     Database m_db;
-    RecordingOwner m_owner;
+    RecordingGameOwner m_owner;
     std::unique_ptr<SeededRandom> m_random;
     ManualStepTimer m_fall;
     ManualStepTimer m_slide;
@@ -62,19 +62,9 @@ private:
     std::unique_ptr<GameModel> m_model;
 
     // playziku with the given (code, text) rows.
-    void makeCodeBook(const std::vector<std::pair<QString, QString>>& rows) {
+    void makeCodeBook(const TesselTest::Rows& rows) {
         const QString path = m_dir->filePath(QStringLiteral("qxdb.dat"));
-        QStringList sql{QStringLiteral("BEGIN"), QStringLiteral("CREATE TABLE playziku "
-                                                                "(number INTEGER, bianma TEXT, "
-                                                                "wenzhi TEXT)")};
-        std::vector<QVariantList> binds{{}, {}};
-        int number = 0;
-        for (const auto& [code, text] : rows) {
-            sql << QStringLiteral("INSERT INTO playziku VALUES (?, ?, ?)");
-            binds.push_back({++number, code, text});
-        }
-        sql << QStringLiteral("COMMIT");
-        TestFixtures::runSql(path, sql, binds);
+        TesselTest::addTable(path, QStringLiteral("playziku"), rows);
         auto db = Database::open(path);
         QVERIFY(db);
         m_db = *db;
@@ -116,7 +106,7 @@ private:
 private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_owner = RecordingOwner();
+        m_owner = RecordingGameOwner();
         m_random = std::make_unique<SeededRandom>(11);
         m_fall = ManualStepTimer();
         m_slide = ManualStepTimer();
@@ -136,6 +126,7 @@ private Q_SLOTS:
         QVERIFY(keypad && keypad->showsCodes);
         QCOMPARE(keypad->itemPoints, 15);
         QCOMPARE(keypad->icon, 103);
+        QCOMPARE(keypad->table, QStringLiteral("playziku"));
         QVERIFY(keypad->instructions.startsWith(QStringLiteral("\r\n     本游戏用于帮助用户趣味地")));
         QVERIFY(keypad->instructions.endsWith(
             QStringLiteral("改变游戏的难度。\r\n")));
@@ -144,7 +135,9 @@ private Q_SLOTS:
         QCOMPARE(test->itemPoints, 18);
         QCOMPARE(test->icon, 125);
         QCOMPARE(test->exitQuestion, QStringLiteral("是否退出正在进行的游戏测试？"));
+        QCOMPARE(test->table, QStringLiteral("playziku"));
         QVERIFY(!GameExercise::forName(QStringLiteral("二字词组训练")));
+        QVERIFY(!GameExercise::forName(QStringLiteral("小键盘")));
     }
 
     void startDealsFiftyItems_data() {

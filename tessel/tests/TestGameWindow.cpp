@@ -1,7 +1,7 @@
-#include "DrillTestSupport.h"
 #include "ExerciseLauncher.h"
 #include "Frmplay.h"
 #include "GameField.h"
+#include "TestSupport.h"
 
 #include "platform/Screen.h"
 
@@ -15,16 +15,13 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace DrillTestSupport;
+using namespace TesselTest;
 
 namespace {
 
 template <typename T>
 T* child(QWidget* w, const char* name) {
-    auto* found = w->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("missing control %s", name);
-    return found;
+    return TesselTest::child<T>(w, QString::fromLatin1(name));
 }
 
 // Fires one of the window's timers by hand.
@@ -38,7 +35,7 @@ class TestGameWindow : public QObject {
     Q_OBJECT
 
 private:
-    Environment m_env;
+    ContextEnvironment m_env;
     // The window's timers, as the game sees them: they never fire by themselves.
     std::vector<ManualStepTimer*> m_timers;
 
@@ -77,7 +74,7 @@ private:
     }
 
     void closeWithYes(QWidget* w) {
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
+        m_env.answerNext(QMessageBox::Yes);
         w->close();
     }
 
@@ -88,12 +85,13 @@ private Q_SLOTS:
                  {{QStringLiteral("12"), QStringLiteral("甲")},
                   {QStringLiteral("345"), QStringLiteral("乙")},
                   {QStringLiteral("12"), QStringLiteral("丙")}});
-        m_env.openCodeBook();
+        m_env.openCodeBook(*m_env.context);
     }
 
     void cleanup() {
         m_timers.clear();
-        m_env.context.reset();
+        Screen::setWidthOverride(std::nullopt);
+        m_env.tearDown();
     }
 
     void controlsByName_data() {
@@ -216,8 +214,7 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(w.get(), "CmdStart")->isEnabled());
         QVERIFY(child<QWidget>(w.get(), "cmdpause")->isEnabled());
         QVERIFY(child<QWidget>(w.get(), "Cmdstop")->isEnabled());
-        QStringList switches = m_env.switches;
-        QCOMPARE(switches, QStringList{QStringLiteral("keyboard-us")});
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
 
         GameModel& game = w->model();
         fallUntilTwoInView(*w);
@@ -342,7 +339,7 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Space);
 
         m_env.context->dialogs().clearMessages();
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Ok);
+        m_env.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QWidget>(w.get(), "Cmdstop"), Qt::LeftButton);
         const auto& messages = m_env.context->dialogs().messages();
         QCOMPARE(int(messages.size()), 1);
@@ -370,7 +367,7 @@ private Q_SLOTS:
         auto w = open(QStringLiteral("小键盘游戏"), true);
         showActive(w.get());
         QTest::mouseClick(child<QWidget>(w.get(), "CmdStart"), Qt::LeftButton);
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Ok);
+        m_env.answerNext(QMessageBox::Ok);
         int steps = 0;
         while (w->model().gameRunning() && steps < 1000) {
             fire(w.get(), "Timer1");
@@ -395,7 +392,7 @@ private Q_SLOTS:
         showActive(w.get());
         auto* box = child<QLineEdit>(w.get(), "Text1");
         QTest::mouseClick(child<QWidget>(w.get(), "CmdStart"), Qt::LeftButton);
-        m_env.context->dialogs().setNextAnswer(QMessageBox::No);
+        m_env.answerNext(QMessageBox::No);
         QTest::mouseClick(child<QWidget>(w.get(), "CmdEnd"), Qt::LeftButton);
         const auto& messages = m_env.context->dialogs().messages();
         QCOMPARE(int(messages.size()), 1);
@@ -408,7 +405,7 @@ private Q_SLOTS:
         QTRY_VERIFY(box->hasFocus());
 
         // Esc asks the same question; Yes leaves, and no score is shown.
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
+        m_env.answerNext(QMessageBox::Yes);
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(int(messages.size()), 2);
         QCOMPARE(messages[1].text, QStringLiteral("是否退出正在进行的游戏测试？"));
@@ -446,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(empty);
         QVERIFY(empty->execute(QStringLiteral("DROP TABLE playziku")));
         m_env.context->codeBookDb = *empty;
-        m_env.context->dialogs().setNextAnswer(QMessageBox::Ok);
+        m_env.answerNext(QMessageBox::Ok);
         auto w = open(QStringLiteral("小键盘游戏"));
         QVERIFY(w->loadFailed());
         QCOMPARE(w->exec(), int(QDialog::Rejected));
@@ -477,23 +474,14 @@ private Q_SLOTS:
         QFETCH(QString, exercise);
         QFETCH(int, screenWidth);
         QFETCH(QString, form);
-        ExerciseLauncher::clearRegistry();
-        registerGameWindows([](const QString& small, const QString& large, auto factory) {
-            ExerciseLauncher::registerWindow(small, large, std::move(factory));
-        });
+        registerGameWindows(m_env.context->windows());
         Screen::setWidthOverride(screenWidth);
-        QStringList shown;
-        m_env.context->setModalRunner([&](QDialog& window) {
-            shown << window.objectName() + QLatin1Char(' ') + window.windowTitle();
-            return 0;
-        });
         ExerciseLauncher launcher(*m_env.context);
-        const bool launched = launcher.launch(
-            {exercise, QStringLiteral("Frmplay800"), QStringLiteral("Frmplay1000")}, nullptr);
-        Screen::setWidthOverride(std::nullopt);
-        ExerciseLauncher::clearRegistry();
-        QVERIFY(launched);
-        QCOMPARE(shown, QStringList{form + QLatin1Char(' ') + exercise});
+        QVERIFY(launcher.launch(*ExerciseCatalogue::find(exercise), nullptr));
+        QCOMPARE(int(m_env.shown.size()), 1);
+        QCOMPARE(m_env.shown[0].name, form);
+        QCOMPARE(m_env.shown[0].exerciseName, exercise);
+        QCOMPARE(m_env.shown[0].title, exercise);
     }
 };
 

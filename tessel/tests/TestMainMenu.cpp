@@ -1,7 +1,7 @@
 #include "ExerciseLauncher.h"
 #include "MenuPicture.h"
 #include "TesselContext.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 #include "frmAbout.h"
 #include "frmmain.h"
 
@@ -16,15 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace TesselTest;
 
-template <typename T>
-T* child(QObject* parent, const QString& name) {
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("missing child %s", qPrintable(name));
-    return found;
-}
+namespace {
 
 // Every exercise and tool window, as the drills and tools will register them.
 const QStringList kWindowPairs[] = {
@@ -48,24 +42,15 @@ class TestMainMenu : public QObject {
     Q_OBJECT
 
 private:
-    struct Opened {
-        QString window;
-        QString exerciseName; // ExerciseName while the window was open
-        QString title;
-    };
-
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<TesselContext> m_context;
+    ContextEnvironment m_env;
     std::unique_ptr<frmmain> m_window;
-    std::vector<Opened> m_opened;
     int m_numLockCalls = 0;
-    QStringList m_switches;
 
-    DialogService& dialogs() { return m_context->dialogs(); }
-    QStringList played() const { return m_context->sounds().played(); }
+    DialogService& dialogs() { return m_env.context->dialogs(); }
+    QStringList played() const { return m_env.context->sounds().played(); }
 
     void makeWindow(bool smallSet) {
-        m_window = std::make_unique<frmmain>(*m_context, smallSet);
+        m_window = std::make_unique<frmmain>(*m_env.context, smallSet);
         m_window->launcher().setNumLockSwitch([this] {
             ++m_numLockCalls;
             return true;
@@ -86,35 +71,18 @@ private:
     }
 
     QString images(const QString& file) const {
-        return m_context->appFolder + QStringLiteral("images/") + file;
+        return m_env.context->appFolder + QStringLiteral("images/") + file;
     }
 
 private Q_SLOTS:
     void init() {
-        m_root = std::make_unique<QTemporaryDir>();
-        m_context = std::make_unique<TesselContext>();
-        m_context->appFolder = m_root->filePath(QStringLiteral("app/"));
-        QDir().mkpath(m_context->appFolder);
-        auto dialogs = std::make_unique<DialogService>();
-        dialogs->setScripted(true);
-        m_context->setDialogs(std::move(dialogs));
-        auto sounds = std::make_unique<SoundPlayer>(QStringLiteral(":/none"));
-        sounds->setMuted(true);
-        m_context->setSounds(std::move(sounds));
-        m_context->inputMethod.setSwitcher([this](const QString& name) { m_switches << name; });
-        m_context->setModalRunner([this](QDialog& window) {
-            m_opened.push_back(
-                {window.objectName(), m_context->exerciseName, window.windowTitle()});
-            return 0;
-        });
-        m_context->exerciseName = kEarlier;
-        m_opened.clear();
+        m_env.setUp();
+        m_env.context->exerciseName = kEarlier;
         m_numLockCalls = 0;
-        m_switches.clear();
         Screen::setWidthOverride(1024);
 
         for (const QStringList& pair : kWindowPairs) {
-            ExerciseLauncher::registerWindow(
+            m_env.context->windows().registerTwins(
                 pair[0], pair[1], [pair](TesselContext&, bool smallSet) {
                     auto window = std::make_unique<QDialog>();
                     window->setObjectName(smallSet ? pair[0] : pair[1]);
@@ -122,7 +90,7 @@ private Q_SLOTS:
                 });
         }
         for (const QString& tool : {QStringLiteral("frmmaint"), QStringLiteral("frmmaintcmd")}) {
-            ExerciseLauncher::registerWindow(tool, [tool](TesselContext&, bool) {
+            m_env.context->windows().registerSingle(tool, [tool](TesselContext&, bool) {
                 auto window = std::make_unique<QDialog>();
                 window->setObjectName(tool);
                 return window;
@@ -132,9 +100,8 @@ private Q_SLOTS:
 
     void cleanup() {
         m_window.reset();
-        ExerciseLauncher::clearRegistry();
         Screen::setWidthOverride(std::nullopt);
-        m_context.reset();
+        m_env.tearDown();
     }
 
     void everyControlAndMenuEntryIsThere_data() {
@@ -290,10 +257,10 @@ private Q_SLOTS:
         makeWindow(false);
         m_window->selectSection(static_cast<frmmain::Section>(section));
         clickOn(child<QWidget>(m_window.get(), control));
-        QCOMPARE(m_opened.size(), size_t(1));
-        QCOMPARE(m_opened[0].window, window);
-        QCOMPARE(m_opened[0].exerciseName, exercise);
-        QCOMPARE(m_context->exerciseName, exercise);
+        QCOMPARE(m_env.shown.size(), size_t(1));
+        QCOMPARE(m_env.shown[0].name, window);
+        QCOMPARE(m_env.shown[0].exerciseName, exercise);
+        QCOMPARE(m_env.context->exerciseName, exercise);
         QCOMPARE(played(), (QStringList{QStringLiteral("WAV"), QStringLiteral("SOUND")}));
         QCOMPARE(m_numLockCalls, numLock ? 1 : 0);
         QVERIFY(dialogs().messages().empty());
@@ -339,9 +306,9 @@ private Q_SLOTS:
         QFETCH(bool, loud);
         makeWindow(false);
         child<QAction>(m_window.get(), action)->trigger();
-        QCOMPARE(m_opened.size(), size_t(1));
-        QCOMPARE(m_opened[0].window, window);
-        QCOMPARE(m_context->exerciseName, exercise);
+        QCOMPARE(m_env.shown.size(), size_t(1));
+        QCOMPARE(m_env.shown[0].name, window);
+        QCOMPARE(m_env.context->exerciseName, exercise);
         QCOMPARE(played(), loud ? QStringList{QStringLiteral("SOUND")} : QStringList());
         QCOMPARE(m_numLockCalls, loud ? 1 : 0);
     }
@@ -351,9 +318,9 @@ private Q_SLOTS:
         child<QAction>(m_window.get(), QStringLiteral("VrxTestMenu_5"))->trigger();
         m_window->selectSection(frmmain::Pad);
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("LblPad_0")));
-        QCOMPARE(m_opened.size(), size_t(2));
-        QCOMPARE(m_opened[1].window, QStringLiteral("frmkeypad11000"));
-        QCOMPARE(m_context->exerciseName, QStringLiteral("二字词组训练"));
+        QCOMPARE(m_env.shown.size(), size_t(2));
+        QCOMPARE(m_env.shown[1].name, QStringLiteral("frmkeypad11000"));
+        QCOMPARE(m_env.context->exerciseName, QStringLiteral("二字词组训练"));
     }
 
     void screenOf800PixelsUsesTheSmallSet() {
@@ -366,12 +333,12 @@ private Q_SLOTS:
         child<QAction>(m_window.get(), QStringLiteral("skeyboard"))->trigger();
         child<QAction>(m_window.get(), QStringLiteral("hanzhitest"))->trigger();
         QStringList windows;
-        for (const Opened& opened : m_opened)
-            windows << opened.window;
+        for (const ShownWindow& opened : m_env.shown)
+            windows << opened.name;
         QCOMPARE(windows,
                  (QStringList{QStringLiteral("Frmcizu2"), QStringLiteral("frmwubushou"),
                               QStringLiteral("frmkeypad1800"), QStringLiteral("Frmtest800")}));
-        QCOMPARE(m_context->exerciseName, QStringLiteral("Tessel文章测试"));
+        QCOMPARE(m_env.context->exerciseName, QStringLiteral("Tessel文章测试"));
 
         // The right panel's hint of the small design.
         QEvent enter(QEvent::Enter);
@@ -382,13 +349,15 @@ private Q_SLOTS:
     }
 
     void missingWindowIsReportedNotFaked() {
-        ExerciseLauncher::clearRegistry();
+        m_env.context->windows().clear();
         makeWindow(false);
+        m_env.answerNext(int(QMessageBox::Ok));
+        m_env.answerNext(int(QMessageBox::Ok));
         m_window->selectSection(frmmain::Train);
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImageTrain_6")));
         child<QAction>(m_window.get(), QStringLiteral("FileMenufrmmaint"))->trigger();
-        QVERIFY(m_opened.empty());
-        QCOMPARE(m_context->exerciseName, kEarlier);
+        QVERIFY(m_env.shown.empty());
+        QCOMPARE(m_env.context->exerciseName, kEarlier);
         QCOMPARE(m_numLockCalls, 0);
         QCOMPARE(played(), QStringList{QStringLiteral("WAV")});
         const auto& messages = dialogs().messages();
@@ -419,13 +388,13 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("LblPad_0"))->isVisible());
 
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgTest_0")));
-        QCOMPARE(facePath(frmmain::Test), m_context->appFolder + QStringLiteral("106.gif"));
+        QCOMPARE(facePath(frmmain::Test), m_env.context->appFolder + QStringLiteral("106.gif"));
         QCOMPARE(facePath(frmmain::Train), images(QStringLiteral("103.gif")));
         QVERIFY(child<QWidget>(m_window.get(), QStringLiteral("lblTest_1"))->isVisible());
         QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("LblTrain_0"))->isVisible());
 
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgPad")));
-        QCOMPARE(facePath(frmmain::Pad), m_context->appFolder + QStringLiteral("102.gif"));
+        QCOMPARE(facePath(frmmain::Pad), m_env.context->appFolder + QStringLiteral("102.gif"));
 
         // Hints: a section button's own, then the right panel's.
         auto* status = child<QLabel>(m_window.get(), QStringLiteral("StatusBar1_1"));
@@ -474,10 +443,10 @@ private Q_SLOTS:
         QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(picture->property("picturePath").toString(),
                  images(QStringLiteral("ICO108_1.ico")));
-        QVERIFY(m_opened.empty());
+        QVERIFY(m_env.shown.empty());
         QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(picture->property("picturePath").toString(), images(QStringLiteral("ICO108.ico")));
-        QCOMPARE(m_opened.size(), size_t(1));
+        QCOMPARE(m_env.shown.size(), size_t(1));
         // Without the picture files the captions stay and nothing breaks.
         QVERIFY(static_cast<QLabel*>(picture)->pixmap().isNull());
     }
@@ -487,7 +456,7 @@ private Q_SLOTS:
         auto* menu = child<QMenu>(m_window.get(), QStringLiteral("TrainMenu"));
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("LblPad_1")), Qt::RightButton);
         QVERIFY(menu->isVisible());
-        QVERIFY(m_opened.empty());
+        QVERIFY(m_env.shown.empty());
         menu->close();
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("Picture2")), Qt::RightButton);
         QVERIFY(menu->isVisible());
@@ -495,7 +464,7 @@ private Q_SLOTS:
     }
 
     void cancellingTheExitKeepsRunningWithFacesReset() {
-        TestFixtures::writeFile(m_context->appFolder + QStringLiteral("101.gif"), "GIF89a");
+        writeFile(m_env.context->appFolder + QStringLiteral("101.gif"), "GIF89a");
         makeWindow(false);
         m_window->selectSection(frmmain::Train);
         dialogs().setNextAnswer(int(QMessageBox::No));
@@ -510,23 +479,22 @@ private Q_SLOTS:
         QCOMPARE(m_window->selectedSection(), -1);
         QCOMPARE(facePath(frmmain::Train), images(QStringLiteral("103.gif")));
         QCOMPARE(facePath(frmmain::Exit), images(QStringLiteral("107.gif")));
-        QVERIFY(QFile::exists(m_context->appFolder + QStringLiteral("101.gif")));
-        QVERIFY(m_switches.isEmpty());
+        QVERIFY(QFile::exists(m_env.context->appFolder + QStringLiteral("101.gif")));
+        QVERIFY(m_env.switches.isEmpty());
     }
 
     void confirmedExitCleansUp() {
-        const QString folder = m_context->appFolder;
+        const QString folder = m_env.context->appFolder;
         for (const char* file : {"101.gif", "108.gif", "109.jpg", "157.jpg", "notes.txt"})
-            TestFixtures::writeFile(folder + QString::fromLatin1(file), "x");
-        TestFixtures::addCodeBook(folder + QStringLiteral("qxdb.dat"), QStringLiteral("Ci2"), 1);
+            writeFile(folder + QString::fromLatin1(file), "x");
+        addCodeBook(folder + QStringLiteral("qxdb.dat"), QStringLiteral("Ci2"), 1);
         auto codeBook = Database::open(folder + QStringLiteral("qxdb.dat"));
         QVERIFY(codeBook);
-        m_context->codeBookDb = std::move(*codeBook);
-        TestFixtures::writeFile(m_root->filePath(QStringLiteral("fcitx/system/addon/table.conf")),
-                                "[Addon]\n");
-        m_context->inputMethod.detect(
-            Fcitx5Catalog({m_root->filePath(QStringLiteral("fcitx/user")),
-                           {m_root->filePath(QStringLiteral("fcitx/system"))}}));
+        m_env.context->codeBookDb = std::move(*codeBook);
+        writeFile(m_env.path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
+        m_env.context->inputMethod.detect(
+            Fcitx5Catalog({m_env.path(QStringLiteral("fcitx/user")),
+                           {m_env.path(QStringLiteral("fcitx/system"))}}));
         makeWindow(false);
         dialogs().setNextAnswer(int(QMessageBox::Yes));
         child<QAction>(m_window.get(), QStringLiteral("FileMenuExit"))->trigger();
@@ -536,12 +504,13 @@ private Q_SLOTS:
             QStringList());
         QVERIFY(QFile::exists(folder + QStringLiteral("notes.txt")));
         QVERIFY(QFile::exists(folder + QStringLiteral("qxdb.dat")));
-        QVERIFY(!m_context->codeBookDb.isOpen());
-        QCOMPARE(m_switches, QStringList{QStringLiteral("keyboard-us")});
+        QVERIFY(!m_env.context->codeBookDb.isOpen());
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
     }
 
     void helpOpensTheBookOrSaysItIsMissing() {
         makeWindow(false);
+        m_env.answerNext(int(QMessageBox::Ok));
         child<QAction>(m_window.get(), QStringLiteral("help"))->trigger();
         QCOMPARE(dialogs().messages().size(), size_t(1));
         QCOMPARE(dialogs().messages()[0].text, QStringLiteral("帮助文件不存在或已损坏！"));
@@ -549,9 +518,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs().messages()[0].icon, DialogService::Icon::Information);
         QVERIFY(!m_window->findChild<HelpWindow*>());
 
-        TestFixtures::writeFile(m_window->helpBook() + QStringLiteral("/index.html"),
-                                "<html><title>帮助</title><body>目录</body></html>");
-        QCOMPARE(m_window->helpBook(), m_context->appFolder + QStringLiteral("help/qxcaihelp2002"));
+        writeFile(m_window->helpBook() + QStringLiteral("/index.html"),
+                  "<html><title>帮助</title><body>目录</body></html>");
+        QCOMPARE(m_window->helpBook(),
+                 m_env.context->appFolder + QStringLiteral("help/qxcaihelp2002"));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_F1);
@@ -565,9 +535,9 @@ private Q_SLOTS:
     void aboutBoxShowsModally() {
         makeWindow(false);
         child<QAction>(m_window.get(), QStringLiteral("AboutQXSystem"))->trigger();
-        QCOMPARE(m_opened.size(), size_t(1));
-        QCOMPARE(m_opened[0].window, QStringLiteral("frmAbout"));
-        QCOMPARE(m_opened[0].title, QStringLiteral("关于Tessel输入法第四版教学系统(简体)"));
+        QCOMPARE(m_env.shown.size(), size_t(1));
+        QCOMPARE(m_env.shown[0].name, QStringLiteral("frmAbout"));
+        QCOMPARE(m_env.shown[0].title, QStringLiteral("关于Tessel输入法第四版教学系统(简体)"));
         frmAbout about;
         auto* ok = child<QPushButton>(&about, QStringLiteral("Command1"));
         QVERIFY(ok);

@@ -1,9 +1,10 @@
 #include "FrmResult.h"
 #include "ResultReporter.h"
 #include "ResultStore.h"
+#include "ResultWindows.h"
 #include "Scores.h"
 #include "TesselContext.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 #include "frmHistory.h"
 
 #include <QLabel>
@@ -15,38 +16,22 @@
 #error "RESULT_CHILD_PATH must name the helper program"
 #endif
 
+using namespace TesselTest;
+
 class TestResults : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TesselContext> m_context;
-    QStringList m_shown; // object names of the windows shown modally
-
-    template <typename T>
-    T* child(QWidget* parent, const QString& name) {
-        T* found = parent->findChild<T*>(name);
-        [&] { QVERIFY2(found, qPrintable(QStringLiteral("no control ") + name)); }();
-        return found;
-    }
+    ContextEnvironment m_env;
+    TesselContext* m_context = nullptr;
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_context = std::make_unique<TesselContext>();
-        m_context->appFolder = m_dir->path() + QLatin1Char('/');
-        TestFixtures::makeResultDb(ResultStore::fileName(m_context->appFolder));
-        auto dialogs = std::make_unique<DialogService>();
-        dialogs->setScripted(true);
-        m_context->setDialogs(std::move(dialogs));
-        m_shown.clear();
-        m_context->setModalRunner([this](QDialog& window) {
-            m_shown << window.objectName();
-            window.show(); // activation happens here, as with exec()
-            window.close();
-            return 0;
-        });
+        m_env.setUp();
+        m_context = m_env.context.get();
+        makeResultDb(ResultStore::fileName(m_context->appFolder));
     }
+    void cleanup() { m_env.tearDown(); }
 
     void scores_data() {
         QTest::addColumn<int>("correct");
@@ -95,9 +80,13 @@ private Q_SLOTS:
         Scores::ComputeScores(*m_context, 18, 20, 3.5);
         ResultReporter reporter(*m_context);
         reporter.markStart(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 0)));
-        FrmResult result(*m_context);
-        result.setHandOff(reporter.startTime(), Scores::formatMinutes(3.5), m_context->exerciseName,
-                          Scores::summaryLine(3.5, 20, 18, true));
+        // Stored first, then shown.
+        const ResultReporter::Finished run = reporter.finish(3.5, 20, 18);
+        QVERIFY(run.stored);
+        QCOMPARE(ResultStore::history(m_context->appFolder, m_context->exerciseName)->size(),
+                 size_t(1));
+        FrmResult result;
+        result.showResult(run.row, run.summary);
         result.show();
         QCOMPARE(result.windowTitle(), QStringLiteral("二字词组训练成绩"));
         QCOMPARE(child<QLabel>(&result, QStringLiteral("Label1"))->text(),
@@ -121,14 +110,15 @@ private Q_SLOTS:
 
     void historyListsNewestFirstAndSurvivesApostrophes() {
         m_context->exerciseName = QStringLiteral("O'Neil's 练习");
-        ResultReporter reporter(*m_context);
+        ResultWindows windows(*m_context);
         for (int minute : {1, 2}) {
-            reporter.markStart(QDateTime(QDate(2026, 1, 1), QTime(8, minute, 0)));
+            windows.reporter().markStart(QDateTime(QDate(2026, 1, 1), QTime(8, minute, 0)));
             Scores::ComputeScores(*m_context, 9, 10, 1.0);
-            reporter.finish(nullptr, 1.0, 10, 9);
+            windows.finish(nullptr, 1.0, 10, 9);
         }
         ResultStore::append(m_context->appFolder, {QStringLiteral("其他练习"), {}, {}, {}, {}, {}});
-        QCOMPARE(m_shown, (QStringList{QStringLiteral("FrmResult"), QStringLiteral("FrmResult")}));
+        QCOMPARE(m_env.shownNames(),
+                 (QStringList{QStringLiteral("FrmResult"), QStringLiteral("FrmResult")}));
 
         frmHistory history(*m_context);
         history.setFrmName(m_context->exerciseName);
@@ -144,8 +134,8 @@ private Q_SLOTS:
 
     void historyOfAnExerciseWithoutResultsIsEmpty() {
         m_context->exerciseName = QStringLiteral("四字词组训练");
-        ResultReporter(*m_context).showHistory(nullptr);
-        QCOMPARE(m_shown, QStringList{QStringLiteral("frmHistory")});
+        ResultWindows(*m_context).showHistory(nullptr);
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmHistory")});
         frmHistory history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
@@ -174,11 +164,16 @@ private Q_SLOTS:
 
     void aMissingDatabaseIsReportedNotHidden() {
         QFile::remove(ResultStore::fileName(m_context->appFolder));
-        FrmResult result(*m_context);
-        result.show();
-        QVERIFY(!result.resultStored());
+        m_env.answerNext(int(QMessageBox::Ok));
+        Scores::ComputeScores(*m_context, 9, 10, 1.0);
+        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+        QVERIFY(!run.stored);
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QVERIFY(
+            m_context->dialogs().messages()[0].text.startsWith(QStringLiteral("成绩未能保存：")));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
+        // The learner still sees the scores.
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
     }
 };
 

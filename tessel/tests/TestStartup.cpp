@@ -1,6 +1,6 @@
 #include "Startup.h"
 #include "TesselContext.h"
-#include "TestFixtures.h"
+#include "TestSupport.h"
 
 #include "platform/Screen.h"
 
@@ -11,35 +11,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace TesselTest;
+
 class TestStartup : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<TesselContext> m_context;
+    ContextEnvironment m_env;
+    TesselContext* m_context = nullptr;
     std::unique_ptr<QWidget> m_mainWindow;
     int m_factoryCalls = 0;
 
-    QString path(const QString& relative) const { return m_root->filePath(relative); }
+    QString path(const QString& relative) const { return m_env.path(relative); }
 
     Startup::Options options() {
         Startup::Options o;
         o.installedDataFolder = path(QStringLiteral("installed"));
         o.userDataFolder = path(QStringLiteral("user/tessel"));
         o.resourceRoot = path(QStringLiteral("res"));
-        o.catalog = Fcitx5Catalog(
-            {path(QStringLiteral("fcitx/user")), {path(QStringLiteral("fcitx/system"))}});
+        o.catalog = m_env.catalog();
         o.lockFile = path(QStringLiteral("tessel.lock"));
         return o;
     }
 
     void installIme(const QString& displayName) {
-        TestFixtures::writeFile(
+        writeFile(
             path(QStringLiteral("fcitx/user/inputmethod/t.conf")),
             QStringLiteral("[InputMethod]\nName=%1\nAddon=table\n[Table]\nFile=table/t.dict\n")
                 .arg(displayName)
                 .toUtf8());
-        TestFixtures::writeFile(path(QStringLiteral("fcitx/user/table/t.dict")), "x");
+        writeFile(path(QStringLiteral("fcitx/user/table/t.dict")), "x");
     }
 
     Startup::Outcome runStartup() {
@@ -58,29 +59,26 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_root = std::make_unique<QTemporaryDir>();
-        m_context = std::make_unique<TesselContext>();
-        auto dialogs = std::make_unique<DialogService>();
-        dialogs->setScripted(true);
-        m_context->setDialogs(std::move(dialogs));
+        m_env.setUp();
+        m_context = m_env.context.get();
         m_factoryCalls = 0;
         m_mainWindow.reset();
         for (int id = 101; id <= 108; ++id)
-            TestFixtures::writeFile(path(QStringLiteral("res/gif/%1.gif").arg(id)), "GIF89a");
+            writeFile(path(QStringLiteral("res/gif/%1.gif").arg(id)), "GIF89a");
         for (int id = 109; id <= 157; ++id)
-            TestFixtures::writeFile(path(QStringLiteral("res/jpg/%1.jpg").arg(id)), "\xFF\xD8\xFF");
+            writeFile(path(QStringLiteral("res/jpg/%1.jpg").arg(id)), "\xFF\xD8\xFF");
         QDir().mkpath(path(QStringLiteral("installed")));
-        TestFixtures::addCodeBook(path(QStringLiteral("installed/qxdb.dat")), QStringLiteral("Ci2"),
-                                  3);
-        TestFixtures::makeResultDb(path(QStringLiteral("installed/resultDB.dat")));
-        TestFixtures::writeFile(path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
+        addCodeBook(path(QStringLiteral("installed/qxdb.dat")), QStringLiteral("Ci2"), 3);
+        makeResultDb(path(QStringLiteral("installed/resultDB.dat")));
+        writeFile(path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
         installIme(kTesselImeName);
         Screen::setWidthOverride(1024);
     }
 
     void cleanup() {
         Screen::setWidthOverride(std::nullopt);
-        m_context.reset();
+        m_mainWindow.reset();
+        m_env.tearDown();
     }
 
     void startsThroughToTheMainWindow() {
@@ -109,6 +107,7 @@ private Q_SLOTS:
 
     void missingInputMethodWarnsAndGoesOn() {
         QFile::remove(path(QStringLiteral("fcitx/user/inputmethod/t.conf")));
+        m_env.answerNext(int(QMessageBox::Ok));
         QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
         const auto* message = onlyMessage();
         QVERIFY(message);
@@ -135,7 +134,8 @@ private Q_SLOTS:
         const QString target = path(QStringLiteral("installed/") + file);
         QFile::remove(target);
         if (damage)
-            TestFixtures::writeFile(target, QByteArray(2048, '\x7f'));
+            writeFile(target, QByteArray(2048, '\x7f'));
+        m_env.answerNext(int(QMessageBox::Ok));
         QCOMPARE(runStartup(), Startup::Outcome::Failed);
         QCOMPARE(m_factoryCalls, 0);
         const auto* message = onlyMessage();
@@ -152,12 +152,13 @@ private Q_SLOTS:
         // A read-only folder (root ignores permissions, so a file stands in
         // for the folder there: nothing can be written under it either).
         if (geteuid() == 0) {
-            TestFixtures::writeFile(path(QStringLiteral("user/tessel")), "not a folder");
+            writeFile(path(QStringLiteral("user/tessel")), "not a folder");
         } else {
             QDir().mkpath(path(QStringLiteral("user/tessel")));
             QFile::setPermissions(path(QStringLiteral("user/tessel")),
                                   QFile::ReadOwner | QFile::ExeOwner);
         }
+        m_env.answerNext(int(QMessageBox::Ok));
         QCOMPARE(runStartup(), Startup::Outcome::Failed);
         const auto* message = onlyMessage();
         QVERIFY(message);
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void missingPictureEndsTheProgram() {
         // Stands in for any failure to write a picture (full or read-only disk).
         QFile::remove(path(QStringLiteral("res/jpg/140.jpg")));
+        m_env.answerNext(int(QMessageBox::Ok));
         QCOMPARE(runStartup(), Startup::Outcome::Failed);
         const auto* message = onlyMessage();
         QVERIFY(message);

@@ -1,7 +1,10 @@
 // Generates the segmentation dictionary files from a word-frequency list and our ambiguity list.
 //
-//   wordseg_dictgen <word list (UTF-8: "word count [tag]" per line)> <ambiguities (UTF-8)> <outdir>
+//   wordseg_dictgen [--without-rule A|B|C]... <word list (UTF-8: "word count [tag]" per line)>
+//                   <ambiguities (UTF-8)> <outdir>
 //
+// The rules that leave words out are described in docs/wordseg.md; --without-rule switches one
+// off, to measure what it does.
 // Writes <outdir>/newdata.dat, newnumber.dat and qiyi_qx.dat (GBK, little-endian). The output
 // depends only on the inputs: a rebuild gives byte-identical files. Any limit of the formats
 // that the data would break stops the generator with an error.
@@ -144,11 +147,24 @@ std::map<std::string, std::int64_t, decltype(&lexLess)> readWords(const std::str
 
 using WordCounts = std::map<std::string, std::int64_t, decltype(&lexLess)>;
 
+/// Count that the word-frequency list gives a word it has no count for; a count at or below it
+/// says nothing about how often the word occurs.
+constexpr std::int64_t kNoRealCount = 3;
+
+/// A three-character word is a phrase when both parts of one of its splits are at least this
+/// many times as frequent as the whole.
+constexpr std::int64_t kThreeCharPhraseFactor = 100;
+
+std::int64_t countOf(const WordCounts& words, const std::string& word) {
+    const auto it = words.find(word);
+    return it == words.end() ? -1 : it->second;
+}
+
 /// True when the word of 4 or more characters splits into two or more words of the list, each
 /// of at least 2 characters and each more frequent than the word itself: a phrase made of
 /// free-standing words (努力学习, 信息技术), not a word of its own. Idioms, whose parts are
 /// rare or not words, stay.
-bool isPhrase(const std::string& word, std::int64_t count, const WordCounts& words) {
+bool isLongPhrase(const std::string& word, std::int64_t count, const WordCounts& words) {
     const std::size_t n = word.size();
     if (n < 8) {
         return false;
@@ -164,8 +180,7 @@ bool isPhrase(const std::string& word, std::int64_t count, const WordCounts& wor
             if (i == 0 && j == n) {
                 break;
             }
-            const auto it = words.find(word.substr(i, j - i));
-            if (it != words.end() && it->second > count) {
+            if (countOf(words, word.substr(i, j - i)) > count) {
                 reachable[j] = true;
             }
         }
@@ -173,12 +188,35 @@ bool isPhrase(const std::string& word, std::int64_t count, const WordCounts& wor
     return reachable[n];
 }
 
+/// True when the three-character word splits 2+1 or 1+2 into two words of the list that are
+/// each far more frequent than the whole (营业+性, 巨型+机, 附+图片): a free combination of a
+/// common word with a common affix or word, which a segmentation keeps apart.
+bool isThreeCharPhrase(const std::string& word, std::int64_t count, const WordCounts& words) {
+    if (word.size() != 6) {
+        return false;
+    }
+    const std::int64_t floor = count * kThreeCharPhraseFactor;
+    for (const std::size_t cut : {std::size_t{4}, std::size_t{2}}) {
+        if (countOf(words, word.substr(0, cut)) >= floor &&
+            countOf(words, word.substr(cut)) >= floor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Numerals and classifiers: a numeral followed by a classifier is two words (一|个, 两|次),
 /// as the segmentation standard for information processing has it.
-constexpr const char* kNumerals = "一二三四五六七八九十两几半每";
+constexpr const char* kNumerals = "一二三四五六七八九十两几半";
 constexpr const char* kClassifiers =
     "个位种条名件项次年月日天岁家所台辆张本片只头匹根块座栋层届批群支队部份篇首句段章节场回遍趟"
     "番声点分秒元角斤米吨倍周期季级类套双对笔架艘颗粒滴";
+/// Numeral + classifier strings that are fixed expressions, one word each: 一个 (the
+/// indefinite "a"), 十分 ("very", not ten minutes).
+constexpr const char* kFixedNumeralWords[] = {"一个", "十分"};
+/// 每 ("every") is a determiner, not a numeral: 每年, 每天, 每个 are words of their own. Without
+/// rule C it is treated as a numeral.
+constexpr const char* kDeterminer = "每";
 
 /// The GBK characters of a UTF-8 string, each as its two bytes.
 std::vector<std::string> gbkChars(const char* utf8, Converter& conv) {
@@ -193,24 +231,57 @@ std::vector<std::string> gbkChars(const char* utf8, Converter& conv) {
     return chars;
 }
 
-/// Leaves out the phrases and the numeral-classifier pairs of the word list.
-void dropPhrases(WordCounts* words, Converter& conv) {
-    const auto numerals = gbkChars(kNumerals, conv);
+/// The rules that leave words of the list out of the dictionary; each can be switched off to
+/// measure its effect.
+struct Rules {
+    bool dropWithoutCount = true;     ///< A: words without a real count
+    bool dropThreeCharPhrases = true; ///< B: three-character phrases
+    bool keepFixedNumerals = true;    ///< C: 一个, 十分 stay (otherwise every pair goes)
+};
+
+/// Leaves out the words without a real count, the phrases and the numeral-classifier pairs.
+void dropPhrases(WordCounts* words, const Rules& rules, Converter& conv) {
+    auto numerals = gbkChars(kNumerals, conv);
+    if (!rules.keepFixedNumerals) {
+        numerals.push_back(gbkChars(kDeterminer, conv).front());
+    }
     const auto classifiers = gbkChars(kClassifiers, conv);
+    std::vector<std::string> fixed;
+    for (const char* w : kFixedNumeralWords) {
+        std::string gbk;
+        conv.toGbk(w, &gbk);
+        fixed.push_back(gbk);
+    }
     auto in = [](const std::vector<std::string>& set, const std::string& c) {
         return std::find(set.begin(), set.end(), c) != set.end();
     };
+    std::size_t withoutCount = 0;
+    std::size_t longPhrases = 0;
+    std::size_t threeCharPhrases = 0;
+    std::size_t numeralPairs = 0;
     std::vector<std::string> drop;
     for (const auto& [word, count] : *words) {
-        if (isPhrase(word, count, *words) || (word.size() == 4 && in(numerals, word.substr(0, 2)) &&
-                                              in(classifiers, word.substr(2, 2)))) {
-            drop.push_back(word);
+        if (rules.dropWithoutCount && count <= kNoRealCount) {
+            ++withoutCount;
+        } else if (isLongPhrase(word, count, *words)) {
+            ++longPhrases;
+        } else if (rules.dropThreeCharPhrases && isThreeCharPhrase(word, count, *words)) {
+            ++threeCharPhrases;
+        } else if (word.size() == 4 && in(numerals, word.substr(0, 2)) &&
+                   in(classifiers, word.substr(2, 2)) &&
+                   !(rules.keepFixedNumerals && in(fixed, word))) {
+            ++numeralPairs;
+        } else {
+            continue;
         }
+        drop.push_back(word);
     }
     for (const std::string& w : drop) {
         words->erase(w);
     }
-    std::cout << "wordseg_dictgen: " << drop.size() << " phrases left out\n";
+    std::cout << "wordseg_dictgen: left out " << withoutCount << " words without a real count, "
+              << longPhrases << " phrases of four or more characters, " << threeCharPhrases
+              << " three-character phrases, " << numeralPairs << " numeral-classifier pairs\n";
 }
 
 void writeLexicon(const std::map<std::string, std::int64_t, decltype(&lexLess)>& words,
@@ -308,16 +379,37 @@ void writeAmbiguities(const std::string& path, const std::string& outDir, Conver
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: wordseg_dictgen <word list> <ambiguities> <output folder>\n";
+    Rules rules;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--without-rule" && i + 1 < argc) {
+            const std::string rule = argv[++i];
+            if (rule == "A") {
+                rules.dropWithoutCount = false;
+            } else if (rule == "B") {
+                rules.dropThreeCharPhrases = false;
+            } else if (rule == "C") {
+                rules.keepFixedNumerals = false;
+            } else {
+                paths.clear();
+                break;
+            }
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 3) {
+        std::cerr << "usage: wordseg_dictgen [--without-rule A|B|C]... <word list> <ambiguities> "
+                     "<output folder>\n";
         return 2;
     }
     try {
         Converter conv;
-        auto words = readWords(argv[1], conv);
-        dropPhrases(&words, conv);
-        writeLexicon(words, argv[3]);
-        writeAmbiguities(argv[2], argv[3], conv);
+        auto words = readWords(paths[0], conv);
+        dropPhrases(&words, rules, conv);
+        writeLexicon(words, paths[2]);
+        writeAmbiguities(paths[1], paths[2], conv);
     } catch (const std::exception& e) {
         std::cerr << "wordseg_dictgen: " << e.what() << '\n';
         return 1;

@@ -5,8 +5,8 @@
 // buffers belong to the caller. Every function returns a signed 32-bit int and never throws.
 //
 // The library keeps no state between calls. The custom-word functions and DivideSentence load
-// the custom-word library "libCustLex.so" by name (dlopen) on every call that needs it; a library
-// bound successfully stays loaded. Calls must not overlap (the tables are process-wide).
+// the custom-word library "libCustLex.so" by name (dlopen) on every call that needs it and
+// release it (dlclose) before they return. Calls must not overlap.
 #ifndef WORDSEG_H
 #define WORDSEG_H
 
@@ -30,11 +30,12 @@ extern "C" {
 ///       call is '0'), '2' marks a symbol (full-width A1-A3 character or ASCII punctuation),
 ///       '4' an ASCII letter or digit.
 ///
-/// Every call loads the dictionary files and the custom words afresh and releases them before
-/// returning. Returns 1 on success; -1 when a dictionary file is missing or broken, when
-/// libCustLex.so or one of its functions cannot be bound, or when any argument is NULL. On -1
-/// the tag buffer is not touched. A missing "qiyi_qx.dat" is not an error: the text is then
-/// segmented without the ambiguity table.
+/// Every call reads the dictionary files and the custom words afresh (into storage kept from
+/// the previous call), so a change to any of them is seen by the next call. Returns 1 on
+/// success; -1 when a dictionary file is missing, broken, not a regular file or changed while
+/// it was read, when libCustLex.so or one of its functions cannot be bound, or when any
+/// argument is NULL. On -1 the tag buffer is not touched. A missing "qiyi_qx.dat" is not an
+/// error: the text is then segmented without the ambiguity table.
 WORDSEG_EXPORT int DivideSentence(const char* dir, const char* text, char* tags);
 
 /// Adds a custom word with its code through libCustLex.so (both GBK, converted to UTF-16).
@@ -45,7 +46,8 @@ WORDSEG_EXPORT int AddWord(const char* code, const char* word);
 /// Lists the custom codes of exactly this word through libCustLex.so: each code is written to
 /// codes as 7 bytes (the 6-byte space-padded code and a NUL). Returns the number of codes, -1
 /// when the custom words cannot be read, -2 when the library or its GetItemCode cannot be bound.
-/// CustLex writes 7 bytes per code without looking at capacity; size codes for every code.
+/// CustLex's GetItemCode takes no size, so capacity is not passed on: 7 bytes are written for
+/// every code of the word, and codes must have room for all of them.
 WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int capacity);
 
 /// Computes the automatic Tessel code of a word through libCustLex.so (ConvertA). Returns the

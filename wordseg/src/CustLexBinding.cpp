@@ -1,21 +1,11 @@
 #include "CustLexBinding.h"
 
+#include "CustLex.h"
 #include "Gbk.h"
 
 #include <dlfcn.h>
 
-#include <array>
-#include <initializer_list>
 #include <string>
-
-// CustLex's functions are called with trailing arguments that its own declarations do not
-// have (a capacity, a zero); the C calling convention allows that. Clang's function-type
-// sanitizer would flag those calls, so the forwarders opt out of that one check.
-#if defined(__clang__)
-#define WORDSEG_NO_FUNCTION_SANITIZER __attribute__((no_sanitize("function")))
-#else
-#define WORDSEG_NO_FUNCTION_SANITIZER
-#endif
 
 namespace wordseg {
 namespace {
@@ -25,28 +15,31 @@ std::string& libraryName() {
     return name;
 }
 
-/// Loads the library and looks up every named function. On success the library stays loaded
-/// for the life of the process; when a function is missing it is released again.
-template <std::size_t N>
-bool bind(const std::array<const char*, N>& names, std::array<void*, N>* functions) {
-    void* handle = dlopen(libraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        (*functions)[i] = dlsym(handle, names[i]);
-        if ((*functions)[i] == nullptr) {
-            dlclose(handle);
-            return false;
+/// libCustLex.so loaded for one call: every dlopen is balanced by the dlclose of the
+/// destructor. (The real library is built so that it stays in memory once loaded, keeping the
+/// custom-word region it may hold; dlclose only gives back this call's reference.)
+class CustLexLibrary {
+public:
+    CustLexLibrary()
+        : m_handle(dlopen(libraryName().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    ~CustLexLibrary() {
+        if (m_handle != nullptr) {
+            dlclose(m_handle);
         }
     }
-    return true;
-}
+    CustLexLibrary(const CustLexLibrary&) = delete;
+    CustLexLibrary& operator=(const CustLexLibrary&) = delete;
 
-template <typename F>
-F as(void* p) {
-    return reinterpret_cast<F>(p);
-}
+    /// The exported function `name`, typed as CustLex.h declares it (F is decltype(&::Name));
+    /// nullptr when the library or the function is missing.
+    template <typename F>
+    F function(const char* name) const {
+        return m_handle != nullptr ? reinterpret_cast<F>(dlsym(m_handle, name)) : nullptr;
+    }
+
+private:
+    void* m_handle;
+};
 
 } // namespace
 
@@ -58,23 +51,25 @@ void setCustLexLibraryNameForTesting(std::string name) {
     libraryName() = std::move(name);
 }
 
-WORDSEG_NO_FUNCTION_SANITIZER int fetchCustomWords(std::vector<std::string>* words) {
+int fetchCustomWords(std::vector<std::string>* words) {
     words->clear();
-    std::array<void*, 2> f{};
-    if (!bind(std::array<const char*, 2>{"GetZdyItemsSize", "GetZdyItems"}, &f)) {
+    const CustLexLibrary library;
+    const auto getSize = library.function<decltype(&::GetZdyItemsSize)>("GetZdyItemsSize");
+    const auto getItems = library.function<decltype(&::GetZdyItems)>("GetZdyItems");
+    if (getSize == nullptr || getItems == nullptr) {
         return kBindFailure;
     }
-    const int size = as<int (*)()>(f[0])();
+    const std::int32_t size = getSize();
     const std::size_t capacity = static_cast<std::size_t>(size > 0 ? size : 0) + 10;
     std::string buffer(capacity, '\0');
-    const int count = as<int (*)(char*, int)>(f[1])(buffer.data(), size);
+    const std::int32_t count = getItems(buffer.data(), size);
     if (count <= 0) {
         return 1; // -1 or 0: custom words off for this call
     }
     // N lines, each a word and CR LF; a CR ends a word, LF bytes are skipped.
     std::string current;
     const std::size_t limit = std::min(static_cast<std::size_t>(size), capacity);
-    for (std::size_t i = 0; i < limit && static_cast<int>(words->size()) < count; ++i) {
+    for (std::size_t i = 0; i < limit && static_cast<std::int32_t>(words->size()) < count; ++i) {
         const char c = buffer[i];
         if (c == '\r') {
             words->push_back(std::move(current));
@@ -86,35 +81,37 @@ WORDSEG_NO_FUNCTION_SANITIZER int fetchCustomWords(std::vector<std::string>* wor
     return 1;
 }
 
-WORDSEG_NO_FUNCTION_SANITIZER int custLexAddWord(const char* code, const char* word) {
+int custLexAddWord(const char* code, const char* word) {
     const auto wideCode = code != nullptr ? gbkToUtf16(code) : std::u16string();
     const auto wideWord = word != nullptr ? gbkToUtf16(word) : std::u16string();
     if (!wideCode || !wideWord) {
         return -1;
     }
-    std::array<void*, 1> f{};
-    if (!bind(std::array<const char*, 1>{"AddWord"}, &f)) {
+    const CustLexLibrary library;
+    const auto addWord = library.function<decltype(&::AddWord)>("AddWord");
+    if (addWord == nullptr) {
         return kBindFailure;
     }
-    return as<int (*)(const char16_t*, const char16_t*)>(f[0])(
-        code != nullptr ? wideCode->c_str() : nullptr,
-        word != nullptr ? wideWord->c_str() : nullptr);
+    return addWord(code != nullptr ? wideCode->c_str() : nullptr,
+                   word != nullptr ? wideWord->c_str() : nullptr);
 }
 
-WORDSEG_NO_FUNCTION_SANITIZER int custLexGetItemCode(const char* word, char* codes, int capacity) {
-    std::array<void*, 1> f{};
-    if (!bind(std::array<const char*, 1>{"GetItemCode"}, &f)) {
+int custLexGetItemCode(const char* word, char* codes) {
+    const CustLexLibrary library;
+    const auto getItemCode = library.function<decltype(&::GetItemCode)>("GetItemCode");
+    if (getItemCode == nullptr) {
         return kBindFailure;
     }
-    return as<int (*)(const char*, char*, int)>(f[0])(word, codes, capacity);
+    return getItemCode(word, codes);
 }
 
-WORDSEG_NO_FUNCTION_SANITIZER int custLexConvertA(const char* word, char* code, int capacity) {
-    std::array<void*, 1> f{};
-    if (!bind(std::array<const char*, 1>{"ConvertA"}, &f)) {
+int custLexConvertA(const char* word, char* code, int capacity) {
+    const CustLexLibrary library;
+    const auto convertA = library.function<decltype(&::ConvertA)>("ConvertA");
+    if (convertA == nullptr) {
         return kBindFailure;
     }
-    return as<int (*)(const char*, char*, int, int)>(f[0])(word, code, capacity, 0);
+    return convertA(word, code, capacity);
 }
 
 } // namespace wordseg

@@ -1,4 +1,5 @@
-// Binding of the custom-word library libCustLex.so, loaded by name on every call that needs it.
+// Binding of the custom-word library libCustLex.so, loaded by name on every call that needs it
+// and released at the end of that call. Its functions are called as CustLex.h declares them.
 #pragma once
 
 #include <string>
@@ -20,7 +21,8 @@ int fetchCustomWords(std::vector<std::string>* words);
 
 /// Forwarders: CustLex's result, or kBindFailure.
 int custLexAddWord(const char* code, const char* word);
-int custLexGetItemCode(const char* word, char* codes, int capacity);
+/// CustLex's GetItemCode takes no size: it writes 7 bytes for every code of the word.
+int custLexGetItemCode(const char* word, char* codes);
 int custLexConvertA(const char* word, char* code, int capacity);
 
 } // namespace wordseg

@@ -16,10 +16,9 @@ bool Engine::load(const std::string& dir, std::string* error) {
     return m_lexicon->loadDirectory(dir, error);
 }
 
-bool Engine::loadFromBytes(std::string numberFile, std::string dataFile, std::string ambiguityFile,
-                           std::string* error) {
-    return m_lexicon->loadFromBytes(std::move(numberFile), std::move(dataFile),
-                                    std::move(ambiguityFile), error);
+bool Engine::loadFromBytes(std::string_view numberFile, std::string_view dataFile,
+                           std::string_view ambiguityFile, std::string* error) {
+    return m_lexicon->loadFromBytes(numberFile, dataFile, ambiguityFile, error);
 }
 
 void Engine::setCustomWords(std::vector<std::string> words) {

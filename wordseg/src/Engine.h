@@ -23,8 +23,8 @@ public:
     /// broken.
     bool load(const std::string& dir, std::string* error);
     /// Same from file contents; ambiguityFile may be empty.
-    bool loadFromBytes(std::string numberFile, std::string dataFile, std::string ambiguityFile,
-                       std::string* error);
+    bool loadFromBytes(std::string_view numberFile, std::string_view dataFile,
+                       std::string_view ambiguityFile, std::string* error);
 
     /// Custom words, GBK; empty ones are skipped, longer than 50 bytes cut to 50.
     void setCustomWords(std::vector<std::string> words);

@@ -40,6 +40,29 @@ inline int lexCompare(std::string_view a, std::string_view b, std::size_t from =
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+/// Bytes 2 to 9 of a string of `size` bytes as one big-endian number, zero past its end; two
+/// words of one group (same first character) compare as these numbers do, unless both are
+/// equal (then from byte 10 on). `s` must have 10 readable bytes whatever its size.
+inline std::uint64_t prefixAfterFirstCharPadded(const char* s, std::size_t size) {
+    if (size <= 2) {
+        return 0;
+    }
+    std::uint64_t v = 0;
+    std::memcpy(&v, s + 2, sizeof v);
+    v = __builtin_bswap64(v);
+    const std::size_t n = size - 2;
+    return n >= 8 ? v : v & ~(~std::uint64_t{0} >> (8 * n));
+}
+
+/// The same for a string of any size (it is not read past its end).
+inline std::uint64_t prefixAfterFirstChar(std::string_view s) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 2; i < 10; ++i) {
+        v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0U);
+    }
+    return v;
+}
+
 inline bool isSymbolLead(unsigned char c) {
     return c >= 0xA1 && c <= 0xA3;
 }

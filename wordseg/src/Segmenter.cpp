@@ -28,6 +28,17 @@ void lowerWhileAfter(int begin, int* end, std::string_view p, Piece piece) {
     *end = std::max(*end, begin);
 }
 
+/// True when the bytes at s begin with p. Words are a few bytes long: a plain loop beats a call
+/// to memcmp.
+bool startsWith(const char* s, std::string_view p) {
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (s[i] != p[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::size_t Segmenter::segmentText(std::string_view text, char* tags) {
@@ -103,8 +114,10 @@ int Segmenter::segmentChunk(int n) {
 }
 
 void Segmenter::clearLattice() {
-    m_count.fill(0);
-    m_reached.fill(false);
+    // Only positions 0 to n are ever read for a chunk of n characters.
+    const auto used = static_cast<std::size_t>(m_n) + 1;
+    std::fill(m_count.begin(), m_count.begin() + used, 0);
+    std::fill(m_reached.begin(), m_reached.begin() + used, false);
 }
 
 void Segmenter::addCandidate(int position, int end, std::int32_t weight) {
@@ -125,43 +138,55 @@ void Segmenter::addCandidate(int position, int end, std::int32_t weight) {
 
 void Segmenter::addLexiconCandidates() {
     const int len = m_len;
-    LookupState state;
     auto pieceOf = [this](int b, int e) { return piece(b, e); };
     int a = 0;
     int e = len;
+    // Every key of one position begins with the same character, so its group is found once.
+    // Each key is a prefix of the one before it and so sorts no later: its place in the group
+    // is at or before the previous key's, which bounds the next binary search.
+    Group group = m_lex.groupOfChar(runByte(0), runByte(1));
+    std::int32_t limit = group.end;
     for (;;) {
         if (e - a > kMaxPieceBytes) {
             e = a + kMaxPieceBytes;
             continue;
         }
         if (e - a <= 2) {
-            const auto lead = static_cast<unsigned char>(m_run[static_cast<std::size_t>(a)]);
-            const auto trail = static_cast<unsigned char>(m_run[static_cast<std::size_t>(a) + 1]);
-            addCandidate(a / 2, a / 2 + 1, m_lex.charWeight(lead, trail));
-            if (a + 2 >= len) {
+            addCandidate(a / 2, a / 2 + 1, m_lex.charWeight(runByte(a), runByte(a + 1)));
+            if (!moveOn(&a, &e)) {
                 return;
             }
-            a += 2;
-            e = len;
+            group = m_lex.groupOfChar(runByte(a), runByte(a + 1));
+            limit = group.end;
             continue;
         }
-        const std::string_view key = piece(a, e);
-        const int found = m_lex.findMainWord(key, state);
-        if (found >= 0) {
-            addCandidate(a / 2, e / 2, m_lex.groupWeight(key, found));
-            e -= 2;
-            continue;
-        }
-        if (state.noGroup || state.nearest == -1) {
+        if (group.empty()) {
+            // No word begins with this character.
             e = a + 2;
             continue;
         }
-        const std::string_view p = m_lex.groupWord(key, state.nearest);
+        const std::string_view key = piece(a, e);
+        const std::uint64_t keyPrefix =
+            prefixAfterFirstCharPadded(m_run.data() + a, static_cast<std::size_t>(e - a));
+        const std::int32_t lo = m_lex.lowerBound(group, key, keyPrefix, limit);
+        limit = lo;
+        if (m_lex.wordEquals(group, lo, key, keyPrefix)) {
+            addCandidate(a / 2, e / 2, m_lex.weight(lo));
+            e -= 2;
+            continue;
+        }
+        if (lo == group.begin) {
+            // The key sorts before every word of the group.
+            e = a + 2;
+            continue;
+        }
+        // The nearest word: the greatest one that sorts before the key.
+        const std::string_view p = m_lex.word(lo - 1);
         const int m = static_cast<int>(p.size());
         if (e - a < m) {
             lowerWhileAfter(a, &e, p, pieceOf);
-        } else if (std::memcmp(m_run.data() + a, p.data(), p.size()) == 0) {
-            addCandidate(a / 2, (a + m) / 2, m_lex.groupWeight(key, state.nearest));
+        } else if (startsWith(m_run.data() + a, p)) {
+            addCandidate(a / 2, (a + m) / 2, m_lex.weight(lo - 1));
             e = a + m - 2;
         } else {
             int x = a + m;
@@ -184,6 +209,14 @@ void Segmenter::applyAmbiguities() {
     for (;;) {
         if (a > e) {
             return;
+        }
+        if (!m_lex.startsAmbiguity(runByte(a), runByte(a + 1))) {
+            // No string of the table begins with this character: the scan would find nothing
+            // here and move on.
+            if (!moveOn(&a, &e)) {
+                return;
+            }
+            continue;
         }
         if (e - a > kMaxPieceBytes) {
             e = a + kMaxPieceBytes;
@@ -354,6 +387,13 @@ void Segmenter::addCustomCandidates() {
     int a = 0;
     int e = len;
     for (;;) {
+        if (!m_lex.startsCustomWord(runByte(a), runByte(a + 1))) {
+            // No custom word begins with this character: nothing to find here.
+            if (!moveOn(&a, &e)) {
+                return;
+            }
+            continue;
+        }
         if (e - a > kMaxPieceBytes) {
             e = a + kMaxPieceBytes;
             continue;
@@ -421,8 +461,9 @@ void Segmenter::findBestPath() {
             const Candidate& cand = list[static_cast<std::size_t>(k)];
             const float edge = cand.end - i < 4 ? shortWordCost : 0.0F;
             // Single precision, left to right: the order decides exact ties.
-            const float bonus =
-                std::log(static_cast<float>(static_cast<std::int64_t>(cand.weight) + 1));
+            // ln(0 + 1) is exactly 0: most candidates (one-character words, zeroed weights)
+            // need no logarithm.
+            const float bonus = cand.weight == 0 ? 0.0F : logWeight(cand.weight);
             const float c = (m_cost[static_cast<std::size_t>(i)] + edge) - bonus;
             const auto e = static_cast<std::size_t>(cand.end);
             if (!m_reached[e]) {
@@ -435,6 +476,18 @@ void Segmenter::findBestPath() {
             }
         }
     }
+}
+
+float Segmenter::logWeight(std::int32_t weight) {
+    // Frequent words come back again and again: their logarithms are kept in a small table
+    // indexed by a hash of the weight (0, never asked for, marks a free slot).
+    LogEntry& entry =
+        m_logCache[(static_cast<std::uint32_t>(weight) * 2654435761U) >> (32 - kLogCacheBits)];
+    if (entry.weight != weight) {
+        entry.weight = weight;
+        entry.value = std::log(static_cast<float>(static_cast<std::int64_t>(weight) + 1));
+    }
+    return entry.value;
 }
 
 void Segmenter::fillBoundaries() {
@@ -483,6 +536,22 @@ void Segmenter::mergeAdjacentWords() {
     auto& b = m_bounds;
     LookupState state;
     auto isWord = [&](int begin, int end) {
+        // Every lexicon word of two or more characters that starts at a position is one of the
+        // lattice's candidates there (unless the position's list was full): no candidate with
+        // that end, no word.
+        const auto p = static_cast<std::size_t>(begin / 2);
+        const int count = m_count[p];
+        if (count < kMaxCandidates) {
+            const int endPosition = end / 2;
+            const auto& list = m_candidates[p];
+            bool candidate = false;
+            for (int k = 0; k < count && !candidate; ++k) {
+                candidate = list[static_cast<std::size_t>(k)].end == endPosition;
+            }
+            if (!candidate) {
+                return false;
+            }
+        }
         return m_lex.findMainWord(piece(begin, end), state) >= 0;
     };
     bool changed = true;

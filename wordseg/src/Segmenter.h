@@ -46,6 +46,8 @@ private:
     void pruneShadowedWords();
     void addCustomCandidates();
     void findBestPath();
+    /// ln(weight + 1) in single precision, for a weight other than 0.
+    float logWeight(std::int32_t weight);
     void fillBoundaries();
     void mergeAdjacentWords();
     std::int64_t wordWeight(int begin, int end, int fallbackPosition) const;
@@ -53,12 +55,25 @@ private:
     int emitTags(bool full);
     void writeTag(char tag) { m_out[m_outPos++] = tag; }
     void flushRun();
+    unsigned char runByte(int i) const {
+        return static_cast<unsigned char>(m_run[static_cast<std::size_t>(i)]);
+    }
+    /// A scan's step to the next character: Scan(a + 2, len); false at the last character.
+    bool moveOn(int* a, int* e) const {
+        if (*a + 2 >= m_len) {
+            return false;
+        }
+        *a += 2;
+        *e = m_len;
+        return true;
+    }
     std::string_view piece(int begin, int end) const {
         return {m_run.data() + begin, static_cast<std::size_t>(end - begin)};
     }
 
     const Lexicon& m_lex;
-    std::array<char, 2 * kMaxChunkChars + 2> m_run{};
+    /// The run; the 8 bytes after its end let a key's prefix be read in one load.
+    std::array<char, 2 * kMaxChunkChars + 2 + 8> m_run{};
     int m_runBytes = 0;
     int m_n = 0;   ///< characters in the current chunk
     int m_len = 0; ///< its length in bytes
@@ -69,6 +84,13 @@ private:
     std::array<int, kPositions> m_pred{};
     std::array<bool, kPositions> m_reached{};
     std::array<int, kPositions> m_bounds{};
+
+    static constexpr int kLogCacheBits = 10;
+    struct LogEntry {
+        std::int32_t weight = 0;
+        float value = 0.0F;
+    };
+    std::array<LogEntry, std::size_t{1} << kLogCacheBits> m_logCache{};
 
     char* m_out = nullptr;
     std::size_t m_outPos = 0;

@@ -5,6 +5,8 @@
 #include "Engine.h"
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 extern "C" {
 
@@ -13,8 +15,14 @@ WORDSEG_EXPORT int DivideSentence(const char* dir, const char* text, char* tags)
         return -1;
     }
     try {
-        // Every call loads the tables afresh; they are released when engine goes out of scope.
-        wordseg::Engine engine;
+        // Every call loads the tables afresh. The storage of the last call's tables is kept
+        // and refilled, so a call pays for reading the files, not for fresh memory; a call that
+        // overlaps another (which callers must not do) builds its own.
+        static std::mutex reusedLock;
+        static wordseg::Engine reused;
+        std::unique_lock lock(reusedLock, std::try_to_lock);
+        std::optional<wordseg::Engine> own;
+        wordseg::Engine& engine = lock.owns_lock() ? reused : own.emplace();
         std::string error;
         if (!engine.load(dir, &error)) {
             return -1;
@@ -39,9 +47,10 @@ WORDSEG_EXPORT int AddWord(const char* code, const char* word) {
     }
 }
 
-WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int capacity) {
+WORDSEG_EXPORT int GetItemCode(const char* word, char* codes, int /*capacity*/) {
+    // CustLex's GetItemCode has no size argument: the caller sizes codes for every code.
     try {
-        return wordseg::custLexGetItemCode(word, codes, capacity);
+        return wordseg::custLexGetItemCode(word, codes);
     } catch (...) {
         return -1;
     }

@@ -154,5 +154,28 @@ TEST_F(Exports, ForwardersGiveMinusTwoWhenUnbound) {
     EXPECT_EQ(GetItemCode("known", buffer, 100), 2);
 }
 
+TEST_F(Exports, EveryCallReleasesTheLibraryItLoaded) {
+    // Nothing else holds the partial stand-in: once a call is over it is no longer loaded,
+    // whether the call could bind what it needed (AddWord, GetItemCode) or not (ConvertA, and
+    // GetZdyItems for DivideSentence).
+    setCustLexLibraryNameForTesting(WORDSEG_STUB_PARTIAL);
+    auto loaded = [] {
+        void* handle = dlopen(WORDSEG_STUB_PARTIAL, RTLD_NOW | RTLD_NOLOAD);
+        if (handle != nullptr) {
+            dlclose(handle);
+        }
+        return handle != nullptr;
+    };
+    char buffer[100] = {};
+    EXPECT_EQ(AddWord("12", gbk("我们").c_str()), 0);
+    EXPECT_FALSE(loaded()) << "after AddWord";
+    EXPECT_EQ(GetItemCode("known", buffer, 100), 2);
+    EXPECT_FALSE(loaded()) << "after GetItemCode";
+    EXPECT_EQ(Convert("known", buffer, 100), -2);
+    EXPECT_FALSE(loaded()) << "after Convert";
+    EXPECT_EQ(DivideSentence(dir.path().c_str(), "a", buffer), -1);
+    EXPECT_FALSE(loaded()) << "after DivideSentence";
+}
+
 } // namespace
 } // namespace wordseg

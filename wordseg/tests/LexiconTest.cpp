@@ -1,8 +1,14 @@
-// The dictionary readers and the three lookups.
+// The dictionary readers, the three lookups, and dictionary files that change or are not files.
 #include "Lexicon.h"
+#include "Engine.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace wordseg {
 namespace {
@@ -103,6 +109,10 @@ TEST(LexiconLoad, RefusesBrokenFiles) {
     for (std::int32_t v : {0, 5, 2}) {
         putInt32(&outOfRange, v);
     }
+    std::string mixedGroup; // one group holding 中国 and 国家
+    for (std::int32_t v : {0, 2}) {
+        putInt32(&mixedGroup, v);
+    }
     std::string negativeTotal;
     putInt32(&negativeTotal, -1);
     std::string oddWord = good.data;
@@ -124,6 +134,7 @@ TEST(LexiconLoad, RefusesBrokenFiles) {
         {"negative total", negativeTotal, good.data},
         {"word of odd length", good.number, oddWord},
         {"negative weight", good.number, negativeWeight},
+        {"group of two first characters", mixedGroup, good.data},
     };
     for (const Case& c : cases) {
         Lexicon lex;
@@ -145,6 +156,30 @@ TEST(LexiconLoad, ShortDataFileClipsTheGroups) {
     EXPECT_EQ(lex.findMainWord(gbk("国家"), state), 0);
     EXPECT_EQ(lex.findMainWord(gbk("中国"), state), -1);
     EXPECT_TRUE(state.noGroup); // the group of 中 is empty now and has no index entry
+}
+
+TEST(LexiconLoad, WordEndsAtItsNulOrAfterFiftyBytes) {
+    // Words of 1 to 26 characters, each in a field whose bytes after the NUL are not zero;
+    // a field of 26 characters has no NUL at all and its word is cut to 50 bytes.
+    const std::string ka = gbk("啊");
+    for (std::size_t chars = 1; chars <= 26; ++chars) {
+        std::string field(52, '\xFF');
+        for (std::size_t c = 0; c < chars; ++c) {
+            field.replace(2 * c, 2, ka);
+        }
+        if (chars < 26) {
+            field[2 * chars] = '\0';
+        }
+        std::string number;
+        putInt32(&number, 0);
+        putInt32(&number, 1);
+        putInt32(&field, 7);
+        Lexicon lex;
+        std::string error;
+        ASSERT_TRUE(lex.loadFromBytes(number, field, "", &error)) << chars << ": " << error;
+        EXPECT_EQ(lex.word(0).size(), std::min<std::size_t>(2 * chars, 50)) << chars;
+        EXPECT_EQ(lex.weight(0), 7) << chars;
+    }
 }
 
 TEST(LexiconLoad, AmbiguityTableShorterThanItsCountKeepsWhatIsThere) {
@@ -170,6 +205,96 @@ TEST(LexiconLoad, DirectoryNeedsBothLexiconFilesButNotTheAmbiguityTable) {
     EXPECT_TRUE(lex.ambiguities().empty());
     dir.remove("newdata.dat");
     EXPECT_FALSE(lex.loadDirectory(dir.path(), &error));
+}
+
+} // namespace
+} // namespace wordseg
+
+// Dictionary files on disk that change or are not what they seem. Each case runs in a child
+// process: the faults it guards against kill the process (SIGBUS) or block it for ever.
+namespace wordseg {
+namespace {
+
+std::string dictPath;
+std::string cutFile;
+
+void truncateToHalf(const std::string& path) {
+    if (path == dictPath + cutFile) {
+        const auto size = std::filesystem::file_size(path);
+        std::filesystem::resize_file(path, size / 2);
+    }
+}
+
+TEST(LexiconFiles, AmbiguityFileCutAfterLoadingLeavesTheTablesIntact) {
+    const auto d = makeDict({{"乙丙", 100000}, {"甲乙", 0}, {"丙丁", 0}}, {{"甲乙丙丁", 0x000F}});
+    test::DictDir dir(d);
+    EXPECT_EXIT(
+        {
+            Engine engine;
+            std::string error;
+            if (!engine.load(dir.path(), &error)) {
+                std::exit(2);
+            }
+            // The records of the ambiguity table must not point into the file.
+            std::filesystem::resize_file(dir.path() + "qiyi_qx.dat", 0);
+            std::exit(engine.segment(gbk("甲乙丙丁")) == "0000" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(LexiconFiles, FileCutWhileItIsReadGivesAnError) {
+    // One group of 3,000 words (甲 and one more character, GBK bytes in lexicon order), so
+    // that "newdata.dat" is read in more than one block.
+    test::DictFiles d;
+    putInt32(&d.number, 0);
+    putInt32(&d.number, 3000);
+    for (int i = 0; i < 3000; ++i) {
+        std::string field(52, '\0');
+        const std::string first = gbk("甲");
+        field[0] = first[0];
+        field[1] = first[1];
+        field[2] = static_cast<char>(0xB0 + i / 94);
+        field[3] = static_cast<char>(0xA1 + i % 94);
+        d.data += field;
+        putInt32(&d.data, i);
+    }
+    d.ambiguity = makeDict({{"中国", 1}}, {{"甲乙", 3}, {"丙丁", 3}}).ambiguity;
+    for (const char* name : {"newnumber.dat", "newdata.dat", "qiyi_qx.dat"}) {
+        test::DictDir dir(d);
+        Lexicon lex;
+        std::string error;
+        ASSERT_TRUE(lex.loadDirectory(dir.path(), &error)) << error;
+        dictPath = dir.path();
+        cutFile = name;
+        Lexicon::setReadHookForTesting(&truncateToHalf);
+        EXPECT_FALSE(lex.loadDirectory(dir.path(), &error)) << name;
+        Lexicon::setReadHookForTesting(nullptr);
+        EXPECT_NE(error.find("changed while it was read"), std::string::npos) << name << error;
+    }
+}
+
+TEST(LexiconFiles, FifoOrFolderInPlaceOfAFileIsRefusedWithoutBlocking) {
+    const auto d = makeDict({{"中国", 5}}, {{"甲乙", 3}});
+    for (const char* name : {"newnumber.dat", "newdata.dat", "qiyi_qx.dat"}) {
+        for (const bool fifo : {true, false}) {
+            test::DictDir dir(d);
+            const std::string path = dir.path() + name;
+            dir.remove(name);
+            ASSERT_EQ(fifo ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700), 0);
+            // Opening a FIFO that nobody writes to would block: the alarm ends such a child.
+            EXPECT_EXIT(
+                {
+                    ::alarm(10);
+                    Lexicon lex;
+                    std::string error;
+                    const bool loaded = lex.loadDirectory(dir.path(), &error);
+                    std::exit(!loaded && error.find("not a regular file") != std::string::npos ? 0
+                                                                                               : 1);
+                },
+                ::testing::ExitedWithCode(0), "")
+                << name << (fifo ? " as a FIFO" : " as a folder");
+        }
+    }
 }
 
 } // namespace

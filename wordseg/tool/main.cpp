@@ -6,7 +6,9 @@
 // separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
 // a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
 // digits (tag "4") as one word instead. Input is UTF-8 unless
-// --encoding gbk is given; output uses the input's encoding (tags are ASCII). --custom also
+// --encoding gbk is given; output uses the input's encoding (tags are ASCII). A UTF-8 byte
+// order mark at the start of an input is skipped; a NUL byte inside a line is read as a blank,
+// so the text after it is segmented too. A folder named as input is refused. --custom also
 // uses the custom words of libCustLex.so. The dictionary folder defaults to
 // <folder of this program>/../share/cleave.
 #include "CustLexBinding.h"
@@ -17,6 +19,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,8 +38,8 @@ std::string defaultDictionary() {
 }
 
 int usage() {
-    std::cerr
-        << "usage: wordseg [--dict DIR] [--tags] [--encoding utf-8|gbk] [--custom] [FILE...]\n";
+    std::cerr << "usage: wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] "
+                 "[--custom] [FILE...]\n";
     return 2;
 }
 
@@ -100,7 +103,17 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     auto run = [&](std::istream& in) {
         std::string line;
+        bool first = true;
         while (std::getline(in, line)) {
+            if (first && !gbkIn && line.starts_with("\xEF\xBB\xBF")) {
+                line.erase(0, 3); // byte order mark
+            }
+            first = false;
+            // The engine's text ends at a NUL; a NUL inside a line is read as a blank instead,
+            // so that nothing after it is lost (no GBK or UTF-8 character holds a NUL byte).
+            for (char& c : line) {
+                c = c == '\0' ? ' ' : c;
+            }
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
@@ -132,12 +145,21 @@ int main(int argc, char** argv) {
         run(std::cin);
     }
     for (const std::string& f : files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(f, ec)) {
+            std::cerr << "wordseg: " << f << " is a folder, not a text file\n";
+            return 1;
+        }
         std::ifstream in(f, std::ios::binary);
         if (!in) {
             std::cerr << "wordseg: cannot read " << f << '\n';
             return 1;
         }
         run(in);
+        if (in.bad()) {
+            std::cerr << "wordseg: cannot read " << f << '\n';
+            return 1;
+        }
     }
     return std::cout.good() ? 0 : 1;
 }

@@ -40,6 +40,10 @@ QImage scaledIcon(const QImage& source, int size) {
 
 } // namespace
 
+TileIcon cleaveAppIcon() {
+    return pictogramTile(colour::mint, Pictogram::Split);
+}
+
 bool writeCleaveArt(const QString& resourceDir, QString* error) {
     const QString jpgDir = resourceDir + QStringLiteral("/jpg/");
     const QString iconDir = resourceDir + QStringLiteral("/icons/");
@@ -52,18 +56,11 @@ bool writeCleaveArt(const QString& resourceDir, QString* error) {
 
     // The main window's four picture buttons; the first three also give the
     // small menu pictures.
-    auto tile = [](const QColor& c, Pictogram kind) {
-        TileIcon icon;
-        icon.colour = c;
-        icon.usePictogram = true;
-        icon.pictogram = kind;
-        return icon;
-    };
     const TileIcon buttons[4] = {
-        tile(colour::sky, Pictogram::Keypad),
-        tile(colour::mint, Pictogram::Split),
-        tile(colour::lemon, Pictogram::Question),
-        tile(colour::peach, Pictogram::Door),
+        pictogramTile(colour::sky, Pictogram::Keypad),
+        pictogramTile(colour::mint, Pictogram::Split),
+        pictogramTile(colour::lemon, Pictogram::Question),
+        pictogramTile(colour::peach, Pictogram::Door),
     };
     for (int i = 0; i < 4; ++i) {
         const QImage big = renderTileIcon(buttons[i], 64, false);
@@ -73,10 +70,7 @@ bool writeCleaveArt(const QString& resourceDir, QString* error) {
                               iconDir + QStringLiteral("menu_%1.ico").arg(i), error))
             return false;
     }
-    TileIcon app;
-    app.colour = colour::mint;
-    app.usePictogram = true;
-    app.pictogram = Pictogram::Split;
+    const TileIcon app = cleaveAppIcon();
     return saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) &&
            saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
                     renderTileIcon(app, 48, false)},

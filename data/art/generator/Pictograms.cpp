@@ -170,6 +170,15 @@ void drawPictogram(QPainter& p, Pictogram kind, const QPointF& centre, qreal siz
     p.restore();
 }
 
+TileIcon pictogramTile(const QColor& tint, Pictogram kind, BadgeShape badge) {
+    TileIcon icon;
+    icon.colour = tint;
+    icon.usePictogram = true;
+    icon.pictogram = kind;
+    icon.badge = badge;
+    return icon;
+}
+
 QImage renderTileIcon(const TileIcon& icon, int size, bool pressed) {
     QImage image = newImage(size, size);
     QPainter p(&image);
@@ -246,6 +255,17 @@ QImage renderTileIcon(const TileIcon& icon, int size, bool pressed) {
         }
     }
     return image;
+}
+
+bool saveThemeIcons(const TileIcon& icon, const QString& name, const QString& hicolorDir,
+                    QString* error) {
+    for (int size : kThemeIconSizes) {
+        const QString path =
+            QStringLiteral("%1/%2x%2/apps/%3.png").arg(hicolorDir).arg(size).arg(name);
+        if (!savePng(renderTileIcon(icon, size, false), path, error))
+            return false;
+    }
+    return true;
 }
 
 QImage renderHand(int size) {

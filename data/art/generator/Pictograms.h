@@ -34,8 +34,20 @@ struct TileIcon {
     bool rainbowGlyph = false; // glyph painted in rainbow colours on a light tile
 };
 
+// A tile carrying a pictogram (and a badge, if given).
+TileIcon pictogramTile(const QColor& tint, Pictogram kind, BadgeShape badge = BadgeShape::None);
+
 // Renders a tile icon at `size` pixels; `pressed` gives the pushed-in face.
 QImage renderTileIcon(const TileIcon& icon, int size, bool pressed);
+
+// The sizes at which desktops look up a program icon in the hicolor theme.
+inline constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Writes `icon` as the program icon `name` of the hicolor icon theme:
+// `hicolorDir`/<n>x<n>/apps/`name`.png for every size of kThemeIconSizes,
+// each drawn at its own size rather than scaled.
+bool saveThemeIcons(const TileIcon& icon, const QString& name, const QString& hicolorDir,
+                    QString* error);
 
 // A white pointing hand (index finger up) on a transparent square; the
 // fingertip, the cursor's hot spot, sits at (size * 0.34, size * 0.03).

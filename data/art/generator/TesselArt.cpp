@@ -216,14 +216,6 @@ std::vector<ItemIcon> itemIcons() {
         icon.badgeText = t;
         return icon;
     };
-    auto picture = [](const QColor& c, Pictogram kind, BadgeShape b) {
-        TileIcon icon;
-        icon.colour = c;
-        icon.usePictogram = true;
-        icon.pictogram = kind;
-        icon.badge = b;
-        return icon;
-    };
     TileIcon rainbow;
     rainbow.colour = colour::lavender;
     rainbow.glyph = QStringLiteral("彩");
@@ -232,8 +224,8 @@ std::vector<ItemIcon> itemIcons() {
     const QString zi = QStringLiteral("字");
     const QString ci = QStringLiteral("词");
     return {
-        {101, picture(colour::sky, Pictogram::Keypad, BadgeShape::None)},
-        {103, picture(colour::rose, Pictogram::Keypad, BadgeShape::Star)},
+        {101, pictogramTile(colour::sky, Pictogram::Keypad, BadgeShape::None)},
+        {103, pictogramTile(colour::rose, Pictogram::Keypad, BadgeShape::Star)},
         {104, rainbow},
         {108, glyph(colour::mint, QStringLiteral("笔"), BadgeShape::Circle, QStringLiteral("形"))},
         {109, glyph(colour::lemon, zi, BadgeShape::Key, QStringLiteral("1"))},
@@ -245,7 +237,7 @@ std::vector<ItemIcon> itemIcons() {
         {116, glyph(colour::peach, ci, BadgeShape::Circle, QStringLiteral("3"))},
         {117, glyph(colour::peach, ci, BadgeShape::Circle, QStringLiteral("4"))},
         {118, glyph(colour::peach, ci, BadgeShape::Circle, QStringLiteral("多"))},
-        {124, picture(colour::lavender, Pictogram::Paper, BadgeShape::None)},
+        {124, pictogramTile(colour::lavender, Pictogram::Paper, BadgeShape::None)},
         {125, glyph(colour::rose, QStringLiteral("游"), BadgeShape::Star, QString())},
         {140, glyph(colour::mint, zi, BadgeShape::Circle, QStringLiteral("4"))},
         {141, glyph(colour::mint, zi, BadgeShape::Circle, QStringLiteral("进"))},
@@ -257,6 +249,10 @@ QString num(int id) {
 }
 
 } // namespace
+
+TileIcon tesselAppIcon() {
+    return pictogramTile(colour::window, Pictogram::Mosaic);
+}
 
 bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QString* error) {
     const QString gifDir = resourceDir + QStringLiteral("/gif/");
@@ -359,10 +355,7 @@ bool writeTesselArt(const QString& resourceDir, const QString& imagesDir, QStrin
                      error))
             return false;
     }
-    TileIcon app;
-    app.colour = colour::window;
-    app.usePictogram = true;
-    app.pictogram = Pictogram::Mosaic;
+    const TileIcon app = tesselAppIcon();
     if (!saveIco(renderHand(32), iconDir + QStringLiteral("127.ico"), error) ||
         !saveIco({renderTileIcon(app, 16, false), renderTileIcon(app, 32, false),
                   renderTileIcon(app, 48, false)},

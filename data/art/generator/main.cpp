@@ -4,7 +4,8 @@
 //
 // <resource-dir>/tessel and <resource-dir>/cleave receive the files compiled
 // into the programs' Qt resources; <share-dir>/tessel/images receives the
-// main menu's picture folder. Output is byte-for-byte reproducible: no clock,
+// main menu's picture folder, <share-dir>/icons/hicolor the programs' icons
+// for the desktop's menus. Output is byte-for-byte reproducible: no clock,
 // no unseeded randomness, fonts loaded from fixed files.
 
 #include "ArtKit.h"
@@ -31,7 +32,11 @@ int main(int argc, char** argv) {
     const bool ok = art::loadFonts(&error) &&
                     art::writeTesselArt(resourceDir + QStringLiteral("/tessel"),
                                         shareDir + QStringLiteral("/tessel/images"), &error) &&
-                    art::writeCleaveArt(resourceDir + QStringLiteral("/cleave"), &error);
+                    art::writeCleaveArt(resourceDir + QStringLiteral("/cleave"), &error) &&
+                    art::saveThemeIcons(art::tesselAppIcon(), QStringLiteral("tessel"),
+                                        shareDir + QStringLiteral("/icons/hicolor"), &error) &&
+                    art::saveThemeIcons(art::cleaveAppIcon(), QStringLiteral("cleave"),
+                                        shareDir + QStringLiteral("/icons/hicolor"), &error);
     if (!ok) {
         std::fprintf(stderr, "artgen: %s\n", qPrintable(error));
         return 1;

@@ -58,6 +58,14 @@ QStringList expectedFiles() {
         files << images + QStringLiteral("ICO%1.ico").arg(id)
               << images + QStringLiteral("ICO%1_1.ico").arg(id);
     files << images + QStringLiteral("logo.png");
+
+    // The programs' icons in the desktop's icon theme, one per menu size.
+    const QString hicolor = QStringLiteral(ART_SHARE_DIR "/icons/hicolor/");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        for (const char* program : {"tessel", "cleave"})
+            files << hicolor + QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(
+                                   QLatin1String(program));
+    }
     return files;
 }
 
@@ -142,6 +150,12 @@ void ArtFilesTest::filesDecode() {
     }
     QVERIFY2(!image.isNull(), "does not decode");
     QVERIFY(image.width() >= 16 && image.height() >= 16);
+    // A theme icon has the size its folder names (desktops do not rescale them).
+    static const QRegularExpression themeSize(QStringLiteral("/hicolor/(\\d+)x\\1/"));
+    if (const auto match = themeSize.match(path); match.hasMatch()) {
+        const int size = match.captured(1).toInt();
+        QCOMPARE(image.size(), QSize(size, size));
+    }
     // Not a blank canvas: a drawn picture has many colours.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 2)

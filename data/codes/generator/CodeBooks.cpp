@@ -3,15 +3,15 @@
 #include "Pictures.h"
 #include "SqliteFile.h"
 
-#include "Gbk.h"
+#include "platform/GbkText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using tessel::codes::CharEntry;
@@ -76,59 +76,67 @@ QList<Row> wordRows(const CodeSet& codes, qsizetype limit,
     return rows;
 }
 
-QString standardOf(const CharEntry& c) {
-    return c.code;
-}
-QString wordStandardOf(const WordEntry& w) {
-    return w.code;
-}
-
 struct CodeBook {
     QString showName;
     QString tableName;
     QList<Row> rows;
 };
 
+// The owners of the one- or two-key codes (characters or words), most
+// frequent first, each with the code it owns.
+QList<Row> shortCodeRows(const CodeSet& codes, qsizetype keyLength, bool words) {
+    QMap<qsizetype, Row> byRank;
+    const auto& shortCodes = codes.shortCodes();
+    for (auto it = shortCodes.cbegin(); it != shortCodes.cend(); ++it) {
+        const qsizetype owner = words ? it->wordIndex : it->charIndex;
+        if (it.key().size() == keyLength && owner >= 0) {
+            byRank.insert(owner,
+                          {it.key(), words ? codes.words()[owner].hz : codes.chars()[owner].hz});
+        }
+    }
+    return byRank.values();
+}
+
 QList<CodeBook> codeBooks(const CodeSet& codes) {
-    const qsizetype all = std::numeric_limits<qsizetype>::max();
-    auto length = [](qsizetype lo, qsizetype hi) {
-        return [lo, hi](const WordEntry& w) { return w.hz.size() >= lo && w.hz.size() <= hi; };
+    // Every character and phrase drill row is the input method's first
+    // candidate of its standard code, so that the code and one commit key
+    // type it.
+    auto first = [&codes](const QString& code, const QString& text) {
+        return codes.candidateIndex(code, text) == 0;
     };
+    auto charsWithCode = [&](auto lengthFits) {
+        return [=](const CharEntry& c) { return lengthFits(c.code.size()) && first(c.code, c.hz); };
+    };
+    auto wordsOfLength = [&](qsizetype lo, qsizetype hi) {
+        return [=](const WordEntry& w) {
+            return w.hz.size() >= lo && w.hz.size() <= hi && first(w.code, w.hz);
+        };
+    };
+    const auto standardOf = [](const CharEntry& c) { return c.code; };
+    const auto wordStandardOf = [](const WordEntry& w) { return w.code; };
+    const auto any = [](qsizetype) { return true; };
+
     QList<Row> game = charRows(
         codes, 0, 300, [](const CharEntry&) { return true; }, standardOf);
-    game += wordRows(codes, 200, length(2, 2), wordStandardOf);
+    game += wordRows(
+        codes, 200, [](const WordEntry& w) { return w.hz.size() == 2; }, wordStandardOf);
     return {
         {u"少于四码汉字"_s, u"less4"_s,
-         charRows(
-             codes, 0, CommonChars, [](const CharEntry& c) { return c.code.size() < 4; },
-             standardOf)},
+         charRows(codes, 0, CommonChars, charsWithCode([](qsizetype n) { return n < 4; }),
+                  standardOf)},
         {u"四码汉字"_s, u"equal4"_s,
-         charRows(
-             codes, 0, CommonChars, [](const CharEntry& c) { return c.code.size() == 4; },
-             standardOf)},
+         charRows(codes, 0, CommonChars, charsWithCode([](qsizetype n) { return n == 4; }),
+                  standardOf)},
         {u"进阶汉字"_s, u"more4"_s,
-         charRows(
-             codes, CommonChars, AdvancedChars, [](const CharEntry&) { return true; }, standardOf)},
-        {u"字一键简码"_s, u"Zi1jm"_s,
-         charRows(
-             codes, 0, all, [](const CharEntry& c) { return !c.jm1.isEmpty(); },
-             [](const CharEntry& c) { return c.jm1; })},
-        {u"字二键简码"_s, u"Zi2jm"_s,
-         charRows(
-             codes, 0, all, [](const CharEntry& c) { return !c.jm2.isEmpty(); },
-             [](const CharEntry& c) { return c.jm2; })},
-        {u"词一键简码"_s, u"Ci1jm"_s,
-         wordRows(
-             codes, all, [](const WordEntry& w) { return !w.jm1.isEmpty(); },
-             [](const WordEntry& w) { return w.jm1; })},
-        {u"词二键简码"_s, u"Ci2jm"_s,
-         wordRows(
-             codes, all, [](const WordEntry& w) { return !w.jm2.isEmpty(); },
-             [](const WordEntry& w) { return w.jm2; })},
-        {u"二字词组训练"_s, u"Ci2"_s, wordRows(codes, 3000, length(2, 2), wordStandardOf)},
-        {u"三字词组训练"_s, u"Ci3"_s, wordRows(codes, 1500, length(3, 3), wordStandardOf)},
-        {u"四字词组训练"_s, u"Ci4"_s, wordRows(codes, 1500, length(4, 4), wordStandardOf)},
-        {u"多字词组训练"_s, u"Cid"_s, wordRows(codes, 600, length(5, 8), wordStandardOf)},
+         charRows(codes, CommonChars, AdvancedChars, charsWithCode(any), standardOf)},
+        {u"字一键简码"_s, u"Zi1jm"_s, shortCodeRows(codes, 1, false)},
+        {u"字二键简码"_s, u"Zi2jm"_s, shortCodeRows(codes, 2, false)},
+        {u"词一键简码"_s, u"Ci1jm"_s, shortCodeRows(codes, 1, true)},
+        {u"词二键简码"_s, u"Ci2jm"_s, shortCodeRows(codes, 2, true)},
+        {u"二字词组训练"_s, u"Ci2"_s, wordRows(codes, 3000, wordsOfLength(2, 2), wordStandardOf)},
+        {u"三字词组训练"_s, u"Ci3"_s, wordRows(codes, 1500, wordsOfLength(3, 3), wordStandardOf)},
+        {u"四字词组训练"_s, u"Ci4"_s, wordRows(codes, 1500, wordsOfLength(4, 4), wordStandardOf)},
+        {u"多字词组训练"_s, u"Cid"_s, wordRows(codes, 600, wordsOfLength(5, 8), wordStandardOf)},
         {u"游戏码本"_s, u"playziku"_s, game},
     };
 }
@@ -241,7 +249,6 @@ bool writeResultDatabase(const QString& path, QString* error) {
 
 std::optional<QList<Article>> readArticles(const QString& folder, QString* error) {
     const QDir dir(folder);
-    tessel::codes::Gbk gbk;
     QList<Article> articles;
     for (const QString& name : dir.entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
@@ -256,8 +263,8 @@ std::optional<QList<Article>> readArticles(const QString& folder, QString* error
         const auto hanCount = std::count_if(a.text.cbegin(), a.text.cend(), [](QChar c) {
             return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
         });
-        if (eol < 0 || a.title.isEmpty() || hanCount < 480 || !gbk.encode(a.text) ||
-            !gbk.encode(a.title)) {
+        if (eol < 0 || a.title.isEmpty() || hanCount < 480 || !GbkText::encode(a.text) ||
+            !GbkText::encode(a.title)) {
             *error =
                 u"%1: needs a title line and a GBK text of at least 480 Chinese characters"_s.arg(
                     file.fileName());

@@ -4,7 +4,8 @@
 #include "SqliteFile.h"
 
 #include "CodeRules.h"
-#include "Gbk.h"
+
+#include "platform/GbkText.h"
 
 #include <QFile>
 #include <QMap>
@@ -26,6 +27,8 @@ QString orBlank(const QString& s) {
     return s.isEmpty() ? u" "_s : s;
 }
 
+} // namespace
+
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -34,8 +37,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     }
     return true;
 }
-
-} // namespace
 
 bool writeCodeDatabase(const QString& path, const CodeSet& codes, QString* error) {
     SqliteFile db(path, u"jtdb"_s);
@@ -100,15 +101,14 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
         *error = u"cannot read %1"_s.arg(sourcePath);
         return false;
     }
-    tessel::codes::Gbk gbk;
     QByteArray out;
     for (const QString& line : QString::fromUtf8(source.readAll()).split(u'\n')) {
         const QStringList fields = line.simplified().split(u' ', Qt::SkipEmptyParts);
         if (fields.isEmpty() || fields[0].startsWith(u'#')) {
             continue;
         }
-        const auto bytes =
-            fields.size() == 2 ? gbk.encode(fields[0] + u"      "_s + fields[1]) : std::nullopt;
+        const auto bytes = fields.size() == 2 ? GbkText::encode(fields[0] + u"      "_s + fields[1])
+                                              : std::nullopt;
         if (!bytes || fields[0].size() > 4 || fields[1].size() > 6) {
             *error = u"%1: bad filter line \"%2\""_s.arg(sourcePath, line);
             return false;
@@ -119,48 +119,38 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
 }
 
 bool writeImTableSource(const QString& path, const CodeSet& codes, QString* error) {
-    // Candidates of one code, most frequent first. A character's frequency is
-    // its summed count over the dictionary's words, so it compares directly
-    // with a word's count; on a tie characters come first, then the order of
-    // the lists.
-    struct Candidate {
-        qint64 frequency;
-        qsizetype order;
-        QString text;
-    };
-    QMap<QString, QList<Candidate>> byCode;
-    qsizetype order = 0;
-    for (const CharEntry& c : codes.chars()) {
-        for (const QString& code : {c.code, c.jm1, c.jm2}) {
-            if (!code.isEmpty()) {
-                byCode[code].append({c.frequency, order, c.hz});
-            }
-        }
-        ++order;
-    }
-    for (const WordEntry& w : codes.words()) {
-        for (const QString& code : {w.code, w.jm1, w.jm2}) {
-            if (!code.isEmpty()) {
-                byCode[code].append({w.count, order, w.hz});
-            }
-        }
-        ++order;
-    }
+    // The candidates of each code in the order the input method offers them
+    // (the table keeps its order: OrderPolicy=No, no learning).
     QByteArray text = "KeyCode=0123456789\nLength=6\n[Data]\n";
-    for (auto it = byCode.begin(); it != byCode.end(); ++it) {
-        std::sort(it->begin(), it->end(), [](const Candidate& a, const Candidate& b) {
-            return a.frequency != b.frequency ? a.frequency > b.frequency : a.order < b.order;
-        });
-        for (const Candidate& c : std::as_const(*it)) {
-            text += it.key().toLatin1() + ' ' + c.text.toUtf8() + '\n';
+    const auto& candidates = codes.candidates();
+    for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {
+        for (const QString& candidate : *it) {
+            text += it.key().toLatin1() + ' ' + candidate.toUtf8() + '\n';
         }
     }
     return writeBytes(path, text, error);
 }
 
+const QList<SelectionKey>& selectionKeys() {
+    static const QList<SelectionKey> keys{{u"KP_Divide"_s, u"/"_s},
+                                          {u"KP_Subtract"_s, u"-"_s},
+                                          {u"KP_Add"_s, u"+"_s},
+                                          {u"KP_Decimal"_s, u"."_s}};
+    return keys;
+}
+
 bool writeImConf(const QString& path, QString* error) {
-    // Digits are codes, so the selection keys are cleared; a code of the
-    // table's full length commits itself.
+    // Digits are codes. The keys that end a group in the keypad practice end
+    // a code here: "/" and Space commit the first candidate, and so does "*"
+    // (fcitx5's table engine commits the first candidate before a key that is
+    // neither a code nor a selection key, then passes that key on). The
+    // keypad's "-", "+" and "." select the second, third and fourth
+    // candidate; a page shows just the candidates these keys reach. A code
+    // of the table's full length with a single candidate commits itself.
+    QString selection;
+    for (qsizetype i = 0; i < selectionKeys().size(); ++i) {
+        selection += u"%1=%2\n"_s.arg(i).arg(selectionKeys()[i].keysym);
+    }
     const QString conf = uR"([InputMethod]
 Name=Tessel输入法第四版
 Icon=fcitx-table
@@ -172,6 +162,7 @@ Configurable=True
 [Table]
 File=table/tessel4.main.dict
 OrderPolicy=No
+PageSize=%1
 AutoSelect=True
 AutoSelectLength=-1
 NoMatchAutoSelectLength=0
@@ -184,13 +175,14 @@ UseContextRelatedOrder=False
 Hint=False
 
 [Table/Selection]
-
+%2
 [Table/PrevPage]
 0=Up
 
 [Table/NextPage]
 0=Down
-)"_s;
+)"_s.arg(selectionKeys().size())
+                             .arg(selection);
     return writeBytes(path, conf.toUtf8(), error);
 }
 

@@ -8,6 +8,9 @@
 // failure; each writes one file from scratch, deterministically.
 namespace outputs {
 
+// Writes a whole file at once (through a temporary file).
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error);
+
 struct Article {
     QString title;
     QString text;
@@ -29,6 +32,19 @@ bool writeFilterList(const QString& path, const QString& sourcePath, QString* er
 // The input-method table source (UTF-8, no BOM) and its inputmethod file.
 bool writeImTableSource(const QString& path, const tessel::codes::CodeSet& codes, QString* error);
 bool writeImConf(const QString& path, QString* error);
+
+// The keypad keys that select the first, second, ... candidate in the input
+// method: fcitx5's key name and the key's label.
+struct SelectionKey {
+    QString keysym;
+    QString label;
+};
+const QList<SelectionKey>& selectionKeys();
+
+// How codes are typed, with examples taken from the codes: a page of the
+// help book (HTML) and a Markdown fragment for the documentation.
+bool writeTypingHelp(const QString& path, const tessel::codes::CodeSet& codes, QString* error);
+bool writeTypingExamples(const QString& path, const tessel::codes::CodeSet& codes, QString* error);
 
 // Articles from a folder of UTF-8 files: first line the title, the rest the
 // text; blanks and line breaks are removed from the text.

@@ -1,9 +1,10 @@
 // Generates every shipped code data file from the four-corner codes of the
 // Unihan database, a word-frequency dictionary and our own small sources.
-#include "Gbk.h"
 #include "Outputs.h"
 #include "Pictures.h"
 #include "Sources.h"
+
+#include "platform/GbkText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -44,7 +45,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption out(u"out"_s, u"share folder to write into"_s, u"dir"_s);
     const QCommandLineOption imSource(u"im-source"_s, u"input-method table source to write"_s,
                                       u"file"_s);
-    parser.addOptions({unihan, dict, articles, filter, out, imSource});
+    const QCommandLineOption docExamples(
+        u"doc-examples"_s, u"Markdown fragment of typing examples to write (optional)"_s,
+        u"file"_s);
+    parser.addOptions({unihan, dict, articles, filter, out, imSource, docExamples});
     parser.process(app);
     for (const auto& o : {unihan, dict, articles, filter, out, imSource}) {
         if (!parser.isSet(o)) {
@@ -65,18 +69,18 @@ int main(int argc, char** argv) {
     if (!texts) {
         return fail(error);
     }
-    tessel::codes::Gbk gbk;
-    if (!gbk.isValid()) {
+    if (!GbkText::isDoubleByteLead(u"的"_s)) {
         return fail(u"no GBK converter"_s);
     }
     if (const QString font = pictures::missingFont(); !font.isEmpty()) {
         return fail(
             u"font %1 is not installed (fonts-arphic-uming, fonts-arphic-ukai)"_s.arg(font));
     }
-    const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words, gbk);
+    const auto codes = tessel::codes::CodeSet::build(*fourCorner, *words);
 
     const QDir share(parser.value(out));
-    for (const char* sub : {"tessel", "cleave", "custlex", "fcitx5/inputmethod", "fcitx5/table"}) {
+    for (const char* sub :
+         {"tessel/help/qxcaihelp2002", "cleave", "custlex", "fcitx5/inputmethod", "fcitx5/table"}) {
         share.mkpath(QString::fromLatin1(sub));
     }
     const bool ok =
@@ -88,7 +92,11 @@ int main(int argc, char** argv) {
         outputs::writeCodeIndex(share.filePath(u"custlex/JtAutoZIndex.dat"_s), codes, &error) &&
         outputs::writeEmptyCustomWords(share.filePath(u"custlex/ZDYGBK.TXT"_s), &error) &&
         outputs::writeImTableSource(parser.value(imSource), codes, &error) &&
-        outputs::writeImConf(share.filePath(u"fcitx5/inputmethod/tessel4.conf"_s), &error);
+        outputs::writeImConf(share.filePath(u"fcitx5/inputmethod/tessel4.conf"_s), &error) &&
+        outputs::writeTypingHelp(share.filePath(u"tessel/help/qxcaihelp2002/typing.html"_s), codes,
+                                 &error) &&
+        (!parser.isSet(docExamples) ||
+         outputs::writeTypingExamples(parser.value(docExamples), codes, &error));
     if (!ok) {
         return fail(error);
     }

@@ -1,38 +1,15 @@
 #include "CodeSet.h"
 
 #include "CodeRules.h"
-#include "Gbk.h"
+
+#include "platform/GbkText.h"
 
 #include <algorithm>
 
 namespace tessel::codes {
 
-namespace {
-
-// Gives `key` to the first `perKey` items (in list order) whose code has
-// `key` as a proper prefix and that `eligible` accepts.
-template <typename Entry, typename Eligible, typename Assign>
-void giveShortCodes(QList<Entry>& items, int keyLength, int perKey, Eligible eligible,
-                    Assign assign) {
-    QHash<QString, int> given;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        Entry& e = items[i];
-        if (e.code.size() <= keyLength || !eligible(i, e)) {
-            continue;
-        }
-        const QString key = e.code.left(keyLength);
-        int& n = given[key];
-        if (n < perKey) {
-            ++n;
-            assign(e, key);
-        }
-    }
-}
-
-} // namespace
-
 CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<DictWord>& dict,
-                       Gbk& gbk, const ShortCodePolicy& policy) {
+                       const ShortCodePolicy& policy) {
     CodeSet set;
     QHash<char32_t, qint64> frequency;
     for (const DictWord& w : dict) {
@@ -42,12 +19,13 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
     }
     for (auto it = fourCorner.cbegin(); it != fourCorner.cend(); ++it) {
         const QString code = standardCharCode(it.value());
-        if (code.isEmpty() || !gbk.isDoubleByte(it.key())) {
-            continue;
-        }
         const char32_t cp = it.key();
         const QString hz = QString::fromUcs4(&cp, 1);
-        set.m_chars.append({hz, it.value(), code, frequency.value(cp), {}, {}, gbk.isGb2312(hz)});
+        if (code.isEmpty() || !GbkText::isDoubleByteLead(hz)) {
+            continue;
+        }
+        set.m_chars.append(
+            {hz, it.value(), code, frequency.value(cp), {}, {}, GbkText::isGb2312(hz)});
     }
     std::stable_sort(
         set.m_chars.begin(), set.m_chars.end(),
@@ -89,33 +67,105 @@ CodeSet CodeSet::build(const QMap<char32_t, QString>& fourCorner, const QList<Di
         return a.count != b.count ? a.count > b.count : a.hz < b.hz;
     });
     set.assignShortCodes(policy);
+    set.orderCandidates();
     return set;
 }
 
 void CodeSet::assignShortCodes(const ShortCodePolicy& policy) {
-    giveShortCodes(
-        m_chars, 1, policy.oneKeyCharsPerDigit,
-        [](qsizetype, const CharEntry& e) { return e.basic; },
-        [](CharEntry& e, const QString& key) { e.jm1 = key; });
-    giveShortCodes(
-        m_chars, 2, policy.twoKeyCharsPerPrefix,
-        [&](qsizetype rank, const CharEntry& e) {
-            return rank < policy.commonChars && e.basic && e.jm1.isEmpty();
-        },
-        [](CharEntry& e, const QString& key) { e.jm2 = key; });
-    giveShortCodes(
-        m_words, 1, policy.oneKeyWordsPerDigit,
-        [&](qsizetype, const WordEntry& e) {
-            return e.basic && e.hz.size() <= policy.maxShortWordLength;
-        },
-        [](WordEntry& e, const QString& key) { e.jm1 = key; });
-    giveShortCodes(
-        m_words, 2, policy.twoKeyWordsPerPrefix,
-        [&](qsizetype rank, const WordEntry& e) {
-            return rank < policy.commonWords && e.basic && e.jm1.isEmpty() &&
-                   e.hz.size() <= policy.maxShortWordLength;
-        },
-        [](WordEntry& e, const QString& key) { e.jm2 = key; });
+    // Each short code goes to the most frequent eligible item whose standard
+    // code starts with it. An item whose standard code is the short code
+    // itself owns it without a separate short code; any other owner gets it
+    // as jm1 or jm2. One-key codes are given first, and an item owns at most
+    // one short code.
+    auto give = [this](auto& items, qsizetype index, qsizetype keyLength, bool isChar) {
+        auto& e = items[index];
+        const QString key = e.code.left(keyLength);
+        ShortCodeOwners& owners = m_shortCodes[key];
+        qsizetype& owner = isChar ? owners.charIndex : owners.wordIndex;
+        if (owner >= 0) {
+            return;
+        }
+        owner = index;
+        if (e.code.size() > keyLength) {
+            (keyLength == 1 ? e.jm1 : e.jm2) = key;
+        }
+    };
+    auto hasCharOwner = [this](const QString& key) {
+        return m_shortCodes.value(key).charIndex >= 0;
+    };
+    for (qsizetype keyLength : {1, 2}) {
+        for (qsizetype i = 0; i < m_chars.size(); ++i) {
+            const CharEntry& c = m_chars[i];
+            const bool free =
+                keyLength == 1 || (i < policy.commonChars && c.jm1.isEmpty() && c.code.size() >= 2);
+            if (c.basic && free) {
+                give(m_chars, i, keyLength, true);
+            }
+        }
+        for (qsizetype i = 0; i < m_words.size(); ++i) {
+            const WordEntry& w = m_words[i];
+            const bool free =
+                keyLength == 1 || (i < policy.commonWords && w.jm1.isEmpty() && w.code.size() >= 2);
+            if (w.basic && free && w.hz.size() <= policy.maxShortWordLength &&
+                hasCharOwner(w.code.left(keyLength))) {
+                give(m_words, i, keyLength, false);
+            }
+        }
+    }
+}
+
+void CodeSet::orderCandidates() {
+    // The items of each standard code: basic ones first (the learner types
+    // simplified text), each group most frequent first. A character's
+    // frequency is its summed count over the dictionary's words, so it
+    // compares directly with a word's count; on a tie characters come first,
+    // then the order of the lists.
+    struct Candidate {
+        bool basic;
+        qint64 frequency;
+        qsizetype order;
+        QString text;
+    };
+    QHash<QString, QList<Candidate>> byCode;
+    qsizetype order = 0;
+    for (const CharEntry& c : std::as_const(m_chars)) {
+        byCode[c.code].append({c.basic, c.frequency, order++, c.hz});
+    }
+    for (const WordEntry& w : std::as_const(m_words)) {
+        byCode[w.code].append({w.basic, w.count, order++, w.hz});
+    }
+    for (auto it = byCode.begin(); it != byCode.end(); ++it) {
+        std::sort(it->begin(), it->end(), [](const Candidate& a, const Candidate& b) {
+            if (a.basic != b.basic) {
+                return a.basic;
+            }
+            return a.frequency != b.frequency ? a.frequency > b.frequency : a.order < b.order;
+        });
+        QStringList& texts = m_candidates[it.key()];
+        for (const Candidate& c : std::as_const(*it)) {
+            texts.append(c.text);
+        }
+    }
+    // The owners of a short code go first: the character, then the word.
+    for (auto it = m_shortCodes.cbegin(); it != m_shortCodes.cend(); ++it) {
+        QStringList owners;
+        if (it->charIndex >= 0) {
+            owners.append(m_chars[it->charIndex].hz);
+        }
+        if (it->wordIndex >= 0) {
+            owners.append(m_words[it->wordIndex].hz);
+        }
+        QStringList& texts = m_candidates[it.key()];
+        for (const QString& o : std::as_const(owners)) {
+            texts.removeOne(o);
+        }
+        texts = owners + texts;
+    }
+}
+
+qsizetype CodeSet::candidateIndex(const QString& code, const QString& text) const {
+    const auto it = m_candidates.constFind(code);
+    return it == m_candidates.cend() ? -1 : it->indexOf(text);
 }
 
 QString CodeSet::charCode(QStringView hz) const {

@@ -1,7 +1,6 @@
 // The code rules and the assignment of short codes, on small fixtures.
 #include "CodeRules.h"
 #include "CodeSet.h"
-#include "Gbk.h"
 
 #include <QTest>
 
@@ -19,7 +18,7 @@ private Q_SLOTS:
     void indexEntries_data();
     void indexEntries();
     void codeSetFromSmallSources();
-    void shortCodesGoToTheMostFrequent();
+    void shortCodesHaveOneCharacterAndOneWord();
 };
 
 void TestCodeRules::standardCharCode_data() {
@@ -84,8 +83,7 @@ void TestCodeRules::codeSetFromSmallSources() {
         {U'的', u"2762"_s}, {U'一', u"1000"_s}, {U'个', u"8020"_s}, {U'\U00020000', u"1010"_s}};
     const QList<DictWord> dict{
         {u"一"_s, 10}, {u"一个"_s, 50}, {u"的"_s, 100}, {u"的☆"_s, 1000}, {u"个个"_s, 50}};
-    Gbk gbk;
-    const CodeSet set = CodeSet::build(fourCorner, dict, gbk);
+    const CodeSet set = CodeSet::build(fourCorner, dict);
     QStringList chars;
     for (const CharEntry& c : set.chars()) {
         chars << c.hz + u':' + c.code;
@@ -102,45 +100,58 @@ void TestCodeRules::codeSetFromSmallSources() {
     QVERIFY(set.charCode(u"☆").isEmpty());
 }
 
-void TestCodeRules::shortCodesGoToTheMostFrequent() {
-    // Eleven characters whose codes start with 2, frequency falling along the
-    // string; 乙 shares the prefix 20 with 的; 丨's whole code is "2".
+void TestCodeRules::shortCodesHaveOneCharacterAndOneWord() {
+    // Frequencies fall along each list; 們 is the most frequent of all but
+    // outside GB2312; 丨's whole code is "2"; 一's whole code is "1".
+    const QList<std::pair<QString, QString>> chars{
+        {u"們"_s, u"2821"_s}, {u"一"_s, u"1000"_s}, {u"的"_s, u"2762"_s}, {u"不"_s, u"1090"_s},
+        {u"我"_s, u"2355"_s}, {u"他"_s, u"2421"_s}, {u"们"_s, u"2722"_s}, {u"个"_s, u"8020"_s},
+        {u"乙"_s, u"2050"_s}, {u"丨"_s, u"2000"_s}};
     QMap<char32_t, QString> fourCorner;
     QList<DictWord> dict;
-    const QString hanzi = u"的我他们你出生和以上乙"_s;
-    for (int i = 0; i < hanzi.size(); ++i) {
-        fourCorner.insert(hanzi[i].unicode(),
-                          i < 10 ? u"2"_s + QString::number(i) + u"11"_s : u"2050"_s);
-        dict.append({hanzi.mid(i, 1), 1000 - i});
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        fourCorner.insert(chars[i].first[0].unicode(), chars[i].second);
+        dict.append({chars[i].first, 100000 - 1000 * i});
     }
-    fourCorner.insert(U'丨', u"2000"_s);
-    // The most frequent of all, but outside GB2312: no short code.
-    fourCorner.insert(U'們', u"2821"_s);
-    dict.append({u"們"_s, 5000});
-    Gbk gbk;
+    // Word counts are small, so they do not change the characters' order.
+    dict += {{u"我们"_s, 90}, {u"不一"_s, 80}, {u"他们"_s, 70}, {u"一个"_s, 60}, {u"我我"_s, 50}};
     ShortCodePolicy policy;
-    policy.oneKeyCharsPerDigit = 3;
-    policy.twoKeyCharsPerPrefix = 1;
-    const CodeSet set = CodeSet::build(fourCorner, dict, gbk, policy);
-    QStringList oneKey;
-    QStringList twoKey;
-    for (const CharEntry& c : set.chars()) {
-        QVERIFY2(c.jm1.isEmpty() || c.jm2.isEmpty(), qPrintable(c.hz));
-        QVERIFY(c.jm1.isEmpty() || isShortCodeOf(c.jm1, c.code));
-        QVERIFY(c.jm2.isEmpty() || isShortCodeOf(c.jm2, c.code));
-        if (!c.jm1.isEmpty()) {
-            oneKey << c.hz;
-        }
-        if (!c.jm2.isEmpty()) {
-            twoKey << c.hz + c.jm2;
-        }
+    policy.commonChars = 9; // 丨, the rarest, is not common
+    const CodeSet set = CodeSet::build(fourCorner, dict, policy);
+
+    QStringList owners;
+    const auto& shortCodes = set.shortCodes();
+    for (auto it = shortCodes.cbegin(); it != shortCodes.cend(); ++it) {
+        owners << it.key() + u':' + (it->charIndex >= 0 ? set.chars()[it->charIndex].hz : u"-"_s) +
+                      u'/' + (it->wordIndex >= 0 ? set.words()[it->wordIndex].hz : u"-"_s);
     }
-    QCOMPARE(oneKey, (QStringList{u"的"_s, u"我"_s, u"他"_s}));
-    QVERIFY(!set.chars()[0].basic);
-    // 的 holds a one-key code, so 乙 gets the prefix 20; "2" is too short to
-    // be shortened.
-    QCOMPARE(twoKey, (QStringList{u"们23"_s, u"你24"_s, u"出25"_s, u"生26"_s, u"和27"_s, u"以28"_s,
-                                  u"上29"_s, u"乙20"_s}));
+    // "1" belongs to 一, whose standard code it is, so 不 takes "10". The
+    // most frequent word owns "2"; 他们 takes "24", the next free prefix
+    // with a character owner; 一个 ("1802") gets nothing: no character owns
+    // "18". 們 owns nothing.
+    QCOMPARE(owners, (QStringList{u"1:一/不一"_s, u"10:不/-"_s, u"2:的/我们"_s, u"20:乙/-"_s,
+                                  u"23:我/我我"_s, u"24:他/他们"_s, u"27:们/-"_s, u"8:个/-"_s}));
+    auto entry = [&](const QString& hz) {
+        const qsizetype rank = set.charRank(hz);
+        return rank >= 0 ? set.chars()[rank] : CharEntry{};
+    };
+    QCOMPARE(entry(u"一"_s).jm1, QString()); // its standard code already is one key
+    QCOMPARE(entry(u"的"_s).jm1, u"2"_s);
+    QCOMPARE(entry(u"我"_s).jm2, u"23"_s);
+    for (const WordEntry& w : set.words()) {
+        QVERIFY2(w.jm1.isEmpty() || w.jm2.isEmpty(), qPrintable(w.hz));
+        QVERIFY(w.jm1.isEmpty() || isShortCodeOf(w.jm1, w.code));
+        QVERIFY(w.jm2.isEmpty() || isShortCodeOf(w.jm2, w.code));
+    }
+
+    // Owners first (character, then word), then the holders of the standard
+    // code; basic items before the rest.
+    QCOMPARE(set.candidates().value(u"2"_s), (QStringList{u"的"_s, u"我们"_s, u"丨"_s}));
+    QCOMPARE(set.candidates().value(u"1"_s), (QStringList{u"一"_s, u"不一"_s}));
+    QCOMPARE(set.candidates().value(u"2762"_s), (QStringList{u"的"_s}));
+    QCOMPARE(set.candidateIndex(u"2"_s, u"丨"_s), 2);
+    QCOMPARE(set.candidateIndex(u"2"_s, u"们"_s), -1);
+    QCOMPARE(set.candidateIndex(u"99"_s, u"的"_s), -1);
 }
 
 QTEST_GUILESS_MAIN(TestCodeRules)

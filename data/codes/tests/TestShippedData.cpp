@@ -1,15 +1,18 @@
 // Checks the generated data files: the code books, the code database, the
 // code index and the input-method table come from one set of codes and
-// agree; every row fits its table; the generator is deterministic.
-#include "DataPaths.h"
+// agree; every row fits its table; every drill row is typed by its code and
+// one keypad key in the compiled input method; every short code belongs to
+// one character and one word; the generator is deterministic.
 #include "CodeBook.h"
+#include "DataPaths.h"
 
-#include "Gbk.h"
+#include "platform/GbkText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,6 +81,35 @@ QString codeFromIndex(const QString& word, const QByteArray& index) {
     return code;
 }
 
+// The entries below "[Data]" of a table source or dump.
+QStringList dataLines(const QByteArray& table) {
+    const QList<QByteArray> lines = table.split('\n');
+    const qsizetype start = lines.indexOf("[Data]");
+    QStringList entries;
+    for (qsizetype i = start + 1; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty()) {
+            entries << QString::fromUtf8(lines[i]);
+        }
+    }
+    return entries;
+}
+
+// Groups and keys of an fcitx5 configuration file.
+QHash<QString, QHash<QString, QString>> readConf(const QByteArray& text) {
+    QHash<QString, QHash<QString, QString>> groups;
+    QString group;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            group = line.mid(1, line.size() - 2);
+            groups[group];
+        } else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && !line.startsWith(u'#')) {
+            groups[group].insert(line.left(eq), line.mid(eq + 1));
+        }
+    }
+    return groups;
+}
+
 } // namespace
 
 class TestShippedData : public QObject {
@@ -96,16 +128,22 @@ private Q_SLOTS:
     void resultDatabaseIsEmpty();
     void smallFiles();
     void imTableMatchesCodes();
+    void everyDrillRowIsTypedByItsCodeAndOneKey();
+    void shortCodesHaveOneCharacterAndOneWord();
+    void typingExamplesAreTrue();
     void generatorIsDeterministic();
 
 private:
     QSqlQuery query(const QString& connection, const QString& sql);
+    QList<std::pair<QString, QString>> rows(const QString& table); // (bianma, wenzhi)
 
     QByteArray m_index;
     QHash<QString, Codes> m_chars;
     QHash<QString, Codes> m_words;
     QHash<QString, int> m_wordTable; // word -> digit of its jtci table
-    tessel::codes::Gbk m_gbk;
+    QTemporaryDir m_dir;
+    QStringList m_dumped;                     // "code text" lines of the compiled table
+    QHash<QString, QStringList> m_candidates; // code -> texts in the table's order
 };
 
 QSqlQuery TestShippedData::query(const QString& connection, const QString& sql) {
@@ -114,6 +152,15 @@ QSqlQuery TestShippedData::query(const QString& connection, const QString& sql) 
         qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
     return q;
+}
+
+QList<std::pair<QString, QString>> TestShippedData::rows(const QString& table) {
+    QList<std::pair<QString, QString>> result;
+    QSqlQuery q = query(u"qxdb"_s, u"SELECT bianma, wenzhi FROM %1 ORDER BY rowid"_s.arg(table));
+    while (q.next()) {
+        result.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    return result;
 }
 
 void TestShippedData::initTestCase() {
@@ -147,6 +194,21 @@ void TestShippedData::initTestCase() {
     }
     QVERIFY(m_chars.size() > 6000);
     QVERIFY(m_words.size() > 50000);
+
+    // The compiled input-method table as fcitx5 loads it, dumped back to
+    // text: the candidates of each code in the order fcitx5 offers them
+    // (exact matches in table order; OrderPolicy=No, no learning).
+    QVERIFY(m_dir.isValid());
+    const QString dump = m_dir.filePath(u"dump.txt"_s);
+    QCOMPARE(QProcess::execute(QStringLiteral(TESSEL_LIBIME_TABLEDICT),
+                               {u"-d"_s, Share + u"/fcitx5/table/tessel4.main.dict"_s, dump}),
+             0);
+    m_dumped = dataLines(readFile(dump));
+    for (const QString& entry : std::as_const(m_dumped)) {
+        const qsizetype gap = entry.indexOf(u' ');
+        m_candidates[entry.left(gap)].append(entry.mid(gap + 1));
+    }
+    QVERIFY(m_candidates.size() > 100000);
 }
 
 void TestShippedData::cleanupTestCase() {
@@ -247,15 +309,20 @@ void TestShippedData::codeBooksFitTheirTables() {
             const QString where = u"%1 row %2 %3 %4"_s.arg(book.table).arg(rows).arg(code, text);
             QCOMPARE(q.value(0).toInt(), rows);
             QVERIFY2(EntryFitsTable(code, text, book.table), qPrintable(where));
-            QVERIFY2(m_gbk.isGb2312(text), qPrintable(where)); // simplified basic set only
+            QVERIFY2(GbkText::isGb2312(text), qPrintable(where)); // simplified basic set only
             const Codes c = text.size() == 1 ? m_chars.value(text) : m_words.value(text);
-            const QString expected = book.code == u"jm1"   ? c.jm1
-                                     : book.code == u"jm2" ? c.jm2
-                                                           : c.srm;
+            // A short-code row carries the short code, or the standard code
+            // when that is already as short (一 owns "1").
+            const QString shortCode = book.code == u"jm1" ? c.jm1 : c.jm2;
+            const QString expected = book.code == u"srm" || shortCode == u" " ? c.srm : shortCode;
             QVERIFY2(code == expected, qPrintable(where + u", expected "_s + expected));
         }
-        // The drills need more rows than a page; keep a margin of half a page.
-        QVERIFY2(rows >= book.page * 3 / 2 + 1, qPrintable(book.table));
+        // The drills need more rows than a page; keep a margin of half a
+        // page. The one-key tables hold just the ten owners of the digits,
+        // which the drills repeat.
+        if (book.code != u"jm1") {
+            QVERIFY2(rows >= book.page * 3 / 2 + 1, qPrintable(book.table));
+        }
     }
     // Common items first.
     QSqlQuery first = query(u"qxdb"_s, u"SELECT wenzhi FROM equal4 ORDER BY rowid LIMIT 20"_s);
@@ -335,7 +402,7 @@ void TestShippedData::keypadGroupsAndArticles() {
         QVERIFY2(han >= 480, qPrintable(title));
         QVERIFY2(std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }),
                  qPrintable(title));
-        QVERIFY2(m_gbk.encode(text).has_value(), qPrintable(title));
+        QVERIFY2(GbkText::encode(text).has_value(), qPrintable(title));
     }
     QVERIFY(n >= 4);
 }
@@ -358,7 +425,7 @@ void TestShippedData::smallFiles() {
 
     const QByteArray filter = readFile(Share + u"/cleave/filter.dat"_s);
     QVERIFY(filter.endsWith("\r\n"));
-    const auto text = m_gbk.decode(filter);
+    const auto text = GbkText::decodeStrict(filter);
     QVERIFY(text.has_value());
     QSet<QChar> firsts;
     const QStringList lines = text->split(u"\r\n"_s);
@@ -376,35 +443,21 @@ void TestShippedData::smallFiles() {
     const QByteArray conf = readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s);
     QVERIFY(conf.contains("Name=Tessel输入法第四版\n"));
     QVERIFY(conf.contains("File=table/tessel4.main.dict\n"));
-    QVERIFY(conf.contains("[Table/Selection]\n\n"));
+    QVERIFY(conf.contains("[Table/Selection]\n0=KP_Divide\n1=KP_Subtract\n2=KP_Add\n"
+                          "3=KP_Decimal\n"));
 }
 
 void TestShippedData::imTableMatchesCodes() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString shipped = Share + u"/fcitx5/table/tessel4.main.dict"_s;
     const QString compiled = dir.filePath(u"again.dict"_s);
-    const QString dump = dir.filePath(u"dump.txt"_s);
     QCOMPARE(QProcess::execute(QStringLiteral(TESSEL_LIBIME_TABLEDICT),
                                {QStringLiteral(TESSEL_IM_SOURCE), compiled}),
              0);
-    QVERIFY(readFile(compiled) == readFile(shipped));
-    QCOMPARE(QProcess::execute(QStringLiteral(TESSEL_LIBIME_TABLEDICT), {u"-d"_s, shipped, dump}),
-             0);
+    QVERIFY(readFile(compiled) == readFile(Share + u"/fcitx5/table/tessel4.main.dict"_s));
 
-    auto dataLines = [](const QByteArray& table) {
-        const QList<QByteArray> lines = table.split('\n');
-        const qsizetype start = lines.indexOf("[Data]");
-        QStringList entries;
-        for (qsizetype i = start + 1; i < lines.size(); ++i) {
-            if (!lines[i].isEmpty()) {
-                entries << QString::fromUtf8(lines[i]);
-            }
-        }
-        return entries;
-    };
     const QStringList source = dataLines(readFile(QStringLiteral(TESSEL_IM_SOURCE)));
-    const QStringList dumped = dataLines(readFile(dump));
+    const QStringList& dumped = m_dumped;
     QCOMPARE(dumped.size(), source.size());
     QCOMPARE(dumped, source);
 
@@ -429,6 +482,165 @@ void TestShippedData::imTableMatchesCodes() {
     QCOMPARE(*first2762, u"2762 的"_s);
 }
 
+void TestShippedData::everyDrillRowIsTypedByItsCodeAndOneKey() {
+    // The keys the help book teaches for each drill's targets: "/" (or Space)
+    // for the first candidate, "-" for the second.
+    const QList<std::pair<QString, QString>> drills{
+        {u"less4"_s, u"KP_Divide"_s},   {u"equal4"_s, u"KP_Divide"_s},
+        {u"more4"_s, u"KP_Divide"_s},   {u"Zi1jm"_s, u"KP_Divide"_s},
+        {u"Zi2jm"_s, u"KP_Divide"_s},   {u"Ci1jm"_s, u"KP_Subtract"_s},
+        {u"Ci2jm"_s, u"KP_Subtract"_s}, {u"Ci2"_s, u"KP_Divide"_s},
+        {u"Ci3"_s, u"KP_Divide"_s},     {u"Ci4"_s, u"KP_Divide"_s},
+        {u"Cid"_s, u"KP_Divide"_s}};
+    const auto conf = readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s));
+    const QHash<QString, QString> selection = conf.value(u"Table/Selection"_s);
+    const int pageSize = conf.value(u"Table"_s).value(u"PageSize"_s).toInt();
+    for (const auto& [table, key] : drills) {
+        // The key selects this candidate, and the candidate is on the first page.
+        const int position = selection.key(key, u"-1"_s).toInt();
+        QVERIFY2(position >= 0 && position < pageSize, qPrintable(table + u' ' + key));
+        int rowCount = 0;
+        QStringList wrong;
+        for (const auto& [code, text] : rows(table)) {
+            ++rowCount;
+            const qsizetype found = m_candidates.value(code).indexOf(text);
+            if (found != position) {
+                wrong << u"%1 %2 is candidate %3"_s.arg(code, text).arg(found + 1);
+            }
+        }
+        QVERIFY2(rowCount > 0, qPrintable(table));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(u"%1: %2 of %3 rows not typed with %4, e.g. %5"_s.arg(table)
+                                .arg(wrong.size())
+                                .arg(rowCount)
+                                .arg(key, wrong.value(0))));
+    }
+    // Digits are codes only; the keys that end a code in the keypad practice
+    // end one here ("/" and Space, which fcitx5's table engine always takes).
+    QVERIFY(conf.value(u"Table"_s).value(u"AutoSelect"_s) == u"True");
+    QCOMPARE(selection.value(u"0"_s), u"KP_Divide"_s);
+    for (const QString& k : selection) {
+        QVERIFY2(k.startsWith(u"KP_"_s) && !k.back().isDigit(), qPrintable(k));
+    }
+}
+
+void TestShippedData::shortCodesHaveOneCharacterAndOneWord() {
+    // Who holds each short code in the code database.
+    QHash<QString, QStringList> charsOf;
+    QHash<QString, QStringList> wordsOf;
+    for (auto [table, owners] : {std::pair{&m_chars, &charsOf}, std::pair{&m_words, &wordsOf}}) {
+        for (auto it = table->cbegin(); it != table->cend(); ++it) {
+            for (const QString& jm : {it->jm1, it->jm2}) {
+                if (jm != u" ") {
+                    (*owners)[jm].append(it.key());
+                }
+            }
+        }
+    }
+    for (int keys = 1; keys <= 2; ++keys) {
+        // The short-code tables: one row per code, the character first among
+        // the code's candidates and the word second.
+        QHash<QString, QString> charOwner;
+        QHash<QString, QString> wordOwner;
+        for (auto [table, owners, position] : {std::tuple{u"Zi%1jm"_s.arg(keys), &charOwner, 0},
+                                               std::tuple{u"Ci%1jm"_s.arg(keys), &wordOwner, 1}}) {
+            for (const auto& [code, text] : rows(table)) {
+                const QString where = table + u' ' + code + u' ' + text;
+                QVERIFY2(code.size() == keys && !owners->contains(code), qPrintable(where));
+                owners->insert(code, text);
+                QVERIFY2(m_candidates.value(code).indexOf(text) == position, qPrintable(where));
+                // Its short code, or its standard code when that is this short.
+                const Codes c = position == 0 ? m_chars.value(text) : m_words.value(text);
+                QVERIFY2((keys == 1 ? c.jm1 : c.jm2) == code || c.srm == code, qPrintable(where));
+            }
+        }
+        // A word owner only where a character owner comes first.
+        for (auto it = wordOwner.cbegin(); it != wordOwner.cend(); ++it) {
+            QVERIFY2(charOwner.contains(it.key()), qPrintable(it.key()));
+        }
+        // Every short code of the code database belongs to one character and
+        // one word, and those are the owners in the tables.
+        for (auto [owners, holders] :
+             {std::pair{&charOwner, &charsOf}, std::pair{&wordOwner, &wordsOf}}) {
+            for (auto it = holders->cbegin(); it != holders->cend(); ++it) {
+                if (it.key().size() == keys) {
+                    QCOMPARE(*it, QStringList{owners->value(it.key())});
+                }
+            }
+        }
+        if (keys == 1) {
+            QCOMPARE(charOwner.size(), 10); // every digit types a character
+        } else {
+            QVERIFY(charOwner.size() >= 80 && wordOwner.size() >= 80);
+        }
+    }
+}
+
+void TestShippedData::typingExamplesAreTrue() {
+    // The help page and the documents show examples "type this code, then
+    // this key, and you get this"; each must hold in the compiled table.
+    const auto selection = readConf(readFile(Share + u"/fcitx5/inputmethod/tessel4.conf"_s))
+                               .value(u"Table/Selection"_s);
+    const QHash<QString, QString> keysyms{{u"/"_s, u"KP_Divide"_s},
+                                          {u"-"_s, u"KP_Subtract"_s},
+                                          {u"+"_s, u"KP_Add"_s},
+                                          {u"."_s, u"KP_Decimal"_s}};
+    auto check = [&](const QString& text, const QString& code, const QString& key) {
+        const QString where = text + u' ' + code + u' ' + key;
+        if (key.isEmpty()) { // commits by itself: six digits, one candidate
+            QVERIFY2(code.size() == 6 && m_candidates.value(code) == QStringList{text},
+                     qPrintable(where));
+        } else {
+            const QString position = selection.key(keysyms.value(key), u"-1"_s);
+            QVERIFY2(m_candidates.value(code).indexOf(text) == position.toInt(), qPrintable(where));
+        }
+    };
+    const QString page =
+        QString::fromUtf8(readFile(Share + u"/tessel/help/qxcaihelp2002/typing.html"_s));
+    const QString fragment = QString::fromUtf8(readFile(QStringLiteral(TESSEL_DOC_EXAMPLES)));
+    static const QRegularExpression htmlRow(
+        uR"(<tr><td>(\S+)</td><td><span class="code">(\d+)</span>(?: <span class="code">(.)</span>)?</td>)"_s);
+    static const QRegularExpression markdownRow(
+        uR"(^\| (\S+) \| `(\d+)`(?: `(.)`)? \| [^|`]+ \|$)"_s, QRegularExpression::MultilineOption);
+    for (const auto& [text, pattern] :
+         {std::pair{&page, &htmlRow}, std::pair{&fragment, &markdownRow}}) {
+        int examples = 0;
+        for (auto it = pattern->globalMatch(*text); it.hasNext();) {
+            const auto m = it.next();
+            check(m.captured(1), m.captured(2), m.captured(3));
+            ++examples;
+        }
+        QVERIFY(examples >= 6);
+    }
+    // The short-code tables of the page: every row's character is the first
+    // candidate of its code and its word the second.
+    static const QRegularExpression ownerRow(
+        uR"(<tr><td class="code">(\d+)</td><td>([^<]+)</td><td>([^<]+)</td></tr>)"_s);
+    int owners = 0;
+    for (auto it = ownerRow.globalMatch(page); it.hasNext(); ++owners) {
+        const auto m = it.next();
+        const QStringList candidates = m_candidates.value(m.captured(1));
+        QVERIFY2(candidates.value(0) == m.captured(2), qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(3) == u"—" || candidates.value(1) == m.captured(3),
+                 qPrintable(m.captured(0)));
+    }
+    QVERIFY(owners >= 100);
+
+    // README.md and docs/data.md show exactly the generated examples.
+    const QString begin = u"<!-- typing-examples: generated from the shipped data; cmake --build "
+                          "build --target update_typing_docs -->\n"_s;
+    const QString end = u"<!-- /typing-examples -->"_s;
+    for (const QString& doc : QStringLiteral(TESSEL_EXAMPLE_DOCS).split(u';')) {
+        const QString text = QString::fromUtf8(readFile(doc));
+        const qsizetype from = text.indexOf(begin);
+        const qsizetype to = text.indexOf(end);
+        QVERIFY2(from >= 0 && to > from, qPrintable(doc + u": no typing-examples markers"_s));
+        QVERIFY2(text.mid(from + begin.size(), to - from - begin.size()) == fragment,
+                 qPrintable(doc + u" shows other typing examples than the data gives; run "
+                                  "cmake --build build --target update_typing_docs"_s));
+    }
+}
+
 void TestShippedData::generatorIsDeterministic() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -439,17 +651,20 @@ void TestShippedData::generatorIsDeterministic() {
                      QStringLiteral(TESSEL_WORD_COUNTS_FILE), u"--articles"_s,
                      QStringLiteral(TESSEL_ARTICLES_DIR), u"--filter"_s,
                      QStringLiteral(TESSEL_FILTER_SOURCE), u"--out"_s, dir.path(), u"--im-source"_s,
-                     dir.filePath(u"tessel4.txt"_s)});
+                     dir.filePath(u"tessel4.txt"_s), u"--doc-examples"_s,
+                     dir.filePath(u"examples.md"_s)});
     QVERIFY(generator.waitForFinished(120000));
     QCOMPARE(generator.exitCode(), 0);
     for (const QString& file :
          {u"tessel/qxdb.dat"_s, u"tessel/resultDB.dat"_s, u"cleave/jtdb.dat"_s,
           u"cleave/filter.dat"_s, u"custlex/JtAutoZIndex.dat"_s, u"custlex/ZDYGBK.TXT"_s,
-          u"fcitx5/inputmethod/tessel4.conf"_s}) {
+          u"fcitx5/inputmethod/tessel4.conf"_s, u"tessel/help/qxcaihelp2002/typing.html"_s}) {
         const QByteArray again = readFile(dir.filePath(file));
         QVERIFY2(!again.isEmpty() && again == readFile(Share + u'/' + file), qPrintable(file));
     }
     QVERIFY(readFile(dir.filePath(u"tessel4.txt"_s)) == readFile(QStringLiteral(TESSEL_IM_SOURCE)));
+    QVERIFY(readFile(dir.filePath(u"examples.md"_s)) ==
+            readFile(QStringLiteral(TESSEL_DOC_EXAMPLES)));
 }
 
 QTEST_MAIN(TestShippedData)

@@ -7,8 +7,16 @@
 // the 16 console colours in CGA order.
 namespace Colours {
 
-QColor fromBgr(quint32 bgr);
-quint32 toBgr(const QColor& colour);
+// Inline, so that logic libraries without the widget-side platform can use
+// them too.
+inline QColor fromBgr(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+inline quint32 toBgr(const QColor& colour) {
+    return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+}
+
 // Standard colour n (0-15); black outside the range.
 QColor standard(int n);
 

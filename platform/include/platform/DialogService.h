@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,9 +43,13 @@ public:
                                 const QString& initial = QString());
 
     // Test hooks. With a script, dialogs answer from the queue in order; an
-    // unexpected dialog (empty queue) answers as if cancelled. Every message
-    // is recorded either way.
+    // unexpected dialog (empty queue) answers as if cancelled, after telling
+    // the handler (a strict script fails the test there). Every message is
+    // recorded either way.
     void setScripted(bool scripted) { m_scripted = scripted; }
+    void setUnexpectedDialogHandler(std::function<void(const QString& dialog)> handler) {
+        m_unexpected = std::move(handler);
+    }
     void setNextAnswer(const QVariant& answer) { m_answers.push_back(answer); }
     const std::vector<Message>& messages() const { return m_messages; }
     void clearMessages() { m_messages.clear(); }
@@ -62,9 +67,12 @@ protected:
                                                   const QString& label, const QString& initial);
 
 private:
-    std::optional<QVariant> takeAnswer();
+    // The next scripted answer; nullopt (and the handler told) when the
+    // script holds none.
+    std::optional<QVariant> takeAnswer(const QString& dialog);
 
     bool m_scripted = false;
+    std::function<void(const QString&)> m_unexpected;
     std::deque<QVariant> m_answers;
     std::vector<Message> m_messages;
 };

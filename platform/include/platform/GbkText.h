@@ -15,6 +15,12 @@ std::optional<QByteArray> encode(const QString& text);
 QByteArray encodeLossy(const QString& text);
 // Text of GBK bytes; an invalid sequence becomes U+FFFD.
 QString decode(const QByteArray& bytes);
+// Text of GBK bytes; nullopt when they hold an invalid or truncated sequence.
+std::optional<QString> decodeStrict(const QByteArray& bytes);
+
+// Whether every character of the text is in GB2312, the basic simplified set
+// inside GBK (true for empty text).
+bool isGb2312(const QString& text);
 
 // Whether the first character of the text is a two-byte GBK character (its GBK
 // code has more than two hexadecimal digits). ASCII fails; so does a character

@@ -25,3 +25,12 @@ private:
 
 // Whether a help book can be shown.
 bool helpBookExists(const QString& bookFolder);
+
+class DialogService;
+
+// Shows the book's contents page in a help window owned by `owner` (reused
+// when it is already open; without an owner the window deletes itself when
+// closed). A missing or empty book gives "帮助文件不存在或已损坏！" with the
+// caption instead. Returns whether the book was shown.
+bool openHelpBook(DialogService& dialogs, QWidget* owner, const QString& bookFolder,
+                  const QString& caption);

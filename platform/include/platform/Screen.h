@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPoint>
+
 #include <optional>
+
+class QWidget;
 
 // Screen facts the programs choose their window set by.
 namespace Screen {
@@ -13,3 +17,13 @@ bool isSmallScreen();
 void setWidthOverride(std::optional<int> width);
 
 } // namespace Screen
+
+// The part of the primary screen a window is centred in.
+enum class ScreenArea {
+    Available, // without the panels and docks of the desktop
+    Whole,     // the whole screen (a splash window)
+};
+
+// Moves a top-level window so that its centre is the centre of the primary
+// screen's area, then by `offset`. Nothing happens without a screen.
+void centreOnScreen(QWidget& window, QPoint offset = {}, ScreenArea area = ScreenArea::Available);

@@ -1,6 +1,9 @@
 // Test stand-in for libCustLex.so: the functions wordseg binds, with canned answers that the
 // tests set through the Stub* controls. Built twice: complete, and with STUB_PARTIAL lacking
-// GetZdyItems and ConvertA (a library whose entry points are missing).
+// GetZdyItems and ConvertA (a library whose entry points are missing). The functions of
+// CustLex.h are defined with its declarations, so their types are the real library's.
+#include "CustLex.h"
+
 #include <cstring>
 #include <string>
 
@@ -31,12 +34,12 @@ STUB_EXPORT void StubLastAddWord(char16_t* code, char16_t* word) {
     std::memcpy(word, g_lastWord.c_str(), (g_lastWord.size() + 1) * sizeof(char16_t));
 }
 
-STUB_EXPORT int GetZdyItemsSize() {
+int32_t GetZdyItemsSize() {
     return static_cast<int>(g_items.size());
 }
 
 #ifndef STUB_PARTIAL
-STUB_EXPORT int GetZdyItems(char* buffer, int size) {
+int32_t GetZdyItems(char* buffer, int32_t size) {
     if (static_cast<int>(g_items.size()) > size) {
         return 0;
     }
@@ -44,7 +47,7 @@ STUB_EXPORT int GetZdyItems(char* buffer, int size) {
     return g_itemCount;
 }
 
-STUB_EXPORT int ConvertA(const char* word, char* code, int capacity) {
+int32_t ConvertA(const char* word, char* code, int32_t capacity) {
     if (word == nullptr || *word == '\0' || capacity < 7) {
         return -1;
     }
@@ -53,7 +56,7 @@ STUB_EXPORT int ConvertA(const char* word, char* code, int capacity) {
 }
 #endif
 
-STUB_EXPORT int AddWord(const char16_t* code, const char16_t* word) {
+int32_t AddWord(const char16_t* code, const char16_t* word) {
     if (code == nullptr || word == nullptr) {
         return -1;
     }
@@ -62,7 +65,7 @@ STUB_EXPORT int AddWord(const char16_t* code, const char16_t* word) {
     return g_result;
 }
 
-STUB_EXPORT int GetItemCode(const char* word, char* codes) {
+int32_t GetItemCode(const char* word, char* codes) {
     if (word == nullptr) {
         return -1;
     }

@@ -1,0 +1,150 @@
+#include "PreSplit.h"
+
+#include "CodeLookup.h"
+
+#include "platform/Colours.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace PreSplit {
+
+namespace {
+
+bool isAsciiAlnum(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
+}
+
+} // namespace
+
+Separated insertSeparators(const QString& text, const QString& tags) {
+    Separated s;
+    const qsizetype n = std::min(text.size(), tags.size());
+    s.text.reserve(n * 2);
+    s.tags.reserve(n * 2);
+    for (qsizetype k = 0; k < n; ++k) {
+        s.text += text.at(k);
+        s.tags += tags.at(k);
+        if (k + 1 < n && tags.at(k) != tags.at(k + 1)) {
+            s.text += QLatin1Char(' ');
+            s.tags += QLatin1Char('3');
+        }
+    }
+    return s;
+}
+
+void ColorPreSplitText(QTextDocument& document, const QString& tags, const CleaveSettings& settings,
+                       CodeLookup* lookup, const Progress& progress) {
+    const int n = int(tags.size());
+    if (n == 0)
+        return;
+    const int length = document.characterCount() - 1; // without the final paragraph mark
+    auto colourOf = [&settings](QChar tag) -> std::optional<quint32> {
+        switch (tag.unicode()) {
+        case '0':
+            return settings.AltColor1;
+        case '1':
+            return settings.AltColor2;
+        case '2':
+            return settings.SymbolColor;
+        case '4':
+            return settings.AlnumColor;
+        default:
+            return std::nullopt;
+        }
+    };
+
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    int i = 0;
+    while (i < n && i < length) {
+        const QChar t = tags.at(i);
+        int tokenLength = 1;
+        if (settings.NeedShortCodeHint && t != QLatin1Char('2')) {
+            while (i + tokenLength < n && tags.at(i + tokenLength) == t)
+                ++tokenLength;
+        }
+        tokenLength = std::min(tokenLength, length - i);
+        if (const auto colour = colourOf(t)) {
+            cursor.setPosition(i);
+            cursor.setPosition(i + tokenLength, QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setForeground(Colours::fromBgr(*colour));
+            const bool word = t == QLatin1Char('0') || t == QLatin1Char('1');
+            if (word && settings.NeedShortCodeHint) {
+                const bool hasShortCode =
+                    lookup && !lookup->shortCodeEntry(cursor.selectedText()).isEmpty();
+                format.setFontWeight(hasShortCode ? QFont::Bold : QFont::Normal);
+            } else if (word) {
+                format.setFontWeight(QFont::Normal);
+            }
+            cursor.mergeCharFormat(format);
+        }
+        i += tokenLength;
+        if (progress)
+            progress(i, n);
+    }
+    cursor.endEditBlock();
+}
+
+SavedExample tagsForSave(const QString& shownText, CodeLookup& lookup) {
+    SavedExample saved;
+    int parity = -1;
+    const QStringList tokens = shownText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& w : tokens) {
+        const QChar first = w.at(0);
+        QChar tag;
+        if (isAsciiAlnum(first)) {
+            tag = QLatin1Char('4');
+            parity = 4;
+        } else {
+            const QString code = lookup.GetWordCode(w).code;
+            const bool firstCoded =
+                !code.isEmpty() || !lookup.GetWordCode(QString(first)).code.isEmpty();
+            parity = (parity + 1) % 2;
+            if (!firstCoded) {
+                tag = QLatin1Char('2');
+                parity = 2;
+            } else {
+                if (code.isEmpty())
+                    saved.unknownWords += w + QLatin1Char(' ');
+                tag = QLatin1Char(char('0' + parity));
+            }
+        }
+        saved.text += w;
+        saved.tags += QString(w.size(), tag);
+    }
+    return saved;
+}
+
+QString companionPath(const QString& examplePath) {
+    if (examplePath.endsWith(QStringLiteral(".sav"), Qt::CaseInsensitive)) {
+        const bool upper = examplePath.right(3) == QStringLiteral("SAV");
+        return examplePath.left(examplePath.size() - 3) +
+               (upper ? QStringLiteral("EXT") : QStringLiteral("ext"));
+    }
+    return examplePath + QStringLiteral(".ext");
+}
+
+QByteArray companionContent(const QString& tags) {
+    return '"' + tags.toLatin1() + "\"\r\n";
+}
+
+std::optional<QString> readCompanion(const QByteArray& content) {
+    const qsizetype open = content.indexOf('"');
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype close = content.indexOf('"', open + 1);
+    if (close < 0)
+        return std::nullopt;
+    const QByteArray tags = content.mid(open + 1, close - open - 1);
+    for (char c : tags) {
+        if (c != '0' && c != '1' && c != '2' && c != '4')
+            return std::nullopt;
+    }
+    return QString::fromLatin1(tags);
+}
+
+} // namespace PreSplit

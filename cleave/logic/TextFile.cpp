@@ -1,0 +1,91 @@
+#include "TextFile.h"
+
+#include "platform/GbkText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace TextFile {
+
+namespace {
+
+std::optional<QString> strictDecode(QStringDecoder::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<Contents> decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        if (auto text = strictDecode(QStringDecoder::Utf8, QByteArrayView(bytes).sliced(3));
+            text && !text->contains(QChar(0)))
+            return Contents{*text, Encoding::Utf8};
+        return std::nullopt;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto encoding =
+            bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        if (auto text = strictDecode(encoding, QByteArrayView(bytes).sliced(2));
+            text && !text->contains(QChar(0)))
+            return Contents{*text, Encoding::Utf16};
+        return std::nullopt;
+    }
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    if (auto text = strictDecode(QStringDecoder::Utf8, bytes))
+        return Contents{*text, Encoding::Utf8};
+    // A UTF-8 text with an odd broken byte (a file cut in the middle of a
+    // character, a stray byte) is still UTF-8: GBK text decoded as UTF-8
+    // breaks at nearly every Chinese character instead.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString lenient = utf8.decode(bytes);
+    const qsizetype broken = lenient.count(QChar(0xFFFD));
+    qsizetype wide = 0;
+    for (QChar c : lenient)
+        wide += c.unicode() >= 0x80 && c.unicode() != 0xFFFD;
+    if (wide >= 20 * broken)
+        return Contents{lenient, Encoding::Utf8};
+    const QString text = GbkText::decode(bytes);
+    // A text file has an odd broken character at most; data that is mostly
+    // not GBK is not a text.
+    if (text.count(QChar(0xFFFD)) * 50 > text.size())
+        return std::nullopt;
+    return Contents{text, Encoding::Gbk};
+}
+
+std::optional<Contents> read(const QString& path, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<Contents> {
+        if (error)
+            *error = QStringLiteral("无法读取文件“%1”：%2").arg(QFileInfo(path).fileName(), why);
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("文件不存在。"));
+    if (info.isDir())
+        return fail(QStringLiteral("这是一个文件夹，不是文本文件。"));
+    if (info.size() > kMaxBytes)
+        return fail(QStringLiteral("文件太大，不是可以练习的文本文件。"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(file.error() == QFileDevice::PermissionsError
+                        ? QStringLiteral("没有读取此文件的权限。")
+                        : QStringLiteral("文件无法打开（%1）。").arg(file.errorString()));
+    }
+    const QByteArray bytes = file.read(kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("读取时出错（%1）。").arg(file.errorString()));
+    if (bytes.size() > kMaxBytes)
+        return fail(QStringLiteral("文件太大，不是可以练习的文本文件。"));
+    auto contents = decode(bytes);
+    if (!contents)
+        return fail(QStringLiteral("这不是文本文件（含有二进制数据）。"));
+    return contents;
+}
+
+} // namespace TextFile

@@ -1,0 +1,118 @@
+// Development tool: renders every cleave window offscreen (or on $DISPLAY with
+// QT_QPA_PLATFORM=xcb) into PNG files for a visual check, with the shipped data
+// and a sample text or the given text file; the saved example (example.sav and
+// example.ext) is left in the output folder.
+//   cleave_screenshots <output folder> [text file]
+#include "CleaveContext.h"
+#include "CleavePictures.h"
+#include "cleave_test_paths.h"
+#include "frmAbout.h"
+#include "frmDefFilter.h"
+#include "frmMain.h"
+#include "frmOpenFile.h"
+#include "frmOptions.h"
+#include "frmPreSplit.h"
+
+#include "platform/ChineseUi.h"
+#include "platform/DataFolders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void save(QWidget& w, const QString& file) {
+    w.grab().save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+const char kSample[] =
+    "春天来了，校园里的桃花开得正艳。我们每天早上在操场上跑步，然后回到教室读书。"
+    "老师说，学习输入法要循序渐进：先记住笔形，再练习单字和词组，最后才能又快又准地打出整篇文章。"
+    "今天我们用Tessel输入法练习了100个常用词，大家都觉得很有意思！";
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    installChineseUi(app);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: cleave_screenshots <output folder> [text file]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir folder;
+    const QString appFolder = folder.path() + QStringLiteral("/app/");
+    DataFolders::seed(QStringLiteral(CLEAVE_DATA_DIR), appFolder);
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("xdg")).toUtf8());
+
+    CleaveContext context;
+    context.state.appFolder = appFolder;
+    context.state.setSettingsStore(
+        std::make_unique<SettingsStore>(folder.filePath(QStringLiteral("Cleave06.ini"))));
+    context.dialogs().setScripted(true);
+    context.setModalRunner([](QDialog&) { return 0; });
+
+    frmMain main(context);
+    main.load();
+    main.show();
+    save(main, out + QStringLiteral("/frmMain.png"));
+    frmAbout about(&main);
+    about.show();
+    save(about, out + QStringLiteral("/frmAbout.png"));
+
+    frmPreSplit preSplit(context, &main);
+    preSplit.load();
+    preSplit.show();
+    save(preSplit, out + QStringLiteral("/frmPreSplit-empty.png"));
+
+    QString sample = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (sample.isEmpty()) {
+        sample = folder.filePath(QStringLiteral("sample.txt"));
+        QFile f(sample);
+        f.open(QIODevice::WriteOnly);
+        f.write(kSample);
+    }
+    frmOpenFile open(context, &preSplit);
+    open.show();
+    open.selectFile(sample);
+    save(open, out + QStringLiteral("/frmOpenFile.png"));
+    open.openFile();
+    save(preSplit, out + QStringLiteral("/frmPreSplit-split.png"));
+    preSplit.toggleModify();
+    save(preSplit, out + QStringLiteral("/frmPreSplit-modify.png"));
+    preSplit.toggleModify();
+    preSplit.saveTo(out + QStringLiteral("/example.sav"));
+    save(preSplit, out + QStringLiteral("/frmPreSplit-saved.png"));
+    preSplit.resize(1200, 800);
+    save(preSplit, out + QStringLiteral("/frmPreSplit-large.png"));
+
+    context.state.LoadSettings();
+    frmOptions options(context, {}, &main);
+    options.show();
+    save(options, out + QStringLiteral("/frmOptions.png"));
+    frmDefFilter filters(context, &options);
+    filters.show();
+    if (auto* list = filters.findChild<QListWidget*>(QStringLiteral("listofFilters")))
+        list->setCurrentRow(2);
+    save(filters, out + QStringLiteral("/frmDefFilter.png"));
+
+    // A real message box, to see its Chinese buttons.
+    QMessageBox box(QMessageBox::Question, CleaveContext::caption(), frmMain::exitQuestion(),
+                    QMessageBox::Yes | QMessageBox::No, &main);
+    box.show();
+    save(box, out + QStringLiteral("/exit-question.png"));
+    context.dialogs().setNextAnswer(QMessageBox::Yes);
+    filters.close();
+    return 0;
+}

@@ -1,0 +1,153 @@
+// The main window with the program's real window registration: every exercise
+// its items and menu entries launch opens a real window running that exercise.
+#include "DrillForms.h"
+#include "ExerciseCatalogue.h"
+#include "Frmplay.h"
+#include "TestSupport.h"
+#include "frmmain.h"
+
+#include "platform/Screen.h"
+
+#include <QAction>
+#include <QSet>
+#include <QTest>
+
+using namespace TesselTest;
+
+namespace {
+
+// Exercises whose windows are not built yet: the menu reports them as not
+// available. A window that comes leaves this list.
+const QSet<QString> kStillToCome{
+    QStringLiteral("小键盘练习"),
+    QStringLiteral("笔形训练"),
+    QStringLiteral("彩色汉字"),
+    QStringLiteral("Tessel文章测试"),
+};
+
+} // namespace
+
+class TestMenuLaunches : public QObject {
+    Q_OBJECT
+
+private:
+    // The exercise a window runs, as the window itself says.
+    struct Running {
+        QString exerciseName;
+        QString table;
+        int icon;
+    };
+    struct Opened {
+        QString window;
+        QString exerciseName;
+        std::optional<Running> running;
+    };
+
+    ContextEnvironment m_env;
+    std::vector<Opened> m_opened;
+
+private Q_SLOTS:
+    void init() {
+        m_env.setUp();
+        const QString path = m_env.codeBookPath();
+        for (const ExerciseCatalogue::Exercise& exercise : ExerciseCatalogue::exercises()) {
+            if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
+                addTable(path, exercise.table, phraseRows(60, 2));
+        }
+        addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
+        m_env.openCodeBook(*m_env.context);
+        m_opened.clear();
+        m_env.context->setModalRunner([this](QDialog& window) {
+            std::optional<Running> running;
+            if (auto* drill = qobject_cast<DrillWindow*>(&window)) {
+                const DrillConfig& c = drill->model().config();
+                running = Running{c.exerciseName, c.table, c.icon};
+            } else if (auto* game = qobject_cast<Frmplay*>(&window)) {
+                const GameExercise& e = game->model().exercise();
+                running = Running{e.name, e.table, e.icon};
+            }
+            m_opened.push_back({window.objectName(), m_env.context->exerciseName, running});
+            return 0;
+        });
+        // As the program registers its windows.
+        registerDrillWindows(m_env.context->windows());
+        registerGameWindows(m_env.context->windows());
+    }
+
+    void cleanup() {
+        Screen::setWidthOverride(std::nullopt);
+        m_env.tearDown();
+    }
+
+    void everyLaunchOpensItsExercise_data() {
+        QTest::addColumn<bool>("smallSet");
+        QTest::newRow("large set") << false;
+        QTest::newRow("small set") << true;
+    }
+
+    void everyLaunchOpensItsExercise() {
+        QFETCH(bool, smallSet);
+        Screen::setWidthOverride(smallSet ? 800 : 1024);
+        frmmain window(*m_env.context, smallSet);
+        window.launcher().setNumLockSwitch([] { return true; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Each launch point in turn: a menu entry, or an item of its group.
+        struct Launch {
+            QString from;
+            QString exercise;
+            std::function<void()> fire;
+        };
+        std::vector<Launch> launches;
+        for (const auto& command : ExerciseCatalogue::menuCommands()) {
+            auto* action = window.findChild<QAction*>(command.action);
+            QVERIFY2(action, qPrintable(command.action));
+            launches.push_back({command.action, command.exercise, [action] { action->trigger(); }});
+        }
+        const QString labels[] = {QStringLiteral("LblPad"), QStringLiteral("LblTrain"),
+                                  QStringLiteral("lblTest")};
+        const frmmain::Section sections[] = {frmmain::Pad, frmmain::Train, frmmain::Test};
+        for (const auto& item : ExerciseCatalogue::menuItems()) {
+            const int group = int(item.group);
+            const QString name = labels[group] + QStringLiteral("_%1").arg(item.index);
+            auto* label = window.findChild<QWidget*>(name);
+            QVERIFY2(label, qPrintable(name));
+            launches.push_back({name, item.exercise, [&window, label, section = sections[group]] {
+                                    window.selectSection(section);
+                                    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+                                }});
+        }
+
+        QSet<QString> notAvailable;
+        for (const Launch& launch : launches) {
+            const auto* exercise = ExerciseCatalogue::find(launch.exercise);
+            QVERIFY(exercise);
+            m_opened.clear();
+            m_env.context->dialogs().clearMessages();
+            const bool toCome = kStillToCome.contains(launch.exercise);
+            if (toCome)
+                m_env.answerNext(int(QMessageBox::Ok)); // "… 尚未提供 …"
+            launch.fire();
+            if (toCome) {
+                QVERIFY2(m_opened.empty(), qPrintable(launch.from));
+                QCOMPARE(m_env.context->dialogs().messages().size(), size_t(1));
+                notAvailable.insert(launch.exercise);
+                continue;
+            }
+            QVERIFY2(m_env.context->dialogs().messages().empty(), qPrintable(launch.from));
+            QCOMPARE(m_opened.size(), size_t(1));
+            const Opened& opened = m_opened.front();
+            QCOMPARE(opened.window, ExerciseCatalogue::formFor(*exercise, smallSet));
+            QCOMPARE(opened.exerciseName, exercise->name);
+            QVERIFY2(opened.running, qPrintable(launch.from));
+            QCOMPARE(opened.running->exerciseName, exercise->name);
+            QCOMPARE(opened.running->table, exercise->table);
+            QCOMPARE(opened.running->icon, exercise->icon);
+        }
+        QCOMPARE(notAvailable, kStillToCome);
+    }
+};
+
+QTEST_MAIN(TestMenuLaunches)
+#include "TestMenuLaunches.moc"

@@ -1,0 +1,301 @@
+#pragma once
+
+// What every tessel test shares: fixture databases and files, the program
+// state of a test (temporary data folder, seeded random source, an installed
+// input method whose switches are recorded), a recording drill owner, and —
+// in tests that link the windows — typed control look-ups that fail the test
+// cleanly and the one test context, whose dialog script is strict.
+
+#include "DrillOwner.h"
+#include "TesselState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#ifdef QT_WIDGETS_LIB
+#include "TesselContext.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <type_traits>
+#endif
+
+namespace TesselTest {
+
+// --- databases and files ---------------------------------------------------
+
+inline void runSql(const QString& path, const QStringList& statements,
+                   const std::vector<QVariantList>& bindsPerStatement = {}) {
+    const QString name = QStringLiteral("fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (int i = 0; i < statements.size(); ++i) {
+            QVERIFY2(q.prepare(statements[i]), qPrintable(q.lastError().text()));
+            if (size_t(i) < bindsPerStatement.size())
+                for (const QVariant& v : bindsPerStatement[size_t(i)])
+                    q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+using Rows = std::vector<std::pair<QString, QString>>; // code, text
+
+// A code-book table holding the given rows, numbered from 1.
+inline void addTable(const QString& path, const QString& table, const Rows& rows) {
+    // One transaction: a file sync per row would make every test slow.
+    QStringList sql{
+        QStringLiteral("BEGIN"),
+        QStringLiteral("CREATE TABLE %1 (number INTEGER, bianma TEXT, wenzhi TEXT)").arg(table)};
+    std::vector<QVariantList> binds{{}, {}};
+    int number = 0;
+    for (const auto& [code, text] : rows) {
+        sql << QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(table);
+        binds.push_back({++number, code, text});
+    }
+    sql << QStringLiteral("COMMIT");
+    runSql(path, sql, binds);
+}
+
+// A code-book table of n rows with codes "c0".."c(n-1)" and texts "字0"...
+inline void addCodeBook(const QString& path, const QString& table, int rows) {
+    Rows content;
+    for (int i = 0; i < rows; ++i)
+        content.push_back({QStringLiteral("c%1").arg(i), QStringLiteral("字%1").arg(i)});
+    addTable(path, table, content);
+}
+
+// n rows whose texts are `length` characters long and all different.
+inline Rows phraseRows(int n, int length) {
+    static const QString pool =
+        QStringLiteral("天地人和日月山水风云春夏秋冬东南西北上下左右大小多少来去出入");
+    Rows rows;
+    for (int i = 0; i < n; ++i) {
+        QString text;
+        int v = i;
+        for (int c = 0; c < length; ++c) {
+            text += pool[v % pool.size()];
+            v /= pool.size();
+        }
+        rows.push_back({QString::number(1000 + i), text});
+    }
+    return rows;
+}
+
+inline void makeResultDb(const QString& path) {
+    runSql(path, {QStringLiteral("CREATE TABLE resultTable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                 "frmName TEXT, startTime TEXT, userTime TEXT, correctness TEXT, "
+                                 "typeSpeed TEXT, validity TEXT)")});
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// --- random draws ------------------------------------------------------------
+
+// Values that make ⌊(n − 1) × r⌋ give exactly these positions, for a table of
+// n rows (the draw of a page of distinct targets).
+inline std::vector<double> drawsOf(int n, const std::vector<int>& positions) {
+    std::vector<double> values;
+    for (int p : positions)
+        values.push_back((p + 0.5) / (n - 1));
+    return values;
+}
+
+// --- the program state of a test ----------------------------------------------
+
+// A temporary folder that holds the data folder and private fcitx5 folders
+// with the Tessel input method installed ("t") beside the US layout.
+class Environment {
+public:
+    QString path(const QString& relative = QString()) const {
+        return relative.isEmpty() ? m_dir->path() : m_dir->filePath(relative);
+    }
+    QString appFolder() const { return m_dir->path() + QLatin1Char('/'); }
+    QString codeBookPath() const { return path(QStringLiteral("qxdb.dat")); }
+    // The private fcitx5 folders, for a start-up that looks for itself.
+    Fcitx5Catalog catalog() const {
+        return Fcitx5Catalog(
+            {path(QStringLiteral("fcitx/user")), {path(QStringLiteral("fcitx/system"))}});
+    }
+
+    // Keyboard switches of the state, in order.
+    QStringList switches;
+
+    // A fresh folder with the input method installed.
+    void reset() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        switches.clear();
+        writeFile(path(QStringLiteral("fcitx/user/inputmethod/t.conf")),
+                  "[InputMethod]\nName=Tessel输入法第四版\nAddon=table\n"
+                  "[Table]\nFile=table/t.dict\n");
+        writeFile(path(QStringLiteral("fcitx/user/table/t.dict")), "x");
+        writeFile(path(QStringLiteral("fcitx/system/addon/table.conf")), "[Addon]\n");
+    }
+
+    // The state of a test: AppFolder is the folder, the random source is
+    // seeded, the input method is found and its switches are recorded, the
+    // exercise is "二字词组训练".
+    void prepare(TesselState& state, unsigned long long seed = 7) {
+        state.appFolder = appFolder();
+        state.setRandom(std::make_unique<SeededRandom>(seed));
+        state.inputMethod.setSwitcher([this](const QString& name) { switches << name; });
+        state.inputMethod.detect(catalog());
+        state.exerciseName = QStringLiteral("二字词组训练");
+    }
+
+    void openCodeBook(TesselState& state) {
+        auto db = Database::open(codeBookPath());
+        QVERIFY(db);
+        state.codeBookDb = *db;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Records what a drill asks of its owner; the exit question is answered from
+// a script, and a question the script has no answer for fails the test.
+class RecordingOwner final : public DrillOwner {
+public:
+    struct Finish {
+        int correct;
+        int total;
+        double minutes;
+    };
+    void markStart() override { ++starts; }
+    void finish(int correct, int total, double minutes) override {
+        finishes.push_back({correct, total, minutes});
+    }
+    void showHistory() override { ++histories; }
+    bool confirmExit() override {
+        ++exitQuestions;
+        if (exitAnswers.empty()) {
+            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
+            return false;
+        }
+        const bool answer = exitAnswers.front();
+        exitAnswers.pop_front();
+        return answer;
+    }
+    void playSound(const QString& name) override { sounds << name; }
+
+    int starts = 0;
+    int histories = 0;
+    int exitQuestions = 0;
+    std::deque<bool> exitAnswers;
+    std::vector<Finish> finishes;
+    QStringList sounds;
+};
+
+#ifdef QT_WIDGETS_LIB
+
+// --- controls ------------------------------------------------------------------
+
+// The child control of that name and type. A missing control fails the calling
+// test with its name; a stand-in (owned by `parent`) is returned so that the
+// rest of the test runs to its end instead of crashing.
+template <typename T>
+T* child(QWidget* parent, const QString& name) {
+    if (!parent)
+        qFatal("child(): no parent to look for \"%s\" in", qPrintable(name));
+    if (T* found = parent->findChild<T*>(name))
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named \"%3\"")
+                                .arg(parent->objectName(),
+                                     QLatin1String(T::staticMetaObject.className()), name)),
+                 __FILE__, __LINE__);
+    auto* standIn = new T;
+    if constexpr (std::is_base_of_v<QWidget, T>)
+        standIn->setParent(parent);
+    else
+        standIn->setParent(static_cast<QObject*>(parent));
+    return standIn;
+}
+
+// --- the test context ---------------------------------------------------------
+
+// A window that ran modally, with the exercise name at that moment.
+struct ShownWindow {
+    QString name; // object name
+    QString exerciseName;
+    QString title;
+};
+
+// The one test context: a TesselContext prepared like the state above, with a
+// strict dialog script (a dialog the test did not answer in advance fails the
+// test, and so does an answer left over at the end), muted sounds, and a
+// modal runner that records each window and returns at once.
+class ContextEnvironment : public Environment {
+public:
+    std::unique_ptr<TesselContext> context;
+    std::vector<ShownWindow> shown;
+
+    void setUp(unsigned long long seed = 7) {
+        context.reset();
+        reset();
+        shown.clear();
+        context = std::make_unique<TesselContext>();
+        prepare(*context, seed);
+        auto dialogs = std::make_unique<DialogService>();
+        dialogs->setScripted(true);
+        dialogs->setUnexpectedDialogHandler([](const QString& dialog) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: ") + dialog), __FILE__,
+                         __LINE__);
+        });
+        context->setDialogs(std::move(dialogs));
+        context->sounds().setMuted(true);
+        context->setModalRunner([this](QDialog& window) {
+            shown.push_back({window.objectName(), context->exerciseName, window.windowTitle()});
+            return 0;
+        });
+    }
+
+    // The answer to the next dialog (a button, a file name, a colour, a text).
+    void answerNext(const QVariant& answer) { context->dialogs().setNextAnswer(answer); }
+    const std::vector<DialogService::Message>& messages() const {
+        return context->dialogs().messages();
+    }
+    QStringList shownNames() const {
+        QStringList names;
+        for (const ShownWindow& window : shown)
+            names << window.name;
+        return names;
+    }
+
+    // Every scripted answer must have been asked for.
+    void tearDown() {
+        if (context) {
+            const int left = context->dialogs().pendingAnswers();
+            context.reset();
+            QCOMPARE(left, 0);
+        }
+    }
+};
+
+#endif
+
+} // namespace TesselTest

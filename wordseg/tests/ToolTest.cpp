@@ -1,0 +1,88 @@
+// The wordseg command-line tool run as a child process on awkward input.
+#include "wordseg_test_paths.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Tool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "wordseg-tool-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        m_dir = templ;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string file(const std::string& name, const std::string& bytes) const {
+        const std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    /// Runs the tool with the shipped dictionary and the given arguments.
+    Result run(const std::string& arguments) const {
+        const std::string command = std::string("'") + WORDSEG_TOOL + "' --dict '" +
+                                    WORDSEG_DICT_DIR + "' " + arguments + " >'" + m_dir +
+                                    "/out' 2>'" + m_dir + "/err' </dev/null";
+        Result r;
+        const int status = std::system(command.c_str());
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(m_dir + "/out");
+        r.err = slurp(m_dir + "/err");
+        return r;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(Tool, ReadsTextAsItComes) {
+    struct Case {
+        const char* what;
+        std::string input;
+        const char* options;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"byte order mark", "\xEF\xBB\xBF我们是学生\n", "", "我们 是 学生\n"},
+        {"byte order mark, CR LF", "\xEF\xBB\xBF我们\r\n学生\r\n", "", "我们\n学生\n"},
+        {"NUL inside a line", std::string("我们\0学生\n", 14), "", "我们 学生\n"},
+        {"NUL inside a line, tags", std::string("我们\0学生\n", 14), "--tags", "00211\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = file("input.txt", c.input);
+        const Result r = run(std::string(c.options) + " '" + path + "'");
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.out, c.output) << c.what;
+    }
+}
+
+TEST_F(Tool, RefusesAFolder) {
+    const Result r = run("'" + m_dir + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace
