@@ -119,8 +119,7 @@ Run play(TesselContext& context, int answerEvery) {
         frames.stamps.clear();
         cpuBefore = cpuSeconds();
         clock.start();
-        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")),
-                                  "click");
+        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
         if (answerEvery > 0)
             player.start(answerEvery);
         watch.start(50);
@@ -204,12 +203,13 @@ int main(int argc, char* argv[]) {
         const QString before = loadAverage();
         const double cpu = cpuSeconds();
         const auto intervals = baseline(20);
-        const long slow = std::count_if(intervals.begin(), intervals.end(),
-                                        [](double ms) { return ms > 16.0; });
+        const long slow =
+            std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 16.0; });
         std::printf("bare 10 ms timer, 20 s: cpu %.2f s, interval p50 %.2f p99 %.2f max %.2f ms, "
                     "%ld over 16 ms | load %s -> %s\n",
                     cpuSeconds() - cpu, percentile(intervals, 50), percentile(intervals, 99),
-                    percentile(intervals, 100), slow, qPrintable(before), qPrintable(loadAverage()));
+                    percentile(intervals, 100), slow, qPrintable(before),
+                    qPrintable(loadAverage()));
     }
     std::printf("platform %s, hardest difficulty (200 ms), %d items, %d stars, answer every "
                 "%d ms\n",

@@ -79,15 +79,14 @@ Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smal
     for (size_t i = 0; i < m_qtimers.size(); ++i) {
         m_qtimers[i] = new QTimer(this);
         m_qtimers[i]->setObjectName(QString::fromLatin1(timerNames[i]));
-        m_timers[i] = timers ? timers(*m_qtimers[i])
-                             : std::make_unique<QtStepTimer>(*m_qtimers[i]);
+        m_timers[i] = timers ? timers(*m_qtimers[i]) : std::make_unique<QtStepTimer>(*m_qtimers[i]);
     }
     // The stars move every 10 ms: as even as the system allows.
     m_qtimers[2]->setTimerType(Qt::PreciseTimer);
     GameOwner& owner = *this;
-    m_model = std::make_unique<GameModel>(exercise, smallSet, owner, m_context.random(),
-                                          GameModel::Timers{*m_timers[0], *m_timers[1],
-                                                            *m_timers[2]});
+    m_model =
+        std::make_unique<GameModel>(exercise, smallSet, owner, m_context.random(),
+                                    GameModel::Timers{*m_timers[0], *m_timers[1], *m_timers[2]});
 
     // Load.
     build();
@@ -315,14 +314,14 @@ void Frmplay::setBackground() {
     if (QFile::exists(picture))
         m_image1->setPixmap(QPixmap(picture));
     else
-        m_image1->setStyleSheet(QStringLiteral(
-            "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f5f9fe, "
-            "stop:1 #dde9f6);"));
+        m_image1->setStyleSheet(
+            QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f5f9fe, "
+                           "stop:1 #dde9f6);"));
 }
 
 void Frmplay::recordDesignFonts() {
-    const QList<QWidget*> captioned{m_label9, m_label6,  m_label2,  m_text1,   m_label1,
-                                    m_lblMark, m_label5, m_label3,  m_label4,  m_cmdStart,
+    const QList<QWidget*> captioned{m_label9,   m_label6,  m_label2, m_text1,  m_label1,
+                                    m_lblMark,  m_label5,  m_label3, m_label4, m_cmdStart,
                                     m_cmdPause, m_cmdStop, m_cmdEnd};
     for (QWidget* w : captioned)
         m_designFonts.insert(w, w->font().pointSizeF());

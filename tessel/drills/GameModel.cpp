@@ -59,8 +59,8 @@ std::optional<GameExercise> GameExercise::forName(const QString& exerciseName) {
     return std::nullopt;
 }
 
-GameModel::GameModel(GameExercise exercise, bool smallSet, GameOwner& owner,
-                     RandomSource& random, Timers timers)
+GameModel::GameModel(GameExercise exercise, bool smallSet, GameOwner& owner, RandomSource& random,
+                     Timers timers)
     : m_exercise(std::move(exercise))
     , m_smallSet(smallSet)
     , m_owner(owner)

@@ -95,9 +95,9 @@ public:
     };
 
     struct Timers {
-        StepTimer& fall;   // Timer1
-        StepTimer& slide;  // Timer2
-        StepTimer& stars;  // Timer3
+        StepTimer& fall;  // Timer1
+        StepTimer& slide; // Timer2
+        StepTimer& stars; // Timer3
     };
 
     GameModel(GameExercise exercise, bool smallSet, GameOwner& owner, RandomSource& random,

@@ -71,8 +71,8 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     QObject::connect(grabber, &QTimer::timeout, [&] {
         if (!window->model().gameRunning())
             return;
-        const QString file = folder + QStringLiteral("/frame-%1.png").arg(frame++, 3, 10,
-                                                                           QLatin1Char('0'));
+        const QString file =
+            folder + QStringLiteral("/frame-%1.png").arg(frame++, 3, 10, QLatin1Char('0'));
         window->screen()->grabWindow(window->winId()).save(file);
     });
     QTimer::singleShot(1500, grabber, [grabber, interval] { grabber->start(interval); });
@@ -143,13 +143,12 @@ int main(int argc, char* argv[]) {
         for (bool small : {true, false}) {
             context.exerciseName = exercise;
             // Timers that never fire by themselves: the pictures show chosen steps.
-            auto window = Frmplay::create(context, small, [](QTimer&) {
-                return std::make_unique<ManualStepTimer>();
-            });
+            auto window = Frmplay::create(
+                context, small, [](QTimer&) { return std::make_unique<ManualStepTimer>(); });
             const QString name = QStringLiteral("%1-%2").arg(
-                window->objectName(),
-                exercise == QStringLiteral("小键盘游戏") ? QStringLiteral("keypad")
-                                                          : QStringLiteral("test"));
+                window->objectName(), exercise == QStringLiteral("小键盘游戏")
+                                          ? QStringLiteral("keypad")
+                                          : QStringLiteral("test"));
             save(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
             click(*window, "CmdStart");

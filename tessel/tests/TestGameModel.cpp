@@ -71,13 +71,12 @@ private:
     }
 
     GameModel& load(const QString& exercise = QStringLiteral("小键盘游戏"), bool smallSet = false) {
-        m_model = std::make_unique<GameModel>(*GameExercise::forName(exercise), smallSet, m_owner,
-                                              *m_random,
-                                              GameModel::Timers{m_fall, m_slide, m_stars});
+        m_model =
+            std::make_unique<GameModel>(*GameExercise::forName(exercise), smallSet, m_owner,
+                                        *m_random, GameModel::Timers{m_fall, m_slide, m_stars});
         m_model->setPlayfield(kPlayfield);
-        m_model->setItemMeasure([](const QString& text) {
-            return QSize(int(text.size()) * 300 + 120, kItemHeight);
-        });
+        m_model->setItemMeasure(
+            [](const QString& text) { return QSize(int(text.size()) * 300 + 120, kItemHeight); });
         m_model->setPromptTrack(6000, 3000);
         if (!m_model->load(m_db))
             qWarning("the code book did not load");
@@ -127,9 +126,9 @@ private Q_SLOTS:
         QCOMPARE(keypad->itemPoints, 15);
         QCOMPARE(keypad->icon, 103);
         QCOMPARE(keypad->table, QStringLiteral("playziku"));
-        QVERIFY(keypad->instructions.startsWith(QStringLiteral("\r\n     本游戏用于帮助用户趣味地")));
-        QVERIFY(keypad->instructions.endsWith(
-            QStringLiteral("改变游戏的难度。\r\n")));
+        QVERIFY(
+            keypad->instructions.startsWith(QStringLiteral("\r\n     本游戏用于帮助用户趣味地")));
+        QVERIFY(keypad->instructions.endsWith(QStringLiteral("改变游戏的难度。\r\n")));
         const auto test = GameExercise::forName(QStringLiteral("游戏测试"));
         QVERIFY(test && !test->showsCodes);
         QCOMPARE(test->itemPoints, 18);
@@ -164,8 +163,8 @@ private Q_SLOTS:
             if (showsCodes)
                 QCOMPARE(item.text, QStringLiteral("12"));
             else
-                QVERIFY(QStringList({QStringLiteral("甲"), QStringLiteral("乙乙"),
-                                     QStringLiteral("丙")})
+                QVERIFY(QStringList(
+                            {QStringLiteral("甲"), QStringLiteral("乙乙"), QStringLiteral("丙")})
                             .contains(item.text));
             QCOMPARE(item.top, -500 * i);
             QVERIFY(item.colour >= 10 && item.colour <= 15);
@@ -289,8 +288,7 @@ private Q_SLOTS:
         QTest::newRow("90") << 90 << false << QStringLiteral("你的成绩为90！ 真棒,继续努力!!");
         QTest::newRow("92") << 92 << false << QStringLiteral("你的成绩为92！ 好酷,但不要骄傲!!");
         QTest::newRow("84 small") << 84 << true << QStringLiteral("您的成绩为84！ 真棒,继续努力!!");
-        QTest::newRow("100") << 100 << false
-                             << QStringLiteral("你的成绩为100！ 好酷,但不要骄傲!!");
+        QTest::newRow("100") << 100 << false << QStringLiteral("你的成绩为100！ 好酷,但不要骄傲!!");
     }
     void playedGamesEndWithTheirRemark() {
         QFETCH(int, target);

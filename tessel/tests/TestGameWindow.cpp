@@ -98,10 +98,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("smallSet");
         QTest::addColumn<QString>("exercise");
         QTest::addColumn<QString>("form");
-        QTest::newRow("large keypad") << false << QStringLiteral("小键盘游戏")
-                                      << QStringLiteral("Frmplay1000");
-        QTest::newRow("small test") << true << QStringLiteral("游戏测试")
-                                    << QStringLiteral("Frmplay800");
+        QTest::newRow("large keypad")
+            << false << QStringLiteral("小键盘游戏") << QStringLiteral("Frmplay1000");
+        QTest::newRow("small test")
+            << true << QStringLiteral("游戏测试") << QStringLiteral("Frmplay800");
     }
     void controlsByName() {
         QFETCH(bool, smallSet);
@@ -128,7 +128,8 @@ private Q_SLOTS:
 
         const bool keypad = exercise == QStringLiteral("小键盘游戏");
         QCOMPARE(child<QLabel>(w.get(), "Label9")->text(),
-                 keypad ? QStringLiteral("欢迎进入小键盘游戏！") : QStringLiteral("欢迎进入游戏测试！"));
+                 keypad ? QStringLiteral("欢迎进入小键盘游戏！")
+                        : QStringLiteral("欢迎进入游戏测试！"));
         QCOMPARE(child<QLabel>(w.get(), "Label6")->text(),
                  GameExercise::forName(exercise)->instructions);
         QCOMPARE(child<QLabel>(w.get(), "Label2")->text(),
@@ -461,14 +462,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exercise");
         QTest::addColumn<int>("screenWidth");
         QTest::addColumn<QString>("form");
-        QTest::newRow("keypad game, large") << QStringLiteral("小键盘游戏") << 1024
-                                            << QStringLiteral("Frmplay1000");
-        QTest::newRow("keypad game, small") << QStringLiteral("小键盘游戏") << 800
-                                            << QStringLiteral("Frmplay800");
-        QTest::newRow("game test, large") << QStringLiteral("游戏测试") << 1280
-                                          << QStringLiteral("Frmplay1000");
-        QTest::newRow("game test, small") << QStringLiteral("游戏测试") << 640
-                                          << QStringLiteral("Frmplay800");
+        QTest::newRow("keypad game, large")
+            << QStringLiteral("小键盘游戏") << 1024 << QStringLiteral("Frmplay1000");
+        QTest::newRow("keypad game, small")
+            << QStringLiteral("小键盘游戏") << 800 << QStringLiteral("Frmplay800");
+        QTest::newRow("game test, large")
+            << QStringLiteral("游戏测试") << 1280 << QStringLiteral("Frmplay1000");
+        QTest::newRow("game test, small")
+            << QStringLiteral("游戏测试") << 640 << QStringLiteral("Frmplay800");
     }
     void theMainMenuOpensBothExercises() {
         QFETCH(QString, exercise);
