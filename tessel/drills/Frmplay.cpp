@@ -3,6 +3,7 @@
 #include "DrillLook.h"
 #include "DrillScreens.h"
 #include "GameField.h"
+#include "HelpBook.h"
 #include "TesselContext.h"
 
 #include "platform/KeyboardFilters.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -307,6 +309,10 @@ void Frmplay::build() {
     connect(m_qtimers[0], &QTimer::timeout, this, &Frmplay::fallTick);
     connect(m_qtimers[1], &QTimer::timeout, this, &Frmplay::slideTick);
     connect(m_qtimers[2], &QTimer::timeout, this, &Frmplay::starTick);
+
+    // F1 opens the help book, as in the main window.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { HelpBook::open(m_context, this); });
 }
 
 void Frmplay::setBackground() {

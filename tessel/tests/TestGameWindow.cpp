@@ -453,6 +453,19 @@ private Q_SLOTS:
         QCOMPARE(messages[0].text, QStringLiteral("读取数据库错误，请重新安装本软件"));
     }
 
+    void f1OpensTheHelpBook() {
+        auto w = open(QStringLiteral("游戏测试"));
+        showActive(w.get());
+        QTest::mouseClick(child<QWidget>(w.get(), "CmdStart"), Qt::LeftButton);
+        // The test's data folder has no help book: the program's message says so.
+        m_env.answerNext(QMessageBox::Ok);
+        QTest::keyClick(child<QLineEdit>(w.get(), "Text1"), Qt::Key_F1);
+        const auto& messages = m_env.messages();
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("帮助文件不存在或已损坏！"));
+        closeWithYes(w.get());
+    }
+
     void otherExercisesAreNotServed() {
         m_env.context->exerciseName = QStringLiteral("二字词组训练");
         QVERIFY(!Frmplay::create(*m_env.context, false));
