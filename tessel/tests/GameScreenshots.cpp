@@ -25,17 +25,6 @@
 
 namespace {
 
-void copyResource(const QString& from, const QString& to) {
-    QFile::remove(to);
-    QFile::copy(from, to);
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-void save(QWidget& w, const QString& file) {
-    w.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 void click(QWidget& window, const char* name) {
     QMetaObject::invokeMethod(window.findChild<QWidget*>(QString::fromLatin1(name)), "click");
 }
@@ -102,23 +91,17 @@ int main(int argc, char* argv[]) {
     }
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
-    for (int id : {153, 154, 155, 157})
-        copyResource(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id),
-                     appFolder + QStringLiteral("%1.jpg").arg(id));
+    TesselTest::copyPictures(appFolder, {153, 154, 155, 157});
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
     const QString given = QString::fromLocal8Bit(showMode ? argv[4] : argc > 2 ? argv[2] : "");
     if (!given.isEmpty()) {
         QFile::copy(given, codeBook);
     } else {
-        QStringList sql{QStringLiteral("CREATE TABLE playziku (number INTEGER, bianma TEXT, "
-                                       "wenzhi TEXT)")};
-        std::vector<QVariantList> binds{{}};
+        TesselTest::Rows rows;
         const QString texts = QStringLiteral("天地人和日月山水风云春夏秋冬东南西北上下左右");
-        for (int i = 0; i < texts.size(); ++i) {
-            sql << QStringLiteral("INSERT INTO playziku VALUES (?, ?, ?)");
-            binds.push_back({i + 1, QString::number(1000 + i * 37), QString(texts[i])});
-        }
-        TesselTest::runSql(codeBook, sql, binds);
+        for (int i = 0; i < texts.size(); ++i)
+            rows.push_back({QString::number(1000 + i * 37), QString(texts[i])});
+        TesselTest::addTable(codeBook, QStringLiteral("playziku"), rows);
     }
 
     TesselContext context;
@@ -149,7 +132,7 @@ int main(int argc, char* argv[]) {
                 window->objectName(), exercise == QStringLiteral("小键盘游戏")
                                           ? QStringLiteral("keypad")
                                           : QStringLiteral("test"));
-            save(*window, out + QStringLiteral("/%1-idle.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
             click(*window, "CmdStart");
             GameModel& game = window->model();
@@ -164,14 +147,14 @@ int main(int argc, char* argv[]) {
             type(*window, game.items()[0].code + QLatin1Char('*'));
             type(*window, game.items()[1].code.left(2));
             window->findChild<QWidget*>(QStringLiteral("Picture3"))->update();
-            save(*window, out + QStringLiteral("/%1-run.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             click(*window, "cmdpause");
-            save(*window, out + QStringLiteral("/%1-paused.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-paused.png").arg(name));
             click(*window, "cmdpause");
 
             window->resize(Frmplay::designSize(small) * 4 / 3);
-            save(*window, out + QStringLiteral("/%1-large.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(name));
             window->resize(Frmplay::designSize(small));
 
             context.dialogs().setNextAnswer(QMessageBox::Yes);
