@@ -495,6 +495,15 @@ void Frmplay::sync() {
     m_cmdPause->setText(m.cmdPauseCaption());
     m_cmdStop->setEnabled(m.cmdStopEnabled());
     placePrompt();
+    // What the playfield shows, for tools that read the window's state (the
+    // end-to-end tests): "index:code" of every item in view, lowest index
+    // first. The items themselves are painted, not controls.
+    QStringList inView;
+    for (size_t i = 0; i < m.items().size(); ++i) {
+        if (m.inView(m.items()[i]))
+            inView << QStringLiteral("%1:%2").arg(i).arg(m.items()[i].code);
+    }
+    m_picture3->setProperty("itemsInView", inView.join(QLatin1Char(' ')));
     if (m_model->takeFocusRequest() && m_text1->isVisible() && m_text1->isEnabled())
         m_text1->setFocus(Qt::OtherFocusReason);
 }

@@ -219,6 +219,12 @@ private Q_SLOTS:
 
         GameModel& game = w->model();
         fallUntilTwoInView(*w);
+        // Tools that read the window see the codes in view.
+        const QString inView =
+            child<QWidget>(w.get(), "Picture3")->property("itemsInView").toString();
+        QVERIFY2(inView.startsWith(
+                     QStringLiteral("0:%1 1:%2").arg(game.items()[0].code, game.items()[1].code)),
+                 qPrintable(inView));
         // Each terminator ends an answer and never stays in the box.
         const std::pair<Qt::Key, Qt::KeyboardModifiers> terminators[] = {
             {Qt::Key_Asterisk, Qt::KeypadModifier},
