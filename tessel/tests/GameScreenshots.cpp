@@ -65,6 +65,23 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
         window->screen()->grabWindow(window->winId()).save(file);
     });
     QTimer::singleShot(1500, grabber, [grabber, interval] { grabber->start(interval); });
+    // The state a player can see, whenever it changes: score, box, items in view.
+    QString last;
+    auto* reporter = new QTimer(window.get());
+    QObject::connect(reporter, &QTimer::timeout, [&] {
+        const QString now = QStringLiteral("SCORE=%1 BOX=%2 GONE=%3 INVIEW=%4")
+                                .arg(window->model().scoreText(),
+                                     window->findChild<QLineEdit*>(QStringLiteral("Text1"))->text())
+                                .arg(window->model().itemsGone())
+                                .arg(window->findChild<QWidget*>(QStringLiteral("Picture3"))
+                                         ->property("itemsInView")
+                                         .toString());
+        if (now != last)
+            std::printf("%s\n", qPrintable(now));
+        std::fflush(stdout);
+        last = now;
+    });
+    reporter->start(100);
     QTimer::singleShot(seconds * 1000, &app, [&] {
         grabber->stop();
         context.dialogs().setScripted(true);
