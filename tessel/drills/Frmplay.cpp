@@ -447,9 +447,9 @@ void Frmplay::resizeEvent(QResizeEvent* event) {
         return;
     // The controls move in proportion and the playfield shows the same game
     // larger or smaller: the items keep their places on it.
-    m_scale = m_layout.rescale(this);
-    m_context.layoutScaleX = m_scale;
-    scaleFonts(m_scale);
+    const double scale = m_layout.rescale(this);
+    m_context.layoutScaleX = scale;
+    scaleFonts(scale);
     placePrompt();
 }
 
@@ -509,12 +509,18 @@ void Frmplay::sync() {
 }
 
 void Frmplay::placePrompt() {
-    // Model twips of the design frame to pixels of the frame as it is now.
-    const double sx = m_scale;
-    const int left = int(std::lround(m_model->promptLeft() / double(kTwipsPerPixel) * sx));
-    const int width = int(std::lround(m_promptDesignWidth * sx));
-    const int height = m_shape3->height() - 4;
-    m_label2->setGeometry(left, 2, std::min(width, m_shape3->width()), height);
+    // The prompt as wide as its text at the current font; its place along
+    // the frame is the model's place along the design track, so it turns at
+    // the frame's ends at any size.
+    const int margin = GameModel::kPromptMargin / kTwipsPerPixel;
+    const int width =
+        std::min(QFontMetrics(m_label2->font()).horizontalAdvance(m_label2->text()) + 12,
+                 m_shape3->width() - margin);
+    const int track = m_model->promptEnd() - GameModel::kPromptMargin;
+    const double along =
+        track > 0 ? double(m_model->promptLeft() - GameModel::kPromptMargin) / track : 0.0;
+    const int left = margin + int(std::lround(along * (m_shape3->width() - width - margin)));
+    m_label2->setGeometry(left, 2, width, m_shape3->height() - 4);
 }
 
 void registerGameWindows(TesselWindows& windows) {

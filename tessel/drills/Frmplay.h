@@ -116,7 +116,6 @@ private:
 
     ControlLayout m_layout;
     bool m_layoutSaved = false;
-    double m_scale = 1.0;
     // Design font sizes of the captioned controls; they grow by 20 points
     // per unit of scale.
     QHash<QWidget*, double> m_designFonts;

@@ -159,7 +159,9 @@ public:
     const std::vector<Star>& stars() const { return m_stars; }
     // Whether an item shows at least in part inside the playfield.
     bool inView(const Item& item) const;
+    // The prompt's left edge in the frame, from kPromptMargin to promptEnd().
     int promptLeft() const { return m_promptLeft; }
+    int promptEnd() const { return m_promptEnd; }
 
     bool cmdStartEnabled() const { return m_state == State::Idle; }
     bool cmdPauseEnabled() const { return m_state != State::Idle; }

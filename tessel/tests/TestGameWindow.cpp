@@ -441,6 +441,15 @@ private Q_SLOTS:
         QCOMPARE(w->model().itemsGone(), 0);
         QVERIFY(qAbs(field->width() - fieldBefore.width() * 4 / 3) <= 1);
         QCOMPARE(w->playfield().itemFont().pointSizeF(), fontBefore + 6); // Int(1/3 * 20)
+        // The prompt, grown with its font, still slides inside its frame, whole.
+        auto* prompt = child<QLabel>(w.get(), "Label2");
+        auto* frame = child<QWidget>(w.get(), "Shape3");
+        const int textWidth = QFontMetrics(prompt->font()).horizontalAdvance(prompt->text());
+        for (int i = 0; i < 60; ++i) {
+            fire(w.get(), "Timer2");
+            QVERIFY(prompt->x() > 0 && prompt->geometry().right() < frame->width());
+            QVERIFY(prompt->width() >= textWidth);
+        }
         closeWithYes(w.get());
     }
 
