@@ -89,10 +89,10 @@ void report(const char* title, const Run& run) {
     std::vector<double> t = run.perLearner;
     std::sort(t.begin(), t.end());
     out << title << ": " << run.sent << " rows sent in " << QString::number(run.wallSeconds, 'f', 2)
-        << " s (" << QString::number(run.sent / run.wallSeconds, 'f', 0) << " rows/s); per learner min "
-        << QString::number(t.front(), 'f', 2) << " s, median " << QString::number(t[t.size() / 2], 'f', 2)
-        << " s, max " << QString::number(t.back(), 'f', 2) << " s; failed learners " << run.failures
-        << Qt::endl;
+        << " s (" << QString::number(run.sent / run.wallSeconds, 'f', 0)
+        << " rows/s); per learner min " << QString::number(t.front(), 'f', 2) << " s, median "
+        << QString::number(t[t.size() / 2], 'f', 2) << " s, max "
+        << QString::number(t.back(), 'f', 2) << " s; failed learners " << run.failures << Qt::endl;
 }
 
 } // namespace
@@ -133,20 +133,25 @@ int main(int argc, char* argv[]) {
         names << QStringLiteral("学生%1").arg(i);
     QElapsedTimer timer;
     timer.start();
-    const auto cls = adminSession ? ClassroomSetup::run(*adminSession, names, &problem) : std::nullopt;
+    const auto cls =
+        adminSession ? ClassroomSetup::run(*adminSession, names, &problem) : std::nullopt;
     if (!cls) {
         out << problem.fullText() << Qt::endl;
         return 1;
     }
-    out << "set-up of " << learners << " learners: " << QString::number(timer.nsecsElapsed() / 1e9, 'f', 2)
-        << " s" << Qt::endl;
+    out << "set-up of " << learners
+        << " learners: " << QString::number(timer.nsecsElapsed() / 1e9, 'f', 2) << " s" << Qt::endl;
 
     std::vector<QString> services, outboxes;
     timer.restart();
     for (int i = 0; i < learners; ++i) {
         const IssuedAccount& a = cls->learners[size_t(i)];
-        ConnectionSettings s{QStringLiteral("localhost"), server.value(QStringLiteral("TESSEL_PG_PORT")),
-                             database, a.role, a.password, QStringLiteral("verify-full"),
+        ConnectionSettings s{QStringLiteral("localhost"),
+                             server.value(QStringLiteral("TESSEL_PG_PORT")),
+                             database,
+                             a.role,
+                             a.password,
+                             QStringLiteral("verify-full"),
                              server.value(QStringLiteral("TESSEL_PG_CA"))};
         services.push_back(QStringLiteral("learner-%1").arg(i + 1));
         QString error;
@@ -171,8 +176,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    out << "local outboxes (" << learners * perLearner << " rows): "
-        << QString::number(timer.nsecsElapsed() / 1e9, 'f', 2) << " s" << Qt::endl;
+    out << "local outboxes (" << learners * perLearner
+        << " rows): " << QString::number(timer.nsecsElapsed() / 1e9, 'f', 2) << " s" << Qt::endl;
 
     const Run first = uploadAll(outboxes, services);
     report("first upload", first);
@@ -186,20 +191,22 @@ int main(int argc, char* argv[]) {
     report("everything again", again);
 
     QSqlQuery q;
-    if (!adminSession->exec(q,
-                            QStringLiteral("WITH per AS (SELECT learner, count(*) AS n FROM "
-                                           "tessel_classroom.results GROUP BY learner) "
-                                           "SELECT (SELECT count(*) FROM tessel_classroom.results), "
-                                           "(SELECT count(DISTINCT result_id) FROM tessel_classroom.results), "
-                                           "count(*), min(n), max(n) FROM per"),
-                            {}, &problem) ||
+    if (!adminSession->exec(
+            q,
+            QStringLiteral("WITH per AS (SELECT learner, count(*) AS n FROM "
+                           "tessel_classroom.results GROUP BY learner) "
+                           "SELECT (SELECT count(*) FROM tessel_classroom.results), "
+                           "(SELECT count(DISTINCT result_id) FROM tessel_classroom.results), "
+                           "count(*), min(n), max(n) FROM per"),
+            {}, &problem) ||
         !q.next()) {
         out << problem.fullText() << Qt::endl;
         return 1;
     }
     const int rows = q.value(0).toInt(), distinct = q.value(1).toInt();
-    out << "on the server: " << rows << " rows, " << distinct << " distinct ids, " << q.value(2).toInt()
-        << " learners, " << q.value(3).toInt() << ".." << q.value(4).toInt() << " rows each" << Qt::endl;
+    out << "on the server: " << rows << " rows, " << distinct << " distinct ids, "
+        << q.value(2).toInt() << " learners, " << q.value(3).toInt() << ".." << q.value(4).toInt()
+        << " rows each" << Qt::endl;
     const bool ok = rows == learners * perLearner && distinct == rows && first.failures == 0 &&
                     again.failures == 0;
     out << (ok ? "OK: every result arrived exactly once" : "FAILED") << Qt::endl;

@@ -96,17 +96,27 @@ std::optional<std::vector<ReportRow>> fetch(const QString& conninfo, Problem* pr
 }
 
 QStringList headers() {
-    return {QStringLiteral("学生"),         QStringLiteral("练习"),
-            QStringLiteral("次数"),         QStringLiteral("最近一次"),
-            QStringLiteral("最近正确率"),   QStringLiteral("最近打字速度"),
-            QStringLiteral("最近有效速度"), QStringLiteral("最好有效速度"),
+    return {QStringLiteral("学生"),
+            QStringLiteral("练习"),
+            QStringLiteral("次数"),
+            QStringLiteral("最近一次"),
+            QStringLiteral("最近正确率"),
+            QStringLiteral("最近打字速度"),
+            QStringLiteral("最近有效速度"),
+            QStringLiteral("最好有效速度"),
             QStringLiteral("趋势（字/分每次）")};
 }
 
 QStringList cells(const ReportRow& row) {
     if (row.exercise.isEmpty())
-        return {row.learner, QStringLiteral("（还没有成绩）"), QStringLiteral("0"), QString(),
-                QString(),   QString(),                       QString(),          QString(),
+        return {row.learner,
+                QStringLiteral("（还没有成绩）"),
+                QStringLiteral("0"),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
                 QString()};
     return {row.learner,
             row.exercise,

@@ -26,7 +26,8 @@ QString usage() {
         "用法：tessel-classroom 命令 [选项]\n"
         "\n"
         "老师（在能管理数据库服务器的账号下）：\n"
-        "  setup --server 连接串 --class-list 名单.csv [--learner-host 主机] [--learner-port 端口]\n"
+        "  setup --server 连接串 --class-list 名单.csv [--learner-host 主机] [--learner-port "
+        "端口]\n"
         "        [--ca-cert]\n"
         "      在连接串指定的数据库里建立班级：成绩表、权限、老师账号、每个学生一个账号，\n"
         "      并打印每人的接入码（含密码，只显示这一次）。再次运行只添加名单里的新名字。\n"
@@ -110,9 +111,9 @@ ConnectionSettings accountSettings(const PgSession& admin, const Options& o,
                                    const QString& database, const IssuedAccount& account) {
     ConnectionSettings s;
     s.host = o.has(QStringLiteral("learner-host")) ? o.value(QStringLiteral("learner-host"))
-                                                    : admin.host();
+                                                   : admin.host();
     s.port = o.has(QStringLiteral("learner-port")) ? o.value(QStringLiteral("learner-port"))
-                                                    : admin.port();
+                                                   : admin.port();
     s.dbname = database;
     s.user = account.role;
     s.password = account.password;
@@ -134,8 +135,9 @@ void printAccounts(QTextStream& out, const PgSession& admin, const Options& o,
             out << a.name << '\t' << a.role << '\t'
                 << joinCode(accountSettings(admin, o, database, a)) << '\n';
     }
-    const QString host = o.has(QStringLiteral("learner-host")) ? o.value(QStringLiteral("learner-host"))
-                                                                : admin.host();
+    const QString host = o.has(QStringLiteral("learner-host"))
+                             ? o.value(QStringLiteral("learner-host"))
+                             : admin.host();
     if (!o.has(QStringLiteral("learner-host")) && isLocalHost(host))
         out << QStringLiteral("\n注意：接入码里的服务器地址是 %1，只有在服务器这台机器上才能用；"
                               "学生在别的机器上练习时，请加 --learner-host 服务器的名字或地址。\n")
@@ -246,7 +248,8 @@ std::optional<QString> installCaCertificate(const QString& from, const QString& 
     }
     QDir().mkpath(folder);
     QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(pem) != pem.size()) {
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(pem) != pem.size()) {
         *error = QStringLiteral("无法写入 %1：%2").arg(to, target.errorString());
         return std::nullopt;
     }
@@ -277,7 +280,8 @@ int join(const Options& o, QTextStream& in, QTextStream& out, QTextStream& err) 
         if (settings->sslmode != QStringLiteral("verify-ca"))
             settings->sslmode = QStringLiteral("verify-full");
     } else if (settings->sslmode.startsWith(QStringLiteral("verify"))) {
-        err << QStringLiteral("这个接入码要求校验服务器证书：请用 --ca 给出老师发的 CA 证书文件。\n");
+        err << QStringLiteral(
+            "这个接入码要求校验服务器证书：请用 --ca 给出老师发的 CA 证书文件。\n");
         return 1;
     }
     if (!writeService(service, *settings, &error) || !writePassword(*settings, &error)) {
@@ -414,12 +418,15 @@ int runCommand(const QStringList& arguments, QTextStream& in, QTextStream& out, 
           {QStringLiteral("ca-cert")},
           false}},
         {QStringLiteral("reset"),
-         {{QStringLiteral("server"), QStringLiteral("learner-host"), QStringLiteral("learner-port")},
+         {{QStringLiteral("server"), QStringLiteral("learner-host"),
+           QStringLiteral("learner-port")},
           {QStringLiteral("ca-cert")},
           true}},
         {QStringLiteral("join"), {{QStringLiteral("ca")}, {QStringLiteral("teacher")}, false}},
         {QStringLiteral("upload"),
-         {{QStringLiteral("data-folder"), QStringLiteral("service")}, {QStringLiteral("all")}, false}},
+         {{QStringLiteral("data-folder"), QStringLiteral("service")},
+          {QStringLiteral("all")},
+          false}},
         {QStringLiteral("status"),
          {{QStringLiteral("data-folder"), QStringLiteral("service")}, {}, false}},
         {QStringLiteral("report"), {{QStringLiteral("service")}, {QStringLiteral("csv")}, false}},
@@ -431,8 +438,9 @@ int runCommand(const QStringList& arguments, QTextStream& in, QTextStream& out, 
     const Shape& shape = shapes[command];
     const Options o = parseOptions(rest, shape.valued, shape.flags);
     if (!o.error.isEmpty() || (!shape.positional && !o.positional.isEmpty())) {
-        err << (o.error.isEmpty() ? QStringLiteral("多余的参数：%1").arg(o.positional.join(QLatin1Char(' ')))
-                                  : o.error)
+        err << (o.error.isEmpty()
+                    ? QStringLiteral("多余的参数：%1").arg(o.positional.join(QLatin1Char(' ')))
+                    : o.error)
             << QStringLiteral("\n运行 tessel-classroom help 查看用法。\n");
         return 2;
     }

@@ -105,7 +105,8 @@ bool runFormatted(PgSession& s, const QString& format, const QVariantList& argum
     for (qsizetype i = 0; i < arguments.size(); ++i)
         placeholders += QStringLiteral(", CAST(? AS text)");
     QSqlQuery q;
-    if (!s.exec(q, QStringLiteral("SELECT format(CAST(? AS text)") + placeholders + QLatin1Char(')'),
+    if (!s.exec(q,
+                QStringLiteral("SELECT format(CAST(? AS text)") + placeholders + QLatin1Char(')'),
                 QVariantList{format} + arguments, problem) ||
         !q.next())
         return false;
@@ -182,7 +183,8 @@ bool createLoginRole(PgSession& s, const QString& role, const QString& password,
         return false;
     }
     if (group.isEmpty())
-        return runFormatted(s, QStringLiteral("CREATE ROLE %I LOGIN PASSWORD %L CONNECTION LIMIT 5"),
+        return runFormatted(s,
+                            QStringLiteral("CREATE ROLE %I LOGIN PASSWORD %L CONNECTION LIMIT 5"),
                             {role, verifier}, problem);
     return runFormatted(
         s, QStringLiteral("CREATE ROLE %I LOGIN PASSWORD %L CONNECTION LIMIT 5 IN ROLE %I"),
@@ -234,7 +236,8 @@ std::optional<SetupOutcome> run(PgSession& admin, const QStringList& names, Prob
             if (!admin.exec(QString::fromLatin1(sql), {}, problem))
                 return false;
         const auto tag = classTag(admin, problem);
-        const auto database = scalar(admin, QStringLiteral("SELECT current_database()"), {}, problem);
+        const auto database =
+            scalar(admin, QStringLiteral("SELECT current_database()"), {}, problem);
         if (!tag || !database)
             return false;
         outcome.classTag = *tag;
@@ -245,7 +248,8 @@ std::optional<SetupOutcome> run(PgSession& admin, const QStringList& names, Prob
         bool exists = false;
         if (!roleExists(admin, group, problem, &exists))
             return false;
-        if (!exists && !runFormatted(admin, QStringLiteral("CREATE ROLE %I NOLOGIN"), {group}, problem))
+        if (!exists &&
+            !runFormatted(admin, QStringLiteral("CREATE ROLE %I NOLOGIN"), {group}, problem))
             return false;
         if (!roleExists(admin, outcome.teacherRole, problem, &exists))
             return false;
@@ -312,8 +316,9 @@ std::optional<std::vector<IssuedAccount>> resetPasswords(PgSession& admin, const
                 return false;
             if (role->isNull()) {
                 if (problem)
-                    *problem = Problem{Failure::Other,
-                                       QStringLiteral("班级里没有这个名字：%1").arg(name), QString()};
+                    *problem =
+                        Problem{Failure::Other, QStringLiteral("班级里没有这个名字：%1").arg(name),
+                                QString()};
                 return false;
             }
             IssuedAccount account{name, role->toString(), generatePassword()};

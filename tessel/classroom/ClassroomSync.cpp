@@ -24,7 +24,8 @@ ClassroomSync::~ClassroomSync() {
 void ClassroomSync::requestUpload() {
     if (m_queued.exchange(true))
         return; // a run is queued and will see the newest rows
-    QMetaObject::invokeMethod(m_worker, [this] { runOnce(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { runOnce(); }, Qt::QueuedConnection);
 }
 
 void ClassroomSync::runOnce() {

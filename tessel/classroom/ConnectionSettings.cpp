@@ -1,8 +1,8 @@
 #include "ConnectionSettings.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
@@ -279,8 +279,12 @@ bool writeService(const QString& service, const ConnectionSettings& s, QString* 
         kept << QString();
     kept << QLatin1Char('[') + service + QLatin1Char(']');
     const std::pair<const char*, QString> entries[] = {
-        {"host", s.host},       {"port", s.port},       {"dbname", s.dbname},
-        {"user", s.user},       {"sslmode", s.sslmode}, {"sslrootcert", s.sslrootcert},
+        {"host", s.host},
+        {"port", s.port},
+        {"dbname", s.dbname},
+        {"user", s.user},
+        {"sslmode", s.sslmode},
+        {"sslrootcert", s.sslrootcert},
         {"connect_timeout", QStringLiteral("8")},
     };
     for (const auto& [key, value] : entries)
@@ -296,10 +300,10 @@ bool writePassword(const ConnectionSettings& s, QString* error) {
     const QString path = passFilePath();
     const QStringList key{s.host.isEmpty() ? QStringLiteral("localhost") : s.host,
                           s.port.isEmpty() ? QStringLiteral("5432") : s.port, s.dbname, s.user};
-    const QString entry = QStringList{pgpassEscape(key[0]), pgpassEscape(key[1]),
-                                      pgpassEscape(key[2]), pgpassEscape(key[3]),
-                                      pgpassEscape(s.password)}
-                              .join(QLatin1Char(':'));
+    const QString entry =
+        QStringList{pgpassEscape(key[0]), pgpassEscape(key[1]), pgpassEscape(key[2]),
+                    pgpassEscape(key[3]), pgpassEscape(s.password)}
+            .join(QLatin1Char(':'));
     QStringList lines;
     bool replaced = false;
     for (const QString& line : readLines(path)) {

@@ -11,8 +11,8 @@ namespace Classroom {
 // PostgreSQL password file, never in the service file or the program's
 // settings.
 struct ConnectionSettings {
-    QString host;        // host name, address, or a Unix-socket folder
-    QString port;        // "5432"
+    QString host; // host name, address, or a Unix-socket folder
+    QString port; // "5432"
     QString dbname;
     QString user;
     QString password;    // only while joining

@@ -27,9 +27,11 @@ QString failureMessage(Failure kind) {
         return QStringLiteral("与班级服务器的加密连接没有建立：服务器证书不对，"
                               "或者服务器没有打开加密。");
     case Failure::Refused:
-        return QStringLiteral("班级服务器拒绝了连接：数据库不存在，或者服务器不允许从这台机器登录。");
+        return QStringLiteral(
+            "班级服务器拒绝了连接：数据库不存在，或者服务器不允许从这台机器登录。");
     case Failure::NoSchema:
-        return QStringLiteral("班级服务器上还没有班级成绩表。请老师先运行 tessel-classroom setup。");
+        return QStringLiteral(
+            "班级服务器上还没有班级成绩表。请老师先运行 tessel-classroom setup。");
     case Failure::Denied:
         return QStringLiteral("班级服务器不允许这个账号这样做。");
     case Failure::Outbox:
@@ -105,7 +107,7 @@ Problem diagnoseConnection(const QString& conninfo, const QString& qtText) {
         conn = nullptr;
         const PGPing ping = PQping(asLibpqString(conninfo).constData());
         result = makeProblem(ping == PQPING_OK || ping == PQPING_REJECT ? Failure::Refused
-                                                                          : Failure::Unreachable,
+                                                                        : Failure::Unreachable,
                              detail);
     }
     if (conn)
@@ -119,8 +121,8 @@ PGconn* nativeHandle(const QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     // The driver declares the handle as "PGconn*", which the meta-type
     // system spells after the struct behind the typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
-                              qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(handle.constData());
 }

@@ -41,13 +41,13 @@ UploadOutcome uploadPending(const QString& outboxPath, const QString& conninfo,
         if (!server) {
             server = PgSession::open(conninfo, &outcome.problem);
             if (!server ||
-                !server->prepare(insert,
-                                 QStringLiteral(
-                                     "INSERT INTO tessel_classroom.results (result_id, frm_name, "
-                                     "start_time, user_time, correctness, type_speed, validity, "
-                                     "stored_at) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
-                                     "CAST(? AS timestamptz)) ON CONFLICT (result_id) DO NOTHING"),
-                                 &outcome.problem))
+                !server->prepare(
+                    insert,
+                    QStringLiteral("INSERT INTO tessel_classroom.results (result_id, frm_name, "
+                                   "start_time, user_time, correctness, type_speed, validity, "
+                                   "stored_at) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, "
+                                   "CAST(? AS timestamptz)) ON CONFLICT (result_id) DO NOTHING"),
+                    &outcome.problem))
                 return finish();
         }
         QStringList ids;
@@ -55,10 +55,11 @@ UploadOutcome uploadPending(const QString& outboxPath, const QString& conninfo,
         for (const OutboxRow& row : *batch) {
             if (!ok)
                 break;
-            ok = server->run(insert,
-                             {row.id, row.frmName, row.startTime, row.userTime, row.correctness,
-                              row.typeSpeed, row.validity, row.storedAt.toString(Qt::ISODateWithMs)},
-                             &outcome.problem);
+            ok =
+                server->run(insert,
+                            {row.id, row.frmName, row.startTime, row.userTime, row.correctness,
+                             row.typeSpeed, row.validity, row.storedAt.toString(Qt::ISODateWithMs)},
+                            &outcome.problem);
             ids << row.id;
         }
         if (!ok || !server->commit(&outcome.problem)) {

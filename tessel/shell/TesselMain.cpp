@@ -6,6 +6,8 @@
 #include "frmSplash.h"
 #include "frmmain.h"
 
+#include "platform/ChineseUi.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -15,6 +17,8 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
     QApplication app(argc, argv);
+    // Standard buttons in Chinese: the start-up messages name them ("是", "重试").
+    installChineseUi(app);
     const Startup::Options options = Startup::standardOptions();
     QApplication::setApplicationName(QStringLiteral("tessel"));
     QApplication::setApplicationDisplayName(TesselContext::title());

@@ -33,7 +33,8 @@ public:
         for (const QByteArray& line : file.readAll().split('\n')) {
             const qsizetype eq = line.indexOf('=');
             if (eq > 0)
-                values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+                values.insert(QString::fromUtf8(line.left(eq)),
+                              QString::fromUtf8(line.mid(eq + 1)));
         }
         PgTestServer server;
         server.m_envFile = envFile;
@@ -61,10 +62,11 @@ public:
 
     // A new, empty database for one test.
     std::optional<QString> createDatabase() const {
-        const QString name = QStringLiteral("class_") +
-                             QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString name =
+            QStringLiteral("class_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
         Classroom::Problem problem;
-        auto admin = Classroom::PgSession::open(adminConninfo(QStringLiteral("postgres")), &problem);
+        auto admin =
+            Classroom::PgSession::open(adminConninfo(QStringLiteral("postgres")), &problem);
         if (!admin || !admin->exec(QStringLiteral("CREATE DATABASE ") + name, {}, &problem)) {
             qWarning() << problem.fullText();
             return std::nullopt;
@@ -127,7 +129,8 @@ inline QVariant firstValue(Classroom::PgSession& session, const QString& sql,
 // Stores an account under a service name of its own, as join does.
 inline bool joinAs(const QString& service, const Classroom::ConnectionSettings& s) {
     QString error;
-    const bool ok = Classroom::writeService(service, s, &error) && Classroom::writePassword(s, &error);
+    const bool ok =
+        Classroom::writeService(service, s, &error) && Classroom::writePassword(s, &error);
     if (!ok)
         qWarning() << error;
     return ok;

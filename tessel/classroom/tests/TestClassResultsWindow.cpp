@@ -61,7 +61,8 @@ private Q_SLOTS:
         {
             auto admin = PgSession::open(m_server->adminConninfo(*db), &problem);
             QVERIFY(admin);
-            cls = ClassroomSetup::run(*admin, {QStringLiteral("张三"), QStringLiteral("李\"四")}, &problem);
+            cls = ClassroomSetup::run(*admin, {QStringLiteral("张三"), QStringLiteral("李\"四")},
+                                      &problem);
         }
         QVERIFY2(cls && cls->teacher, qPrintable(problem.fullText()));
         QVERIFY(joinAs(teacherService(), accountOn(*m_server, *db, *cls->teacher)));
@@ -71,9 +72,14 @@ private Q_SLOTS:
             QString error;
             auto box = Outbox::open(outbox, &error);
             for (const char* exercise : {"单字训练", "二字词组训练"}) {
-                OutboxRow row{{}, QString::fromUtf8(exercise), QStringLiteral("2024/05/01  14:23:05"),
-                              QStringLiteral("3.5"), QStringLiteral("90%"), QStringLiteral("40"),
-                              QStringLiteral("36"), {}};
+                OutboxRow row{{},
+                              QString::fromUtf8(exercise),
+                              QStringLiteral("2024/05/01  14:23:05"),
+                              QStringLiteral("3.5"),
+                              QStringLiteral("90%"),
+                              QStringLiteral("40"),
+                              QStringLiteral("36"),
+                              {}};
                 QVERIFY(box->add(row, &error));
             }
         }
@@ -89,7 +95,9 @@ private Q_SLOTS:
         QCOMPARE(shownRows(table), (QStringList{QStringLiteral("张三|二字词组训练|1"),
                                                 QStringLiteral("张三|单字训练|1"),
                                                 QStringLiteral("李\"四|（还没有成绩）|0")}));
-        QVERIFY(child<QLabel>(&window, QStringLiteral("lblStatus"))->text().startsWith(QStringLiteral("共 2 名学生")));
+        QVERIFY(child<QLabel>(&window, QStringLiteral("lblStatus"))
+                    ->text()
+                    .startsWith(QStringLiteral("共 2 名学生")));
         if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
             window.grab().save(dir + QStringLiteral("/frmClassResults.png"));
 
@@ -110,7 +118,8 @@ private Q_SLOTS:
         QCOMPARE(bytes.count("\r\n"), 2);
 
         // Refresh reads again and keeps the chosen exercise.
-        QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("cmdRefresh")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("cmdRefresh")),
+                          Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 20000);
         QCOMPARE(exercises->currentText(), QStringLiteral("单字训练"));
         QCOMPARE(shownRows(table).size(), 1);

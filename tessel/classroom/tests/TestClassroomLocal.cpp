@@ -39,8 +39,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("error");
         QTest::newRow("plain, blank rows, CR LF")
-            << QByteArray("张三\r\n\r\n李四\r\n") << QStringList{QStringLiteral("张三"), QStringLiteral("李四")}
-            << QString();
+            << QByteArray("张三\r\n\r\n李四\r\n")
+            << QStringList{QStringLiteral("张三"), QStringLiteral("李四")} << QString();
         QTest::newRow("heading and more columns, BOM")
             << QByteArray("\xEF\xBB\xBF姓名,学号\n王五,01\n赵六,02\n")
             << QStringList{QStringLiteral("王五"), QStringLiteral("赵六")} << QString();
@@ -85,14 +85,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("ca");
         QTest::addColumn<QString>("mode");
-        QTest::newRow("socket") << QStringLiteral("/var/run/postgresql") << false << QStringLiteral("prefer");
+        QTest::newRow("socket") << QStringLiteral("/var/run/postgresql") << false
+                                << QStringLiteral("prefer");
         QTest::newRow("default socket") << QString() << true << QStringLiteral("prefer");
-        QTest::newRow("localhost") << QStringLiteral("localhost") << false << QStringLiteral("prefer");
-        QTest::newRow("loopback v4") << QStringLiteral("127.0.0.1") << false << QStringLiteral("prefer");
+        QTest::newRow("localhost")
+            << QStringLiteral("localhost") << false << QStringLiteral("prefer");
+        QTest::newRow("loopback v4")
+            << QStringLiteral("127.0.0.1") << false << QStringLiteral("prefer");
         QTest::newRow("loopback v6") << QStringLiteral("::1") << false << QStringLiteral("prefer");
-        QTest::newRow("lab server") << QStringLiteral("192.168.1.10") << false << QStringLiteral("require");
-        QTest::newRow("lab server, CA") << QStringLiteral("server.school") << true
-                                        << QStringLiteral("verify-full");
+        QTest::newRow("lab server")
+            << QStringLiteral("192.168.1.10") << false << QStringLiteral("require");
+        QTest::newRow("lab server, CA")
+            << QStringLiteral("server.school") << true << QStringLiteral("verify-full");
     }
 
     void sslMode() {
@@ -104,18 +108,26 @@ private Q_SLOTS:
     void joinCodeRoundTrip_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("password");
-        QTest::newRow("socket folder") << QStringLiteral("/tmp/a b/sock") << QStringLiteral("abcDEF234");
-        QTest::newRow("host name") << QStringLiteral("server.school") << QStringLiteral("p:w@/?&'\"");
+        QTest::newRow("socket folder")
+            << QStringLiteral("/tmp/a b/sock") << QStringLiteral("abcDEF234");
+        QTest::newRow("host name")
+            << QStringLiteral("server.school") << QStringLiteral("p:w@/?&'\"");
         QTest::newRow("IPv6") << QStringLiteral("fe80::1") << QStringLiteral("x");
     }
 
     void joinCodeRoundTrip() {
         QFETCH(QString, host);
         QFETCH(QString, password);
-        ConnectionSettings s{host, QStringLiteral("5433"), QStringLiteral("班级3"),
-                             QStringLiteral("tc_ab_s001"), password, QStringLiteral("require"), {}};
+        ConnectionSettings s{host,
+                             QStringLiteral("5433"),
+                             QStringLiteral("班级3"),
+                             QStringLiteral("tc_ab_s001"),
+                             password,
+                             QStringLiteral("require"),
+                             {}};
         const QString code = joinCode(s);
-        QVERIFY2(!code.contains(QLatin1Char(' ')) && !code.contains(QLatin1Char('\n')), qPrintable(code));
+        QVERIFY2(!code.contains(QLatin1Char(' ')) && !code.contains(QLatin1Char('\n')),
+                 qPrintable(code));
         QString error;
         const auto back = parseJoinCode(code, &error);
         QVERIFY2(back, qPrintable(error));
@@ -148,9 +160,13 @@ private Q_SLOTS:
             p.write("elsewhere:5432:*:me:secret\n");
             p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        ConnectionSettings s{QStringLiteral("/run/pg:x"), QStringLiteral("5432"), QStringLiteral("c"),
-                             QStringLiteral("tc_ab_s001"), QStringLiteral("pw\\:1"),
-                             QStringLiteral("prefer"), {}};
+        ConnectionSettings s{QStringLiteral("/run/pg:x"),
+                             QStringLiteral("5432"),
+                             QStringLiteral("c"),
+                             QStringLiteral("tc_ab_s001"),
+                             QStringLiteral("pw\\:1"),
+                             QStringLiteral("prefer"),
+                             {}};
         QString error;
         QVERIFY2(writeService(learnerService(), s, &error), qPrintable(error));
         QVERIFY2(writePassword(s, &error), qPrintable(error));
@@ -158,12 +174,13 @@ private Q_SLOTS:
         QVERIFY2(writePassword(s, &error), qPrintable(error)); // replaces, does not add
 
         QCOMPARE(readAll(service),
-                 QByteArray("# mine\n[other]\nhost=elsewhere\n\n[tessel-classroom]\nhost=/run/pg:x\n"
-                            "port=5432\ndbname=c\nuser=tc_ab_s001\nsslmode=prefer\nconnect_timeout=8\n"));
-        QCOMPARE(readAll(pass), QByteArray("elsewhere:5432:*:me:secret\n/run/pg\\:x:5432:c:tc_ab_s001:new\n"));
-        QCOMPARE(QFile::permissions(pass),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                     QFileDevice::WriteUser);
+                 QByteArray(
+                     "# mine\n[other]\nhost=elsewhere\n\n[tessel-classroom]\nhost=/run/pg:x\n"
+                     "port=5432\ndbname=c\nuser=tc_ab_s001\nsslmode=prefer\nconnect_timeout=8\n"));
+        QCOMPARE(readAll(pass),
+                 QByteArray("elsewhere:5432:*:me:secret\n/run/pg\\:x:5432:c:tc_ab_s001:new\n"));
+        QCOMPARE(QFile::permissions(pass), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
         QVERIFY(!readAll(service).contains("new"));
         QVERIFY(hasService(learnerService()));
         QVERIFY(!hasService(teacherService()));
@@ -171,11 +188,17 @@ private Q_SLOTS:
     }
 
     void newPasswordFileIsPrivate() {
-        ConnectionSettings s{QStringLiteral("h"), QString(), QStringLiteral("c"), QStringLiteral("u"),
-                             QStringLiteral("p"), QString(), {}};
+        ConnectionSettings s{QStringLiteral("h"),
+                             QString(),
+                             QStringLiteral("c"),
+                             QStringLiteral("u"),
+                             QStringLiteral("p"),
+                             QString(),
+                             {}};
         QString error;
         QVERIFY(writePassword(s, &error));
-        QCOMPARE(readAll(m_home->path() + QStringLiteral("/.pgpass")), QByteArray("h:5432:c:u:p\n"));
+        QCOMPARE(readAll(m_home->path() + QStringLiteral("/.pgpass")),
+                 QByteArray("h:5432:c:u:p\n"));
         QCOMPARE(QFile::permissions(m_home->path() + QStringLiteral("/.pgpass")) & 0x0077, 0);
     }
 
@@ -186,9 +209,14 @@ private Q_SLOTS:
         QVERIFY2(outbox, qPrintable(error));
         QStringList ids;
         for (int i = 0; i < 3; ++i) {
-            OutboxRow row{{}, QStringLiteral("二字词组训练"), QStringLiteral("2024/05/01  14:2%1:05").arg(i),
-                          QStringLiteral("3.5"), QStringLiteral("90%"), QStringLiteral("5"),
-                          QStringLiteral("5"), {}};
+            OutboxRow row{{},
+                          QStringLiteral("二字词组训练"),
+                          QStringLiteral("2024/05/01  14:2%1:05").arg(i),
+                          QStringLiteral("3.5"),
+                          QStringLiteral("90%"),
+                          QStringLiteral("5"),
+                          QStringLiteral("5"),
+                          {}};
             QVERIFY(outbox->add(row, &error));
             QCOMPARE(row.id.size(), 36);
             QVERIFY(!ids.contains(row.id));
@@ -212,15 +240,31 @@ private Q_SLOTS:
     }
 
     void reportTexts() {
-        ReportRow done{QStringLiteral("张三"), QStringLiteral("tc_a_s001"), QStringLiteral("二字词组训练"), 4,
-                       QStringLiteral("2024/05/01  14:23:05"), QStringLiteral("90%"), QStringLiteral("40"),
-                       QStringLiteral("36"), 41, 1.24};
-        ReportRow none{QStringLiteral("O\"Neil, Li"), QStringLiteral("tc_a_s002"), {}, 0, {}, {}, {}, {}, {}, {}};
+        ReportRow done{QStringLiteral("张三"),
+                       QStringLiteral("tc_a_s001"),
+                       QStringLiteral("二字词组训练"),
+                       4,
+                       QStringLiteral("2024/05/01  14:23:05"),
+                       QStringLiteral("90%"),
+                       QStringLiteral("40"),
+                       QStringLiteral("36"),
+                       41,
+                       1.24};
+        ReportRow none{QStringLiteral("O\"Neil, Li"),
+                       QStringLiteral("tc_a_s002"),
+                       {},
+                       0,
+                       {},
+                       {},
+                       {},
+                       {},
+                       {},
+                       {}};
         QCOMPARE(ClassReport::cells(done),
-                 (QStringList{QStringLiteral("张三"), QStringLiteral("二字词组训练"), QStringLiteral("4"),
-                              QStringLiteral("2024/05/01  14:23:05"), QStringLiteral("90%"),
-                              QStringLiteral("40"), QStringLiteral("36"), QStringLiteral("41"),
-                              QStringLiteral("↑ 1.2")}));
+                 (QStringList{QStringLiteral("张三"), QStringLiteral("二字词组训练"),
+                              QStringLiteral("4"), QStringLiteral("2024/05/01  14:23:05"),
+                              QStringLiteral("90%"), QStringLiteral("40"), QStringLiteral("36"),
+                              QStringLiteral("41"), QStringLiteral("↑ 1.2")}));
         QCOMPARE(ClassReport::cells(none).value(1), QStringLiteral("（还没有成绩）"));
         const QByteArray csv = ClassReport::csv({done, none});
         QVERIFY(csv.startsWith("\xEF\xBB\xBF学生,练习,次数,"));

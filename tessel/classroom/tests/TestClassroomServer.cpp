@@ -41,14 +41,15 @@ private:
     QVariant adminValue(const QString& sql) { return firstValue(*m_admin, sql); }
 
     static OutboxRow result(const QString& exercise, int validity, int minutesAgo = 0) {
-        return OutboxRow{{},
-                         exercise,
-                         QStringLiteral("2024/05/01  14:%1:05").arg(59 - minutesAgo, 2, 10, QLatin1Char('0')),
-                         QStringLiteral("3.5"),
-                         QStringLiteral("90%"),
-                         QString::number(validity + 4),
-                         QString::number(validity),
-                         QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo)};
+        return OutboxRow{
+            {},
+            exercise,
+            QStringLiteral("2024/05/01  14:%1:05").arg(59 - minutesAgo, 2, 10, QLatin1Char('0')),
+            QStringLiteral("3.5"),
+            QStringLiteral("90%"),
+            QString::number(validity + 4),
+            QString::number(validity),
+            QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo)};
     }
 
     // Adds rows to the outbox at `path`; their ids.
@@ -106,8 +107,8 @@ private Q_SLOTS:
             f.write("姓名,学号\n张三,1\nO'Brien,2\n\"李\"\"四\",3\n");
         }
         QString out, err;
-        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("--server"), m_server->adminConninfo(m_db),
-                      QStringLiteral("--class-list"), list},
+        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("--server"),
+                      m_server->adminConninfo(m_db), QStringLiteral("--class-list"), list},
                      {}, &out, &err),
                  0);
         QVERIFY2(err.isEmpty(), qPrintable(err));
@@ -138,7 +139,8 @@ private Q_SLOTS:
         // The learner with the quote joins and is who the server thinks.
         out.clear();
         QCOMPARE(run({QStringLiteral("join")}, codes[1] + QLatin1Char('\n'), &out, &err), 0);
-        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("已连上班级服务器，账号 tc_\\w+_s002。"))),
+        QVERIFY2(out.contains(
+                     QRegularExpression(QStringLiteral("已连上班级服务器，账号 tc_\\w+_s002。"))),
                  qPrintable(out + err));
         QCOMPARE(QFile::permissions(passFilePath()) & 0x0077, 0);
         QFile service(serviceFilePath());
@@ -154,11 +156,12 @@ private Q_SLOTS:
             f.write("王五,4\n");
         }
         out.clear();
-        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("--server"), m_server->adminConninfo(m_db),
-                      QStringLiteral("--class-list"), list},
+        QCOMPARE(run({QStringLiteral("setup"), QStringLiteral("--server"),
+                      m_server->adminConninfo(m_db), QStringLiteral("--class-list"), list},
                      {}, &out, &err),
                  0);
-        QVERIFY(out.contains(QStringLiteral("本次新建 1 个学生账号；已在班级里、未改动的名字：张三、O'Brien、李\"四。")));
+        QVERIFY(out.contains(QStringLiteral(
+            "本次新建 1 个学生账号；已在班级里、未改动的名字：张三、O'Brien、李\"四。")));
         QVERIFY(out.contains(QStringLiteral("王五\ttc_")));
         QVERIFY(!out.contains(QStringLiteral("老师（账号")));
     }
@@ -176,10 +179,11 @@ private Q_SLOTS:
         QCOMPARE(outcome.sent, 1);
         QCOMPARE(outcome.waiting, 0);
         QSqlQuery q;
-        QVERIFY(m_admin->exec(q, QStringLiteral("SELECT learner, frm_name, start_time, user_time, "
-                                                "correctness, type_speed, validity, correctness_pct, "
-                                                "validity_cpm FROM tessel_classroom.results "
-                                                "WHERE result_id = CAST(? AS uuid)"),
+        QVERIFY(m_admin->exec(q,
+                              QStringLiteral("SELECT learner, frm_name, start_time, user_time, "
+                                             "correctness, type_speed, validity, correctness_pct, "
+                                             "validity_cpm FROM tessel_classroom.results "
+                                             "WHERE result_id = CAST(? AS uuid)"),
                               {ids[0]}, nullptr));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), cls->learners[0].role);
@@ -199,7 +203,8 @@ private Q_SLOTS:
         outcome = uploadPending(outboxPath(), serviceConninfo(learnerService()));
         QVERIFY2(!outcome.problem, qPrintable(outcome.problem.fullText()));
         QCOMPARE(outcome.sent, 1);
-        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")), QVariant(1));
+        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
+                 QVariant(1));
     }
 
     // Results stored while the server is down wait, and arrive once when it
@@ -213,12 +218,14 @@ private Q_SLOTS:
 
         m_admin.reset();
         QVERIFY(m_server->pause());
-        store(outboxPath(), {result(QStringLiteral("单字训练"), 22, 2), result(QStringLiteral("单字训练"), 24, 1)});
+        store(outboxPath(), {result(QStringLiteral("单字训练"), 22, 2),
+                             result(QStringLiteral("单字训练"), 24, 1)});
         UploadOutcome outcome = uploadPending(outboxPath(), conninfo);
         const bool resumed = m_server->resume();
         QVERIFY(resumed);
         QCOMPARE(outcome.problem.kind, Failure::Unreachable);
-        QCOMPARE(outcome.problem.message, QStringLiteral("连不上班级服务器：服务器可能没有开机，或者网络不通。"));
+        QCOMPARE(outcome.problem.message,
+                 QStringLiteral("连不上班级服务器：服务器可能没有开机，或者网络不通。"));
         QCOMPARE(outcome.sent, 0);
         QCOMPARE(outcome.waiting, 2);
 
@@ -229,9 +236,10 @@ private Q_SLOTS:
         Problem problem;
         m_admin = PgSession::open(m_server->adminConninfo(m_db), &problem);
         QVERIFY(m_admin);
-        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) || '/' || count(DISTINCT result_id) || '/' || "
-                                           "string_agg(validity, ',' ORDER BY stored_at) "
-                                           "FROM tessel_classroom.results")),
+        QCOMPARE(adminValue(
+                     QStringLiteral("SELECT count(*) || '/' || count(DISTINCT result_id) || '/' || "
+                                    "string_agg(validity, ',' ORDER BY stored_at) "
+                                    "FROM tessel_classroom.results")),
                  QVariant(QStringLiteral("3/3/20,22,24")));
     }
 
@@ -243,26 +251,30 @@ private Q_SLOTS:
             "INSERT INTO tessel_classroom.results (result_id, %1frm_name, start_time, user_time, "
             "correctness, type_speed, validity, stored_at) VALUES (gen_random_uuid(), %2'x', 'x', "
             "'1.0', '1%', '1', '1', now())");
-        QTest::newRow("update own row") << QStringLiteral("UPDATE tessel_classroom.results SET validity = '999'");
+        QTest::newRow("update own row")
+            << QStringLiteral("UPDATE tessel_classroom.results SET validity = '999'");
         QTest::newRow("delete own row") << QStringLiteral("DELETE FROM tessel_classroom.results");
         QTest::newRow("truncate") << QStringLiteral("TRUNCATE tessel_classroom.results");
         QTest::newRow("insert as another learner")
             << insert.arg(QStringLiteral("learner, "), QStringLiteral("'%OTHER%', "));
-        QTest::newRow("insert a receipt time")
-            << insert.arg(QStringLiteral("received_at, "), QStringLiteral("now() - interval '1 day', "));
-        QTest::newRow("overwrite through ON CONFLICT")
-            << QStringLiteral("INSERT INTO tessel_classroom.results (result_id, frm_name, start_time, "
-                              "user_time, correctness, type_speed, validity, stored_at) "
-                              "SELECT result_id, 'x', 'x', '1', '1%', '1', '1', now() FROM "
-                              "tessel_classroom.results ON CONFLICT (result_id) DO UPDATE SET validity = '999'");
-        QTest::newRow("read the class list") << QStringLiteral("SELECT * FROM tessel_classroom.learners");
-        QTest::newRow("read the class tag") << QStringLiteral("SELECT * FROM tessel_classroom.class_info");
+        QTest::newRow("insert a receipt time") << insert.arg(
+            QStringLiteral("received_at, "), QStringLiteral("now() - interval '1 day', "));
+        QTest::newRow("overwrite through ON CONFLICT") << QStringLiteral(
+            "INSERT INTO tessel_classroom.results (result_id, frm_name, start_time, "
+            "user_time, correctness, type_speed, validity, stored_at) "
+            "SELECT result_id, 'x', 'x', '1', '1%', '1', '1', now() FROM "
+            "tessel_classroom.results ON CONFLICT (result_id) DO UPDATE SET validity = '999'");
+        QTest::newRow("read the class list")
+            << QStringLiteral("SELECT * FROM tessel_classroom.learners");
+        QTest::newRow("read the class tag")
+            << QStringLiteral("SELECT * FROM tessel_classroom.class_info");
         QTest::newRow("switch row security off")
             << QStringLiteral("ALTER TABLE tessel_classroom.results DISABLE ROW LEVEL SECURITY");
         QTest::newRow("drop a policy")
             << QStringLiteral("DROP POLICY learners_read_own ON tessel_classroom.results");
         QTest::newRow("drop the table") << QStringLiteral("DROP TABLE tessel_classroom.results");
-        QTest::newRow("create a table") << QStringLiteral("CREATE TABLE tessel_classroom.mine (x int)");
+        QTest::newRow("create a table")
+            << QStringLiteral("CREATE TABLE tessel_classroom.mine (x int)");
         QTest::newRow("become the teacher") << QStringLiteral("SET ROLE \"%TEACHER%\"");
         QTest::newRow("become another learner") << QStringLiteral("SET ROLE \"%OTHER%\"");
         QTest::newRow("change another's password")
@@ -292,8 +304,9 @@ private Q_SLOTS:
         QVERIFY2(!learner->exec(sql, {}, &problem), "the server allowed it");
         QCOMPARE(problem.kind, Failure::Denied);
         learner.reset();
-        QCOMPARE(adminValue(QStringLiteral("SELECT string_agg(learner || '=' || validity, ',' ORDER BY validity) "
-                                           "FROM tessel_classroom.results")),
+        QCOMPARE(adminValue(QStringLiteral(
+                     "SELECT string_agg(learner || '=' || validity, ',' ORDER BY validity) "
+                     "FROM tessel_classroom.results")),
                  QVariant(cls->learners[0].role + QStringLiteral("=30,") + cls->learners[1].role +
                           QStringLiteral("=40")));
     }
@@ -308,7 +321,8 @@ private Q_SLOTS:
         const QString teacher = joined(teacherService(), *cls->teacher);
         store(m_home->path() + QStringLiteral("/a/outbox.db"),
               {result(QStringLiteral("单字训练"), 30), result(QStringLiteral("二字词组训练"), 31)});
-        store(m_home->path() + QStringLiteral("/b/outbox.db"), {result(QStringLiteral("单字训练"), 40)});
+        store(m_home->path() + QStringLiteral("/b/outbox.db"),
+              {result(QStringLiteral("单字训练"), 40)});
         QCOMPARE(uploadPending(m_home->path() + QStringLiteral("/a/outbox.db"), a).sent, 2);
         QCOMPARE(uploadPending(m_home->path() + QStringLiteral("/b/outbox.db"), b).sent, 1);
 
@@ -318,13 +332,15 @@ private Q_SLOTS:
             const bool ok = s.exec(q, sql, {}, &problem) && q.next();
             return ok ? q.value(0).toString() : QStringLiteral("error: ") + problem.detail;
         };
-        const QString visible = QStringLiteral("SELECT count(*) || ':' || count(*) FILTER (WHERE learner <> session_user) "
-                                               "FROM tessel_classroom.results");
+        const QString visible = QStringLiteral(
+            "SELECT count(*) || ':' || count(*) FILTER (WHERE learner <> session_user) "
+            "FROM tessel_classroom.results");
         Problem problem;
         auto learnerA = PgSession::open(a, &problem);
         QVERIFY(learnerA);
         QCOMPARE(count(*learnerA, visible), QStringLiteral("2:0"));
-        QVERIFY(learnerA->exec(QStringLiteral("SET ROLE \"") + cls->learners[0].role.section(QLatin1Char('_'), 0, 1) +
+        QVERIFY(learnerA->exec(QStringLiteral("SET ROLE \"") +
+                                   cls->learners[0].role.section(QLatin1Char('_'), 0, 1) +
                                    QStringLiteral("_learners\""),
                                {}, &problem));
         QCOMPARE(count(*learnerA, visible), QStringLiteral("2:0"));
@@ -332,14 +348,17 @@ private Q_SLOTS:
 
         auto teacherSession = PgSession::open(teacher, &problem);
         QVERIFY2(teacherSession, qPrintable(problem.fullText()));
-        QCOMPARE(count(*teacherSession, QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            count(*teacherSession, QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
+            QStringLiteral("3"));
         for (const QString& change :
              {QStringLiteral("UPDATE tessel_classroom.results SET validity = '1'"),
               QStringLiteral("DELETE FROM tessel_classroom.results"),
-              QStringLiteral("INSERT INTO tessel_classroom.results (result_id, frm_name, start_time, user_time, "
-                             "correctness, type_speed, validity, stored_at) VALUES (gen_random_uuid(), 'x', "
-                             "'x', '1', '1%', '1', '1', now())"),
+              QStringLiteral(
+                  "INSERT INTO tessel_classroom.results (result_id, frm_name, start_time, "
+                  "user_time, "
+                  "correctness, type_speed, validity, stored_at) VALUES (gen_random_uuid(), 'x', "
+                  "'x', '1', '1%', '1', '1', now())"),
               QStringLiteral("UPDATE tessel_classroom.learners SET display_name = 'x'")}) {
             QVERIFY2(!teacherSession->exec(change, {}, &problem), qPrintable(change));
             QCOMPARE(problem.kind, Failure::Denied);
@@ -354,8 +373,9 @@ private Q_SLOTS:
         s.password = QStringLiteral("not-the-password");
         QString out, err;
         QCOMPARE(run({QStringLiteral("join")}, joinCode(s), &out, &err), 1);
-        QVERIFY2(err.contains(QStringLiteral("现在还连不上班级服务器：班级服务器拒绝登录：账号或密码不对。"
-                                             "请找老师重新领取接入码。")),
+        QVERIFY2(err.contains(
+                     QStringLiteral("现在还连不上班级服务器：班级服务器拒绝登录：账号或密码不对。"
+                                    "请找老师重新领取接入码。")),
                  qPrintable(err));
         QVERIFY(err.contains(QStringLiteral("设置已保存，服务器能用时成绩会自动送去。")));
 
@@ -369,7 +389,8 @@ private Q_SLOTS:
         outcome = uploadPending(outboxPath(), serviceConninfo(learnerService()));
         QCOMPARE(outcome.problem.kind, Failure::NoPassword);
         QCOMPARE(outcome.waiting, 1);
-        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")), QVariant(0));
+        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
+                 QVariant(0));
     }
 
     // Over the network: join with the teacher's CA certificate verifies the
@@ -390,18 +411,23 @@ private Q_SLOTS:
         auto session = PgSession::open(serviceConninfo(learnerService()), &problem);
         QVERIFY2(session, qPrintable(problem.fullText()));
         QSqlQuery q;
-        QVERIFY(session->exec(q, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"),
-                              {}, &problem));
+        QVERIFY(session->exec(
+            q, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"), {},
+            &problem));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toBool(), true);
         q = QSqlQuery();
         session.reset();
 
         // The server's own certificate is no CA: verification fails.
-        const QString wrongCa = QFileInfo(m_server->caCertificate()).absolutePath() + QStringLiteral("/server.crt");
-        QCOMPARE(run({QStringLiteral("join"), QStringLiteral("--ca"), wrongCa}, joinCode(s), &out, &err), 1);
+        const QString wrongCa =
+            QFileInfo(m_server->caCertificate()).absolutePath() + QStringLiteral("/server.crt");
+        QCOMPARE(
+            run({QStringLiteral("join"), QStringLiteral("--ca"), wrongCa}, joinCode(s), &out, &err),
+            1);
         store(outboxPath(), {result(QStringLiteral("单字训练"), 30)});
-        const UploadOutcome outcome = uploadPending(outboxPath(), serviceConninfo(learnerService()));
+        const UploadOutcome outcome =
+            uploadPending(outboxPath(), serviceConninfo(learnerService()));
         QCOMPARE(outcome.problem.kind, Failure::Tls);
         QCOMPARE(outcome.waiting, 1);
     }
@@ -409,15 +435,18 @@ private Q_SLOTS:
     // The teacher's table: class-list order, latest, best and trend per
     // exercise, a line for a learner without results; the command prints it.
     void teachersReport() {
-        const auto cls = makeClass({QStringLiteral("张三"), QStringLiteral("O'Brien"), QStringLiteral("王五")});
+        const auto cls =
+            makeClass({QStringLiteral("张三"), QStringLiteral("O'Brien"), QStringLiteral("王五")});
         QVERIFY(cls && cls->teacher);
         const QString a = joined(QStringLiteral("learner-a"), cls->learners[0]);
         const QString b = joined(QStringLiteral("learner-b"), cls->learners[1]);
         joined(teacherService(), *cls->teacher);
         const QString outboxA = m_home->path() + QStringLiteral("/a/outbox.db");
         const QString outboxB = m_home->path() + QStringLiteral("/b/outbox.db");
-        store(outboxA, {result(QStringLiteral("单字训练"), 30, 30), result(QStringLiteral("单字训练"), 36, 20),
-                        result(QStringLiteral("单字训练"), 33, 10), result(QStringLiteral("二字词组训练"), 12, 5)});
+        store(outboxA, {result(QStringLiteral("单字训练"), 30, 30),
+                        result(QStringLiteral("单字训练"), 36, 20),
+                        result(QStringLiteral("单字训练"), 33, 10),
+                        result(QStringLiteral("二字词组训练"), 12, 5)});
         store(outboxB, {result(QStringLiteral("单字训练"), 50, 1)});
         QCOMPARE(uploadPending(outboxA, a).sent, 4);
         QCOMPARE(uploadPending(outboxB, b).sent, 1);
@@ -428,19 +457,21 @@ private Q_SLOTS:
         QStringList lines;
         for (const ReportRow& row : *rows)
             lines << ClassReport::cells(row).join(QLatin1Char('|'));
-        QCOMPARE(lines, (QStringList{
-                            QStringLiteral("张三|二字词组训练|1|2024/05/01  14:54:05|90%|16|12|12|"),
-                            QStringLiteral("张三|单字训练|3|2024/05/01  14:49:05|90%|37|33|36|↑ 1.5"),
-                            QStringLiteral("O'Brien|单字训练|1|2024/05/01  14:58:05|90%|54|50|50|"),
-                            QStringLiteral("王五|（还没有成绩）|0||||||"),
-                        }));
+        QCOMPARE(lines,
+                 (QStringList{
+                     QStringLiteral("张三|二字词组训练|1|2024/05/01  14:54:05|90%|16|12|12|"),
+                     QStringLiteral("张三|单字训练|3|2024/05/01  14:49:05|90%|37|33|36|↑ 1.5"),
+                     QStringLiteral("O'Brien|单字训练|1|2024/05/01  14:58:05|90%|54|50|50|"),
+                     QStringLiteral("王五|（还没有成绩）|0||||||"),
+                 }));
 
         QString out, err;
         QCOMPARE(run({QStringLiteral("report")}, {}, &out, &err), 0);
         QVERIFY2(out.contains(QStringLiteral("O'Brien  单字训练")), qPrintable(out));
         out.clear();
         QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--csv")}, {}, &out, &err), 0);
-        QVERIFY(out.contains(QStringLiteral("\r\n张三,单字训练,3,2024/05/01  14:49:05,90%,37,33,36,1.5\r\n")));
+        QVERIFY(out.contains(
+            QStringLiteral("\r\n张三,单字训练,3,2024/05/01  14:49:05,90%,37,33,36,1.5\r\n")));
 
         // A learner's account has no class list to read.
         QVERIFY(!ClassReport::fetch(a, &problem));

@@ -158,8 +158,8 @@ void FrmClassResults::filterExercise(int index) {
 
 void FrmClassResults::exportCsv() {
     const QString path =
-        m_dialogs.saveFileName(this, QStringLiteral("导出班级成绩"),
-                               QStringLiteral("班级成绩.csv"), QStringLiteral("CSV 文件 (*.csv)"));
+        m_dialogs.saveFileName(this, QStringLiteral("导出班级成绩"), QStringLiteral("班级成绩.csv"),
+                               QStringLiteral("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
     std::vector<Classroom::ReportRow> shown; // in the order and selection on screen
