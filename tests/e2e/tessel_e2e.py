@@ -324,8 +324,8 @@ def case_close_half_typed(s):
 def case_keypad_game(s):
     """The keypad game with real keys: an item's code typed on the keypad with
     NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
-    scores 2 each; Space on the empty box does nothing; the exit question;
-    nothing is stored."""
+    scores 2 each; Space on the empty box does nothing and Enter empties the
+    box; the exit question; nothing is stored."""
     s.start(numlock=False)
     tessel = open_main_window(s)
     data = s.tessel_data_folder()
@@ -338,6 +338,9 @@ def case_keypad_game(s):
     check(game["title"] == "小键盘游戏", f"the game window is titled {game['title']!r}")
     check(s.numlock(), "opening the game from its picture did not turn NumLock on")
 
+    # The answer box takes no input method (codes are digits): fcitx5 keeps
+    # the game window on the US layout, and the digits typed below reach the
+    # box as they are.
     tessel.click(GAME, "CmdStart")
     tessel.wait_focus("Text1")
     s.wait_input_method(US_LAYOUT)
@@ -347,12 +350,16 @@ def case_keypad_game(s):
         # The newest item in view has the longest way to fall.
         items = wait_until("an item on the playfield", lambda: items_in_view(tessel), 15)
         index, code = items[-1]
+        # The first item in view with this code is the one that goes.
+        first = next(i for i, c in items if c == code)
         typer(code)
         s.key(terminator)
         wait_until(f"the score to read {score} after {code} and {terminator}",
                    lambda: tessel.control(GAME, "LblMark")["text"] == str(score), 10)
         box = tessel.control(GAME, "Text1")["text"]
         check(box == "", f"the answer box holds {box!r} after {terminator}")
+        check(first not in (i for i, _ in items_in_view(tessel)),
+              f"item {first} ({code}) is still on the playfield after its answer")
         s.log(f"item {index} ({code}) answered with {terminator}: score {score}")
 
     answer(s.type_keypad, "KP_Multiply", 2)
@@ -361,11 +368,18 @@ def case_keypad_game(s):
     s.set_numlock(True)
     answer(s.type_text, "space", 6)
 
-    # Space on the empty box: nothing happens.
+    # Space on the empty box does nothing; Enter empties the box without an
+    # answer. The digit typed after Space shows that the game has taken the
+    # Space (the X server hands keys over in order) before the box is read.
     s.key("space")
-    tessel.state()
-    check(tessel.control(GAME, "LblMark")["text"] == "6", "Space on an empty box scored")
-    check(tessel.control(GAME, "Text1")["text"] == "", "Space stayed in the box")
+    s.type_text("9")
+    wait_until("the box to read 9 after Space and 9",
+               lambda: tessel.control(GAME, "Text1")["text"] == "9", 10,
+               lambda: f"it reads {tessel.control(GAME, 'Text1')['text']!r}")
+    check(tessel.control(GAME, "LblMark")["text"] == "6", "Space on the empty box scored")
+    s.key("Return")
+    wait_until("Enter to empty the box", lambda: tessel.control(GAME, "Text1")["text"] == "", 10)
+    check(tessel.control(GAME, "LblMark")["text"] == "6", "Enter scored")
 
     # Leaving asks; No goes back to the game with the keyboard in the box.
     tessel.click(GAME, "CmdEnd")
