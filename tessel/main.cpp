@@ -1,4 +1,5 @@
 #include "DrillForms.h"
+#include "MaintWindows.h"
 #include "TesselMain.h"
 
 #include <QtGlobal>
@@ -6,6 +7,10 @@
 int main(int argc, char* argv[]) {
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
-    // Every exercise window the main menu can open.
-    return runTessel(argc, argv, registerDrillWindows, quitWhenShown);
+    // Every exercise and tool window the main menu can open.
+    const auto registerWindows = [](TesselWindows& windows) {
+        registerDrillWindows(windows);
+        MaintWindows::registerWindows(windows);
+    };
+    return runTessel(argc, argv, registerWindows, quitWhenShown);
 }

@@ -2,6 +2,7 @@
 // its items and menu entries launch opens a real window running that exercise.
 #include "DrillForms.h"
 #include "ExerciseCatalogue.h"
+#include "MaintWindows.h"
 #include "TestSupport.h"
 #include "frmmain.h"
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
             if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
+        addCatalogue(path);
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
@@ -56,6 +58,7 @@ private Q_SLOTS:
         });
         // As the program registers its windows.
         registerDrillWindows(m_env.context->windows());
+        MaintWindows::registerWindows(m_env.context->windows());
     }
 
     void cleanup() {
@@ -130,6 +133,16 @@ private Q_SLOTS:
             QCOMPARE(opened.config->icon, exercise->icon);
         }
         QCOMPARE(notAvailable, kStillToCome);
+
+        // The two code-book tools, one design for both window sets.
+        m_opened.clear();
+        m_env.context->dialogs().clearMessages();
+        child<QAction>(&window, QStringLiteral("FileMenuCmd"))->trigger();
+        child<QAction>(&window, QStringLiteral("FileMenufrmmaint"))->trigger();
+        QVERIFY(m_env.context->dialogs().messages().empty());
+        QCOMPARE(m_opened.size(), size_t(2));
+        QCOMPARE(m_opened[0].window, QStringLiteral("frmmaintcmd"));
+        QCOMPARE(m_opened[1].window, QStringLiteral("frmmaint"));
     }
 };
 

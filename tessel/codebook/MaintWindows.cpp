@@ -1,0 +1,60 @@
+#include "MaintWindows.h"
+
+#include "HelpBook.h"
+#include "frmmaint.h"
+#include "frmmaintcmd.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace MaintWindows {
+
+void registerWindows(TesselWindows& windows) {
+    windows.registerSingle(QStringLiteral("frmmaint"),
+                           [](TesselContext& context, bool) -> std::unique_ptr<QDialog> {
+                               return std::make_unique<frmmaint>(context);
+                           });
+    windows.registerSingle(QStringLiteral("frmmaintcmd"),
+                           [](TesselContext& context, bool) -> std::unique_ptr<QDialog> {
+                               return std::make_unique<frmmaintcmd>(context);
+                           });
+}
+
+void offerHelp(TesselContext& context, QWidget& window) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    f1->setContext(Qt::WindowShortcut);
+    QObject::connect(f1, &QShortcut::activated, &window,
+                     [&context, &window] { HelpBook::open(context, &window); });
+}
+
+QString databaseErrorText(const QString& detail) {
+    QString text = QStringLiteral("无法打开码本数据库“qxdb.dat”，请重新安装本软件。");
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\n（%1）").arg(detail);
+    return text;
+}
+
+QFont listFont() {
+    QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(11);
+    return font;
+}
+
+QString styleSheet() {
+    return QStringLiteral(
+        "QDialog { background: #eef3f8; }"
+        "QGroupBox { border: 1px solid #b7c6d8; border-radius: 6px; margin-top: 12px;"
+        " padding: 8px 8px 6px 8px; background: #f7fafd; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px;"
+        " color: #2a3d57; }"
+        "QListWidget, QTableView { background: #ffffff; border: 1px solid #9fb0c4;"
+        " selection-background-color: #3d7fd1; selection-color: #ffffff; }"
+        "QListWidget:disabled, QTableView:disabled { background: #f1f3f6; }"
+        "QHeaderView::section { background: #e3ebf4; color: #1f2d3d; border: none;"
+        " border-right: 1px solid #c2cfdd; border-bottom: 1px solid #c2cfdd; padding: 3px; }"
+        "QPushButton { min-height: 28px; padding: 0 12px; }");
+}
+
+} // namespace MaintWindows

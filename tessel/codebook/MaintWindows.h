@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TesselContext.h"
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// What the code-book maintenance windows share.
+namespace MaintWindows {
+
+// Registers "frmmaint" and "frmmaintcmd" (one design each, used with both
+// window sets) in the main menu's window table.
+void registerWindows(TesselWindows& windows);
+
+// F1 anywhere in the window opens the help book over it.
+void offerHelp(TesselContext& context, QWidget& window);
+
+// The caption of the windows' messages.
+inline QString messageCaption() {
+    return QStringLiteral("提示信息");
+}
+
+// The message when the code-book database cannot be opened or read.
+QString databaseErrorText(const QString& detail);
+
+// A font where a Chinese character is exactly two digits wide, so that the
+// padded export lines line up.
+QFont listFont();
+
+// The look the windows share (light panels, framed lists and grid).
+QString styleSheet();
+
+} // namespace MaintWindows
