@@ -29,7 +29,7 @@ frmAddmb::frmAddmb(TesselContext& context, QWidget* parent)
     m_code->setObjectName(QStringLiteral("TxtSrm"));
     m_code->setMaxLength(6);
     // Codes are typed with the input method off, keypad included.
-    m_code->setAttribute(Qt::WA_InputMethodEnabled, false);
+    NoInputMethodFilter::installOn(m_code);
     m_code->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_code));
     KeypadDigitFilter::installOn(m_code);
     m_code->setValidator(

@@ -8,6 +8,7 @@
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +31,8 @@ namespace {
 
 // Twips at 15 to the pixel: "序号" 1000, "Tessel编码" 1500, "字或词组" 3000.
 constexpr int kColumnWidths[] = {1000 / 15, 1500 / 15, 3000 / 15};
+// As the windows' style sheet draws it.
+constexpr int kScrollBarWidth = 14;
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -82,7 +85,7 @@ public:
         if (index.column() == CodeBookGridModel::Code) {
             editor->setObjectName(QStringLiteral("CodeEditor"));
             editor->setMaxLength(6);
-            editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+            NoInputMethodFilter::installOn(editor);
             editor->setContextMenuPolicy(Qt::NoContextMenu);
             KeypadDigitFilter::installOn(editor);
         } else {
@@ -146,6 +149,7 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
 
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFixedWidth(150);
+    m_list->setFont(chineseUiFont(10.5));
     m_title->setObjectName(QStringLiteral("Label1"));
     m_title->setFont(chineseUiFont(13, true));
 
@@ -164,7 +168,8 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->installEventFilter(this);
     // Room for the three columns, the record selector and the scroll bar.
-    m_grid->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 26 + 24);
+    m_grid->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 26 +
+                          kScrollBarWidth + 2 * m_grid->frameWidth());
 
     m_readOnly->setObjectName(QStringLiteral("Option1"));
     m_writable->setObjectName(QStringLiteral("Option2"));
@@ -193,15 +198,9 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
 
     auto* bookHeading = new QLabel(QStringLiteral("码本"), this);
     bookHeading->setObjectName(QStringLiteral("Label2"));
-    auto* left = new QVBoxLayout;
-    left->addWidget(bookHeading);
-    left->addWidget(m_list, 1);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(m_title);
-    middle->addWidget(m_grid, 1);
+    bookHeading->setProperty("heading", true);
     auto* right = new QVBoxLayout;
     right->setSpacing(8);
-    right->addSpacing(m_title->sizeHint().height());
     right->addWidget(state);
     right->addSpacing(6);
     right->addWidget(m_first);
@@ -213,12 +212,16 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
     right->addWidget(m_pending);
     right->addStretch(1);
     right->addWidget(m_exit);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->setSpacing(14);
-    layout->addLayout(left);
-    layout->addLayout(middle);
-    layout->addLayout(right);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(14, 10, 14, 14);
+    layout->setHorizontalSpacing(14);
+    layout->setVerticalSpacing(6);
+    layout->addWidget(bookHeading, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    layout->addWidget(m_title, 0, 1, Qt::AlignLeft | Qt::AlignBottom);
+    layout->addWidget(m_list, 1, 0);
+    layout->addWidget(m_grid, 1, 1);
+    layout->addLayout(right, 1, 2);
+    layout->setRowStretch(1, 1);
     setFixedSize(sizeHint().width(), 520);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &frmmaint::chooseBook);

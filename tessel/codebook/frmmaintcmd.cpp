@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +58,7 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frmmaintcmd"));
     setWindowTitle(QStringLiteral("训练码本批量管理工具"));
     setFont(chineseUiFont(10));
-    setStyleSheet(MaintWindows::styleSheet() +
-                  QStringLiteral("QLabel[heading=\"true\"] { color: #2a3d57; }"));
+    setStyleSheet(MaintWindows::styleSheet());
 
     m_import->setObjectName(QStringLiteral("Option1"));
     m_export->setObjectName(QStringLiteral("Option2"));
@@ -71,6 +71,7 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
 
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setFixedWidth(170);
+    m_list1->setFont(chineseUiFont(10.5));
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setFont(MaintWindows::listFont());
     m_list2->setUniformItemSizes(true);
@@ -92,28 +93,32 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
         label->setProperty("heading", true);
         return label;
     };
-    auto* left = new QVBoxLayout;
-    left->addWidget(mode);
-    left->addWidget(heading(QStringLiteral("码本"), QStringLiteral("Label1")));
-    left->addWidget(m_list1, 1);
-    auto* middle = new QVBoxLayout;
-    middle->addSpacing(mode->sizeHint().height() + left->spacing());
-    middle->addWidget(heading(QStringLiteral("内容"), QStringLiteral("Label2")));
-    middle->addWidget(m_list2, 1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(10);
-    right->addSpacing(mode->sizeHint().height() + left->spacing());
-    right->addWidget(m_chooseFile);
-    right->addWidget(m_importButton);
-    right->addWidget(m_exportButton);
-    right->addStretch(1);
-    right->addWidget(m_exit);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 14);
-    layout->setSpacing(14);
-    layout->addLayout(left);
-    layout->addLayout(middle, 1);
-    layout->addLayout(right);
+    auto* hint = new QLabel(QStringLiteral("导入：选中码本，选择文本文件，再点击“导入”。\n"
+                                           "导出：选中码本，再点击“导出”保存为文本文件。"),
+                            this);
+    hint->setObjectName(QStringLiteral("Label3"));
+    hint->setStyleSheet(QStringLiteral("color: #55657a;"));
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addWidget(m_chooseFile);
+    buttons->addWidget(m_importButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_exit);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(14, 10, 14, 14);
+    layout->setHorizontalSpacing(14);
+    layout->setVerticalSpacing(6);
+    layout->addWidget(mode, 0, 0);
+    layout->addWidget(hint, 0, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    layout->addWidget(heading(QStringLiteral("码本"), QStringLiteral("Label1")), 1, 0);
+    layout->addWidget(heading(QStringLiteral("内容"), QStringLiteral("Label2")), 1, 1);
+    layout->addWidget(m_list1, 2, 0);
+    layout->addWidget(m_list2, 2, 1);
+    layout->addLayout(buttons, 2, 2);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowMinimumHeight(1, 22);
     setFixedSize(760, 480);
 
     connect(m_import, &QRadioButton::toggled, this, &frmmaintcmd::modeChosen);

@@ -39,6 +39,13 @@ void commitText(QWidget* box, const QString& text) {
     QCoreApplication::sendEvent(box, &event);
 }
 
+// Whether the input method may compose text in the box.
+bool takesComposedText(QWidget* box) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(box, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 const QString kRefused =
     QStringLiteral("字段值输入错误，请检查！\r\n可能是长度不正确或者包含非法字符！");
 
@@ -185,7 +192,7 @@ private Q_SLOTS:
         // "Tessel编码": digits only, six at most.
         QLineEdit* code = editCell(*window, 1, 1);
         QVERIFY(code);
-        QVERIFY(!code->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(!takesComposedText(code));
         QTest::keyClicks(code, QStringLiteral("a9.x99"));
         QCOMPARE(code->text(), QStringLiteral("324599"));
         QTest::keyClick(code, Qt::Key_Return);
@@ -238,6 +245,11 @@ private Q_SLOTS:
 
     void anEntryAddedThroughTheDialogIsStoredWithTheNextNumber() {
         auto window = gridWindow(7, true);
+        // The code is typed as digits whatever input method is on.
+        QVERIFY(
+            !takesComposedText(child<QLineEdit>(&window->addDialog(), QStringLiteral("TxtSrm"))));
+        QVERIFY(
+            takesComposedText(child<QLineEdit>(&window->addDialog(), QStringLiteral("TxtZiCi"))));
         answerEntryDialog(QStringLiteral("6a08.0"), QStringLiteral("黑板"), "CmdOk");
         m_env.answerNext(int(QMessageBox::Ok));
         child<QPushButton>(window.get(), QStringLiteral("cmdAdd"))->click();
