@@ -124,8 +124,8 @@ public:
 } // namespace
 
 frmmaint::frmmaint(TesselContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : MaintDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_list(new QListWidget(this))
     , m_title(new QLabel(this))
@@ -250,9 +250,7 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
     if (db)
         books = readCatalogue(*db, &error);
     if (!books) {
-        m_loadFailed = true;
-        m_context.dialogs().message(this, MaintWindows::databaseErrorText(error),
-                                    MaintWindows::messageCaption(), DialogService::Icon::Critical);
+        failLoad(m_context, error);
         setWritable(false);
         return;
     }
@@ -270,18 +268,6 @@ frmmaint::~frmmaint() {
     // The grid goes before the model it shows.
     delete m_grid;
     m_grid = nullptr;
-}
-
-int frmmaint::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void frmmaint::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
 
 bool frmmaint::eventFilter(QObject* watched, QEvent* event) {
@@ -463,9 +449,9 @@ bool frmmaint::settlePendingChanges() {
 }
 
 void frmmaint::reject() {
-    if (!m_loadFailed && !settlePendingChanges())
+    if (!loadFailed() && !settlePendingChanges())
         return;
-    QDialog::reject();
+    MaintDialog::reject();
 }
 
 void frmmaint::changeRefused() {

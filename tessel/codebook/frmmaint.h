@@ -2,10 +2,9 @@
 
 #include "CodeBook.h"
 #include "CodeBookGrid.h"
+#include "MaintWindows.h"
 
 #include "platform/Database.h"
-
-#include <QDialog>
 
 #include <vector>
 
@@ -23,7 +22,7 @@ class frmAddmb;
 // checked against the book's content rule when it is made and stored with
 // "储  存"; leaving the window or choosing another book with changes not
 // stored asks whether to store or drop them.
-class frmmaint final : public QDialog {
+class frmmaint final : public MaintDialog {
     Q_OBJECT
 public:
     explicit frmmaint(TesselContext& context, QWidget* parent = nullptr);
@@ -31,20 +30,16 @@ public:
 
     CodeBookGridModel& model() { return m_model; }
     frmAddmb& addDialog() { return *m_add; }
-    bool loadFailed() const { return m_loadFailed; }
 
     // Writes an open cell editor's text into the grid (through the check).
     // False when the check refused it (its message is then shown).
     bool finishEditing();
-
-    int exec() override;
 
 public Q_SLOTS:
     // "退  出", Escape and the close box: asks about changes not stored.
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,7 +64,6 @@ private:
     std::vector<CatalogueEntry> m_books;
     int m_book = -1;
     CodeBookGridModel m_model;
-    bool m_loadFailed = false;
     bool m_refused = false;
 
     QListWidget* m_list;

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,9 +42,9 @@ QString importedText(const CodeBookTransfer::ImportResult& result) {
 } // namespace
 
 frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : MaintDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_import(new QRadioButton(QStringLiteral("导入"), this))
     , m_export(new QRadioButton(QStringLiteral("导出"), this))
@@ -145,9 +144,7 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
         error = probe.errorString();
     }
     if (!books) {
-        m_loadFailed = true;
-        m_context.dialogs().message(this, MaintWindows::databaseErrorText(error),
-                                    MaintWindows::messageCaption(), DialogService::Icon::Critical);
+        failLoad(m_context, error);
     } else {
         m_books = std::move(*books);
         for (const CatalogueEntry& book : m_books)
@@ -159,18 +156,6 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
 }
 
 frmmaintcmd::~frmmaintcmd() = default;
-
-int frmmaintcmd::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void frmmaintcmd::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
-}
 
 bool frmmaintcmd::importMode() const {
     return m_import->isChecked();

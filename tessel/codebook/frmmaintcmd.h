@@ -2,10 +2,9 @@
 
 #include "CodeBook.h"
 #include "CodeBookTransfer.h"
+#include "MaintWindows.h"
 
 #include "platform/Database.h"
-
-#include <QDialog>
 
 #include <vector>
 
@@ -18,17 +17,11 @@ class TesselContext;
 // entries of a text file into a book, replacing its rows or adding to them.
 // List1 holds the books, List2 the chosen book's entries (in the export
 // layout) or the lines of the chosen file.
-class frmmaintcmd final : public QDialog {
+class frmmaintcmd final : public MaintDialog {
     Q_OBJECT
 public:
     explicit frmmaintcmd(TesselContext& context, QWidget* parent = nullptr);
     ~frmmaintcmd() override;
-
-    bool loadFailed() const { return m_loadFailed; }
-    int exec() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool importMode() const;
@@ -48,7 +41,6 @@ private:
     // The lines of the chosen file, as List2 shows them.
     std::vector<CodeBookTransfer::FileLine> m_fileLines;
     bool m_fileListed = false;
-    bool m_loadFailed = false;
 
     QRadioButton* m_import;
     QRadioButton* m_export;

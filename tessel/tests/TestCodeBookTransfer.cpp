@@ -18,25 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct StoredRow {
-    int number;
-    QString code;
-    QString text;
-    bool operator==(const StoredRow&) const = default;
-};
-
-std::vector<StoredRow> storedRows(const QString& path, const QString& table) {
-    std::vector<StoredRow> rows;
-    auto db = Database::open(path);
-    if (!db)
-        return rows;
-    auto rs = db->query(
-        QStringLiteral("SELECT number, bianma, wenzhi FROM %1 ORDER BY rowid").arg(table));
-    for (rs->moveFirst(); !rs->isEof(); rs->moveNext())
-        rows.push_back({rs->value(0).toInt(), rs->value(1).toString(), rs->value(2).toString()});
-    return rows;
-}
-
 std::vector<FileLine> fileLines(const QStringList& texts) {
     std::vector<FileLine> lines;
     for (const QString& text : texts)

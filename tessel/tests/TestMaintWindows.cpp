@@ -22,13 +22,6 @@ using namespace TesselTest;
 
 namespace {
 
-struct StoredRow {
-    int number;
-    QString code;
-    QString text;
-    bool operator==(const StoredRow&) const = default;
-};
-
 QByteArray gbk(const QString& text) {
     return GbkText::encode(text).value_or(QByteArray());
 }
@@ -58,14 +51,7 @@ private:
     ContextEnvironment m_env;
 
     std::vector<StoredRow> stored(const QString& table) {
-        std::vector<StoredRow> rows;
-        auto db = Database::open(m_env.codeBookPath());
-        auto rs = db->query(
-            QStringLiteral("SELECT number, bianma, wenzhi FROM %1 ORDER BY rowid").arg(table));
-        for (rs->moveFirst(); !rs->isEof(); rs->moveNext())
-            rows.push_back(
-                {rs->value(0).toInt(), rs->value(1).toString(), rs->value(2).toString()});
-        return rows;
+        return storedRows(m_env.codeBookPath(), table);
     }
 
     const DialogService::Message& lastMessage() {

@@ -59,6 +59,34 @@ inline void runSql(const QString& path, const QStringList& statements,
     QSqlDatabase::removeDatabase(name);
 }
 
+// A code-book row as stored: "序号", "Tessel编码", "字或词组".
+struct StoredRow {
+    int number;
+    QString code;
+    QString text;
+    bool operator==(const StoredRow&) const = default;
+};
+
+// The rows of a code-book table in stored order.
+inline std::vector<StoredRow> storedRows(const QString& path, const QString& table) {
+    std::vector<StoredRow> rows;
+    const QString name = QStringLiteral("fixture-read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(
+                QStringLiteral("SELECT number, bianma, wenzhi FROM %1 ORDER BY rowid").arg(table));
+            while (q.next())
+                rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
 using Rows = std::vector<std::pair<QString, QString>>; // code, text
 
 // A code-book table holding the given rows, numbered from 1.
