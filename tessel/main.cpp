@@ -1,4 +1,5 @@
 #include "DrillForms.h"
+#include "Frmplay.h"
 #include "MaintWindows.h"
 #include "TesselMain.h"
 
@@ -12,9 +13,12 @@ int main(int argc, char* argv[]) {
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
     // Every exercise and tool window the main menu can open.
-    const auto registerWindows = [](TesselWindows& windows) {
-        registerDrillWindows(windows);
-        MaintWindows::registerWindows(windows);
-    };
-    return runTessel(argc, argv, registerWindows, quitWhenShown);
+    return runTessel(
+        argc, argv,
+        [](TesselWindows& windows) {
+            registerDrillWindows(windows);
+            registerGameWindows(windows);
+            MaintWindows::registerWindows(windows);
+        },
+        quitWhenShown);
 }
