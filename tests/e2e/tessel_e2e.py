@@ -366,17 +366,35 @@ def answer_message(s, tessel, standard, text=""):
     return box
 
 
-def type_into_file_dialog(s, tessel, name):
-    """Types a file name into the open file dialog's name box (the dialog
-    opens in the home folder) and presses Return."""
-    def dialog():
-        return next((w for w in tessel.state()["windows"] if w["class"] == "QFileDialog"), None)
-    wait_until("the file dialog", dialog, 10)
+def file_dialog(tessel):
+    return next((w for w in tessel.state()["windows"] if w["class"] == "QFileDialog"), None)
+
+
+def save_in_file_dialog(s, tessel, name):
+    """Types a new file name into the save dialog (it opens in the home
+    folder) and presses Return."""
+    wait_until("the save dialog", lambda: file_dialog(tessel), 10)
     tessel.wait_focus("fileNameEdit")
     s.key("ctrl+a")
     s.type_text(name)
     s.key("Return")
-    wait_until("the file dialog to close", lambda: dialog() is None, 10)
+    wait_until("the save dialog to close", lambda: file_dialog(tessel) is None, 10)
+
+
+def open_in_file_dialog(s, tessel, name):
+    """Picks a file of the home folder in the open dialog by typing its name
+    in the file list (typed into the name box, a key can go to the
+    completer's popup while it opens) and presses Return."""
+    dialog = wait_until("the open dialog", lambda: file_dialog(tessel), 10)
+    view = next(c["name"] for c in dialog["controls"]
+                if c["name"] in ("treeView", "listView") and c["visible"])
+    tessel.click(dialog["name"], view)
+    tessel.wait_focus(view)
+    s.type_text(os.path.splitext(name)[0])
+    wait_until(f"the open dialog to pick {name}",
+               lambda: tessel.control(dialog["name"], "fileNameEdit")["text"] == name, 10)
+    s.key("Return")
+    wait_until("the open dialog to close", lambda: file_dialog(tessel) is None, 10)
 
 
 def case_codebook_editor(s):
@@ -459,7 +477,7 @@ def case_codebook_batch(s):
     tessel.click(BATCH, "Option2")
     choose_list_row(s, tessel, BATCH, 6)  # 词二键简码, table Ci2jm
     tessel.click(BATCH, "Command2")
-    type_into_file_dialog(s, tessel, name)
+    save_in_file_dialog(s, tessel, name)
     answer_message(s, tessel, "Ok", "成功保存文件！")
     with open(path, "rb") as f:
         written = f.read()
@@ -470,7 +488,7 @@ def case_codebook_batch(s):
 
     tessel.click(BATCH, "Option1")
     tessel.click(BATCH, "Command1")
-    type_into_file_dialog(s, tessel, name)
+    open_in_file_dialog(s, tessel, name)
     tessel.click(BATCH, "Command3")
     question = answer_message(s, tessel, "No")
     check(question["title"] == "Tessel输入法2006教学系统", f"the question's caption is "
