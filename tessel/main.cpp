@@ -1,5 +1,6 @@
 #include "DrillForms.h"
 #include "Frmplay.h"
+#include "MaintWindows.h"
 #include "TesselMain.h"
 
 #include "platform/TestHook.h"
@@ -11,12 +12,13 @@ int main(int argc, char* argv[]) {
     TestHook::armFromEnvironment();
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
-    // Every exercise window the main menu can open.
+    // Every exercise and tool window the main menu can open.
     return runTessel(
         argc, argv,
         [](TesselWindows& windows) {
             registerDrillWindows(windows);
             registerGameWindows(windows);
+            MaintWindows::registerWindows(windows);
         },
         quitWhenShown);
 }

@@ -1,7 +1,9 @@
 #include "platform/KeyboardFilters.h"
 
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -107,6 +109,35 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
             code = key->text().at(0).unicode();
         if (code != 0 && FilterKey(code, m_allowed, m_allowBackspace) == 0)
             return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+NoInputMethodFilter::NoInputMethodFilter(QObject* parent)
+    : QObject(parent) {}
+
+void NoInputMethodFilter::installOn(QWidget* box) {
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    box->setInputMethodHints(box->inputMethodHints() | Qt::ImhDigitsOnly);
+    box->installEventFilter(new NoInputMethodFilter(box));
+}
+
+bool NoInputMethodFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::InputMethodQuery) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (query->queries().testFlag(Qt::ImEnabled)) {
+            // The other properties as the box gives them; ImEnabled false.
+            auto* box = static_cast<QWidget*>(watched);
+            for (int bit = 0; bit < 32; ++bit) {
+                const auto property = static_cast<Qt::InputMethodQuery>(1u << bit);
+                if (query->queries().testFlag(property))
+                    query->setValue(property, property == Qt::ImEnabled
+                                                  ? QVariant(false)
+                                                  : box->inputMethodQuery(property));
+            }
+            query->accept();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

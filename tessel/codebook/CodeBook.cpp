@@ -127,9 +127,12 @@ std::optional<GridQuery> gridQuery(const QString& displayName) {
     const QString table = ExerciseCatalogue::bookTable(displayName);
     if (table.isEmpty())
         return std::nullopt;
-    return GridQuery{table, QStringLiteral("SELECT number AS \"序号\", bianma AS \"Tessel编码\", "
-                                           "wenzhi AS \"字或词组\" FROM %1")
-                                .arg(Database::quotedIdentifier(table))};
+    // The row's rowid comes first: the tables have no key of their own, and
+    // the grid stores its changes by it.
+    return GridQuery{table,
+                     QStringLiteral("SELECT rowid AS rowid, number AS \"序号\", bianma AS "
+                                    "\"Tessel编码\", wenzhi AS \"字或词组\" FROM %1 ORDER BY rowid")
+                         .arg(Database::quotedIdentifier(table))};
 }
 
 std::optional<int> maxNumber(const Database& db, const QString& table, QString* error) {

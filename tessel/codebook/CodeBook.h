@@ -73,8 +73,9 @@ std::optional<std::vector<CatalogueEntry>> readCatalogue(const Database& db,
 namespace CodeBookQueries {
 
 // The grid's three-column view for a code book's display name (columns 序号,
-// Tessel编码, 字或词组) and the table behind it (from the exercise catalogue);
-// nullopt for a name that is not one of the twelve.
+// Tessel编码, 字或词组 after the row's rowid, in stored order) and the table
+// behind it (from the exercise catalogue); nullopt for a name that is not one
+// of the twelve.
 struct GridQuery {
     QString table;
     QString sql;

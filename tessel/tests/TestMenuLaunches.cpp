@@ -3,6 +3,7 @@
 #include "DrillForms.h"
 #include "ExerciseCatalogue.h"
 #include "Frmplay.h"
+#include "MaintWindows.h"
 #include "TestSupport.h"
 #include "frmmain.h"
 
@@ -55,6 +56,7 @@ private Q_SLOTS:
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
         addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
+        addCatalogue(path);
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
@@ -72,6 +74,7 @@ private Q_SLOTS:
         // As the program registers its windows.
         registerDrillWindows(m_env.context->windows());
         registerGameWindows(m_env.context->windows());
+        MaintWindows::registerWindows(m_env.context->windows());
     }
 
     void cleanup() {
@@ -146,6 +149,16 @@ private Q_SLOTS:
             QCOMPARE(opened.running->icon, exercise->icon);
         }
         QCOMPARE(notAvailable, kStillToCome);
+
+        // The two code-book tools, one design for both window sets.
+        m_opened.clear();
+        m_env.context->dialogs().clearMessages();
+        child<QAction>(&window, QStringLiteral("FileMenuCmd"))->trigger();
+        child<QAction>(&window, QStringLiteral("FileMenufrmmaint"))->trigger();
+        QVERIFY(m_env.context->dialogs().messages().empty());
+        QCOMPARE(m_opened.size(), size_t(2));
+        QCOMPARE(m_opened[0].window, QStringLiteral("frmmaintcmd"));
+        QCOMPARE(m_opened[1].window, QStringLiteral("frmmaint"));
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,6 +59,34 @@ inline void runSql(const QString& path, const QStringList& statements,
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// A code-book row as stored: "序号", "Tessel编码", "字或词组".
+struct StoredRow {
+    int number;
+    QString code;
+    QString text;
+    bool operator==(const StoredRow&) const = default;
+};
+
+// The rows of a code-book table in stored order.
+inline std::vector<StoredRow> storedRows(const QString& path, const QString& table) {
+    std::vector<StoredRow> rows;
+    const QString name = QStringLiteral("fixture-read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(
+                QStringLiteral("SELECT number, bianma, wenzhi FROM %1 ORDER BY rowid").arg(table));
+            while (q.next())
+                rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
 }
 
 using Rows = std::vector<std::pair<QString, QString>>; // code, text
@@ -101,6 +130,38 @@ inline Rows phraseRows(int n, int length) {
         rows.push_back({QString::number(1000 + i), text});
     }
     return rows;
+}
+
+// The catalogue of the maintenance tools as the program ships it: the twelve
+// display names with their tables, each table created with the given rows
+// unless it exists already.
+inline void addCatalogue(const QString& path, const std::map<QString, Rows>& content = {}) {
+    static const char* books[][2] = {
+        {"少于四码汉字", "less4"}, {"四码汉字", "equal4"},  {"进阶汉字", "more4"},
+        {"字一键简码", "Zi1jm"},   {"字二键简码", "Zi2jm"}, {"词一键简码", "Ci1jm"},
+        {"词二键简码", "Ci2jm"},   {"二字词组训练", "Ci2"}, {"三字词组训练", "Ci3"},
+        {"四字词组训练", "Ci4"},   {"多字词组训练", "Cid"}, {"游戏码本", "playziku"},
+    };
+    QStringList sql{QStringLiteral("BEGIN"),
+                    QStringLiteral("CREATE TABLE TabelName (ShowName TEXT, ActualName TEXT)")};
+    std::vector<QVariantList> binds{{}, {}};
+    for (const auto& book : books) {
+        const QString table = QString::fromLatin1(book[1]);
+        sql << QStringLiteral("INSERT INTO TabelName VALUES (?, ?)");
+        binds.push_back({QString::fromUtf8(book[0]), table});
+        sql << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (number INTEGER, bianma TEXT, "
+                              "wenzhi TEXT)")
+                   .arg(table);
+        binds.push_back({});
+        const auto rows = content.find(table);
+        int number = 0;
+        for (const auto& [code, text] : rows == content.end() ? Rows() : rows->second) {
+            sql << QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(table);
+            binds.push_back({++number, code, text});
+        }
+    }
+    sql << QStringLiteral("COMMIT");
+    runSql(path, sql, binds);
 }
 
 inline void makeResultDb(const QString& path) {

@@ -9,7 +9,9 @@ compiled table for the others.
 """
 
 import argparse
+import contextlib
 import os
+import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -321,6 +323,186 @@ def case_close_half_typed(s):
     close_with_pending_code("Text1_1")
 
 
+# --- code-book maintenance -------------------------------------------------------
+
+GRID = "frmmaint"
+ENTRY = "frmAddmb"
+BATCH = "frmmaintcmd"
+FIRST_BOOK = "少于四码汉字"
+
+
+def book_rows(data_folder, table):
+    """(number, code, text) of a code book in stored order."""
+    path = os.path.join(data_folder, "qxdb.dat")
+    with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True)) as db:
+        return db.execute(f"SELECT number, bianma, wenzhi FROM {table} ORDER BY rowid").fetchall()
+
+
+def open_file_menu_item(s, tessel, downs, window):
+    """Opens an entry of the "文件(&F)" menu with the keyboard: Alt+F, Down
+    `downs` times from the first entry, Return."""
+    s.key("alt+f")
+    s.key(*(["Down"] * downs), "Return")
+    return tessel.wait_window(window, timeout=15, opened=True)
+
+
+def choose_list_row(s, tessel, window, row):
+    """Chooses a row of the batch window's List1 with the keyboard."""
+    tessel.click(window, "List1")
+    tessel.wait_focus("List1")
+    s.key("Home", *(["Down"] * row))
+
+
+def answer_message(s, tessel, standard, text=""):
+    """Waits for a message box showing `text` (any, when empty), clicks one of
+    its standard buttons and waits until it has gone."""
+    def seen():
+        return f"windows: {[w['name'] or w['class'] for w in tessel.state()['windows']]}"
+    box = wait_until(f"a message {text}", lambda: message_box(tessel, text), 10, seen)
+    click_standard_button(s, box, standard)
+    wait_until("the message to close",
+               lambda: not any(w["winId"] == box["winId"] for w in tessel.state()["windows"]),
+               10)
+    return box
+
+
+def file_dialog(tessel):
+    return next((w for w in tessel.state()["windows"] if w["class"] == "QFileDialog"), None)
+
+
+def save_in_file_dialog(s, tessel, name):
+    """Types a new file name into the save dialog (it opens in the home
+    folder) and presses Return."""
+    wait_until("the save dialog", lambda: file_dialog(tessel), 10)
+    tessel.wait_focus("fileNameEdit")
+    s.key("ctrl+a")
+    s.type_text(name)
+    s.key("Return")
+    wait_until("the save dialog to close", lambda: file_dialog(tessel) is None, 10)
+
+
+def open_in_file_dialog(s, tessel, name):
+    """Picks a file of the home folder in the open dialog by typing its name
+    in the file list (typed into the name box, a key can go to the
+    completer's popup while it opens) and presses Return."""
+    dialog = wait_until("the open dialog", lambda: file_dialog(tessel), 10)
+    view = next(c["name"] for c in dialog["controls"]
+                if c["name"] in ("treeView", "listView") and c["visible"])
+    tessel.click(dialog["name"], view)
+    tessel.wait_focus(view)
+    s.type_text(os.path.splitext(name)[0])
+    wait_until(f"the open dialog to pick {name}",
+               lambda: tessel.control(dialog["name"], "fileNameEdit")["text"] == name, 10)
+    s.key("Return")
+    wait_until("the open dialog to close", lambda: file_dialog(tessel) is None, 10)
+
+
+def case_codebook_editor(s):
+    """A teacher adds an entry in 管理码本: the code box takes plain digits while
+    the Tessel input method is on, the text is typed through it; "储  存"
+    writes the row to qxdb.dat with the next number."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    # The window opens on the first book, 少于四码汉字 (table less4): one
+    # character with a code of one to three digits.
+    before = book_rows(data, "less4")
+    known = {(code, text) for _, code, text in before}
+    code, word = next((c, w[0]) for c, w in sorted(table.candidates.items())
+                      if len(c) == 3 and len(w[0]) == 1 and (c, w[0]) not in known)
+    s.log(f"less4 holds {len(before)} rows; adding {code} {word}")
+
+    open_file_menu_item(s, tessel, 1, GRID)
+    check(tessel.control(GRID, "Label1")["text"] == FIRST_BOOK,
+          f"the window opened on {tessel.control(GRID, 'Label1')['text']!r}")
+    tessel.click(GRID, "Option2")
+    tessel.click(GRID, "cmdAdd")
+    tessel.wait_window(ENTRY, opened=True)
+
+    # The text through the input method, switched on as a teacher does.
+    tessel.click(ENTRY, "TxtZiCi")
+    tessel.wait_focus("TxtZiCi")
+    s.key("ctrl+space")
+    s.wait_input_method(TESSEL_IM)
+    s.type_text(code)
+
+    def settled():
+        state = tessel.state()
+        box = tessel.find_control(tessel.find_window(state, ENTRY), "TxtZiCi")
+        if box["text"] == word:
+            return "committed"
+        if state["preeditWidget"] == "TxtZiCi" and state["preedit"] == code:
+            return "pending"
+        return None
+    if wait_until(f"the input method to take the code {code}", settled, 10) == "pending":
+        s.key("space")
+    wait_until(f"TxtZiCi to read {word}",
+               lambda: tessel.control(ENTRY, "TxtZiCi")["text"] == word, 10)
+
+    # Back in the code box with the input method still on: digits arrive as digits.
+    tessel.click(ENTRY, "TxtSrm")
+    tessel.wait_focus("TxtSrm")
+    s.type_text(code)
+    wait_until(f"TxtSrm to read {code}",
+               lambda: tessel.control(ENTRY, "TxtSrm")["text"] == code, 10,
+               lambda: f"it reads {tessel.control(ENTRY, 'TxtSrm')['text']!r}, "
+                       f"composition {tessel.state()['preedit']!r}")
+
+    tessel.click(ENTRY, "CmdOk")
+    answer_message(s, tessel, "Ok", "添加成功，请点击 储存 以保存结果！")
+    check(book_rows(data, "less4") == before, "the entry was stored before 储  存")
+    tessel.click(GRID, "CmdUpdate")
+    largest = max((n for n, _, _ in before), default=0)
+    rows = wait_until("the new row in qxdb.dat",
+                      lambda: (r := book_rows(data, "less4")) and len(r) > len(before) and r, 10)
+    check(rows == before + [(largest + 1, code, word)],
+          f"less4 ends with {rows[len(before):]}, expected {[(largest + 1, code, word)]}")
+    tessel.click(GRID, "CmdExit")
+    tessel.wait_window_gone(GRID)
+    tessel.assert_running()
+
+
+def case_codebook_batch(s):
+    """码本批量管理 through the real file dialogs: a book exported in GBK with
+    CR LF, then imported again in append mode, adds nothing and says so."""
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    before = book_rows(data, "Ci2jm")
+    name = "Ci2jm.txt"
+    path = os.path.join(s.home, name)
+
+    open_file_menu_item(s, tessel, 0, BATCH)
+    tessel.click(BATCH, "Option2")
+    choose_list_row(s, tessel, BATCH, 6)  # 词二键简码, table Ci2jm
+    tessel.click(BATCH, "Command2")
+    save_in_file_dialog(s, tessel, name)
+    answer_message(s, tessel, "Ok", "成功保存文件！")
+    with open(path, "rb") as f:
+        written = f.read()
+    expected = "".join(f"{c:<6}{t}\r\n" for _, c, t in before).encode("gbk")
+    check(written == expected,
+          f"the export holds {written[:80]!r}..., expected {expected[:80]!r}...")
+    s.log(f"exported {len(before)} entries of Ci2jm")
+
+    tessel.click(BATCH, "Option1")
+    tessel.click(BATCH, "Command1")
+    open_in_file_dialog(s, tessel, name)
+    tessel.click(BATCH, "Command3")
+    question = answer_message(s, tessel, "No")
+    check(question["title"] == "Tessel输入法2006教学系统", f"the question's caption is "
+                                                      f"{question['title']!r}")
+    answer_message(s, tessel, "Ok")
+    shown = [w for w in tessel.state()["shown"] if w["class"] == "QMessageBox"]
+    check(shown and shown[-1].get("text", "").startswith("成功地导入0条记录！"),
+          f"the import said {shown[-1].get('text') if shown else None!r}")
+    check(book_rows(data, "Ci2jm") == before, "the append import changed Ci2jm")
+    tessel.click(BATCH, "Command4")
+    tessel.wait_window_gone(BATCH)
+    tessel.assert_running()
+
+
 def case_keypad_game(s):
     """The keypad game with real keys: an item's code typed on the keypad with
     NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
@@ -409,6 +591,8 @@ CASES = {
     "keypad_box": case_keypad_box,
     "close_half_typed": case_close_half_typed,
     "keypad_game": case_keypad_game,
+    "codebook_editor": case_codebook_editor,
+    "codebook_batch": case_codebook_batch,
 }
 
 

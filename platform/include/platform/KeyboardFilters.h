@@ -4,6 +4,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QWidget;
 
 // Turns the ten numeric-keypad keys pressed with NumLock off (which arrive as
 // Insert, End, Down, ... Page Up with the keypad modifier, or with a keypad
@@ -44,4 +45,19 @@ protected:
 private:
     QString m_allowed;
     bool m_allowBackspace;
+};
+
+// Keeps the input method away from a box whose keys are codes: the box tells
+// the input method that it takes no composed text, so whatever input method
+// is active, the digits typed reach the box as they are. (A line edit answers
+// that it takes composed text even with Qt::WA_InputMethodEnabled off.)
+class NoInputMethodFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit NoInputMethodFilter(QObject* parent = nullptr);
+
+    static void installOn(QWidget* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
