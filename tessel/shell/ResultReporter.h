@@ -22,7 +22,8 @@ public:
         ResultRow row;
         QString summary;
         bool stored = false;
-        QString error; // why the row could not be stored
+        QString reason; // why the row could not be stored, in words for the learner
+        QString error;  // and the database's own error text (for the log)
     };
 
     explicit ResultReporter(TesselState& state);

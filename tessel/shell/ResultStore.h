@@ -28,6 +28,16 @@ bool append(const QString& appFolder, const ResultRow& row, QString* error = nul
 std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QString& frmName,
                                               QString* error = nullptr);
 
+// Why the results database could not be written (or read), in words for
+// the learner: missing, read-only, its folder read-only, the disk full, or
+// damaged or in use. `technical` is the database's own error text.
+QString failureReason(const QString& appFolder, const QString& technical, bool writing);
+
+// Where the columns of the history lines begin, in characters: start time,
+// used time, correctness, typing speed, effective speed. The padding puts
+// them there for every row whose values are at most ten characters long.
+std::vector<int> historyColumns();
+
 // The history list's padded line for a row (the columns line up under the
 // header in a fixed-pitch font).
 QString historyLine(const ResultRow& row);

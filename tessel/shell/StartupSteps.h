@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TesselState;
@@ -21,6 +22,8 @@ public:
         QString userDataFolder;      // becomes AppFolder
         QString resourceRoot = QStringLiteral(":/tessel");
         Fcitx5Catalog catalog;
+        // Whether the input-method framework is running (fcitx5 on the bus).
+        std::function<bool()> frameworkRunning = fcitx5Running;
         QString lockFile; // single-instance lock
     };
 
@@ -38,6 +41,8 @@ public:
     bool prepareDataFolder();
     // Looks for the Tessel input method.
     InputMethodLayer::Detection detectInputMethod();
+    // Whether fcitx5 is running, so that the input method can type.
+    bool frameworkRunning() const;
     // Opens "qxdb.dat" and "resultDB.dat" into the state; false (and neither
     // kept open) when one is missing or damaged.
     bool openDatabases();
@@ -55,6 +60,7 @@ public:
     static QString diskFullMessage();
     static QString incompleteDataMessage();
     static QString imeMissingMessage();
+    static QString frameworkNotRunningMessage();
     static QString startupCaption();
 
 private:

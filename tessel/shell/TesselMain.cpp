@@ -5,8 +5,16 @@
 #include "frmSplash.h"
 #include "frmmain.h"
 
+#include "platform/ChineseUi.h"
+
 #include <QApplication>
 #include <QTimer>
+
+void setUpApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("tessel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
+    installChineseUi(app);
+}
 
 int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,
               bool quitWhenShown) {
@@ -14,9 +22,8 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
     QApplication app(argc, argv);
+    setUpApplication(app);
     const Startup::Options options = Startup::standardOptions();
-    QApplication::setApplicationName(QStringLiteral("tessel"));
-    QApplication::setApplicationDisplayName(TesselContext::title());
 
     TesselContext context;
     if (registerWindows)
