@@ -1,7 +1,6 @@
 #include "platform/Help.h"
 
 #include "platform/DialogService.h"
-#include "platform/Screen.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -69,9 +68,7 @@ bool openHelpBook(DialogService& dialogs, QWidget* owner, const QString& bookFol
     if (!help) {
         help = new HelpWindow(owner);
         help->setWindowFlag(Qt::Window);
-        if (owner)
-            centreOver(*help, *owner);
-        else
+        if (!owner)
             help->setAttribute(Qt::WA_DeleteOnClose);
     }
     return help->openBook(bookFolder);

@@ -13,10 +13,9 @@ SoundPlayer::~SoundPlayer() {
 
 void SoundPlayer::play(const QString& name) {
     const QString key = name.toUpper();
-    if (m_muted) {
-        m_played << key;
+    m_played << key;
+    if (m_muted)
         return;
-    }
     QSoundEffect*& effect = m_effects[key];
     if (!effect) {
         const QString path = m_folder + QLatin1Char('/') + key + QStringLiteral(".wav");

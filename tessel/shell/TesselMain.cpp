@@ -12,8 +12,8 @@
 
 void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("tessel"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
-    installChineseUi(app);
+    QApplication::setApplicationDisplayName(TesselContext::title());
+    (void)app;
 }
 
 int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,
