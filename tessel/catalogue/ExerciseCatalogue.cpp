@@ -35,8 +35,8 @@ const std::vector<Exercise>& exercises() {
         // Each window shows the picture of its menu item (the three
         // single-character exercises used to share the "<4" picture).
         twins("小于四码汉字训练", "frmwubushou", "less4", 112, "少于四码汉字"),
-        twins("四码汉字训练", "frmwubushou", "equal4", 112, "四码汉字"),
-        twins("进阶汉字训练", "frmwubushou", "more4", 112, "进阶汉字"),
+        twins("四码汉字训练", "frmwubushou", "equal4", 140, "四码汉字"),
+        twins("进阶汉字训练", "frmwubushou", "more4", 141, "进阶汉字"),
         twins("字一键简码", "frmwubushou", "Zi1jm", 109, "字一键简码"),
         twins("字二键简码", "frmwubushou", "Zi2jm", 113, "字二键简码"),
         twins("二字词组训练", "Frmcizu2", "Ci2", 115, "二字词组训练"),

@@ -111,7 +111,8 @@ bool DrillModel::start() {
     // An empty table (or a missing one the error-tolerant screen passed over)
     // would run a page of blank targets, judge every answer wrong and store
     // a 0 % result.
-
+    if (m_recordCount <= 0)
+        return false;
     int limit = roundHalfEven(numericValue(m_timeBoxText));
     if (limit < 1 || limit > 60) {
         limit = 10;
@@ -248,7 +249,7 @@ void DrillModel::hintDown(int slot) {
     m_hintText = s.code;
     // A target that is not the first candidate of its code also needs the
     // key that selects it; the hint names that key.
-    if (false) {
+    if (!m_config.selectionKey.isEmpty()) {
         m_status[0] += QStringLiteral("（再按小键盘的 %1 键）").arg(m_config.selectionKey);
         m_hintText += QLatin1Char(' ') + m_config.selectionKey;
     }

@@ -8,11 +8,8 @@ namespace Scores {
 
 void ComputeScores(TesselState& state, int correct, int total, int seconds) {
     state.correctness = float(qint64(correct) * 100 / total) / 100.0f;
-    const int a = (seconds - 1) / 60;
-    const int b = seconds - 60 * a;
-    const double minutes = double(float(a) + float(b) / 60.0f);
-    state.typingSpeed = float(std::floor(total / minutes));
-    state.effectiveSpeed = float(std::floor(correct / minutes));
+    state.typingSpeed = float(qint64(total) * 60 / seconds);
+    state.effectiveSpeed = float(qint64(correct) * 60 / seconds);
 }
 
 QString formatMinutes(double minutes) {

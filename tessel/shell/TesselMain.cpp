@@ -12,8 +12,8 @@
 
 void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("tessel"));
-    QApplication::setApplicationDisplayName(TesselContext::title());
-    (void)app;
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
+    installChineseUi(app);
 }
 
 int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,

@@ -406,7 +406,6 @@ void frmmain::buildMenus() {
               QStringLiteral("管理码本"), this,
               [this] { openTool(QStringLiteral("frmmaint"), QStringLiteral("管理码本")); }),
           QStringLiteral("FileMenufrmmaint"));
-    file->addSeparator();
     named(file->addAction(QStringLiteral("退出(&E)"), this, &QWidget::close),
           QStringLiteral("FileMenuExit"));
 
