@@ -25,7 +25,5 @@ ResultReporter::Finished ResultReporter::finish(double minutes, int typed, int c
                Scores::formatWhole(m_state.effectiveSpeed)};
     run.summary = Scores::summaryLine(minutes, typed, correct, leadingBlank);
     run.stored = ResultStore::append(m_state.appFolder, run.row, &run.error);
-    if (!run.stored)
-        run.reason = ResultStore::failureReason(m_state.appFolder, run.error, true);
     return run;
 }

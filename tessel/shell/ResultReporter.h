@@ -22,8 +22,7 @@ public:
         ResultRow row;
         QString summary;
         bool stored = false;
-        QString reason; // why the row could not be stored, in words for the learner
-        QString error;  // and the database's own error text (for the log)
+        QString error; // why the row could not be stored, in words for the learner
     };
 
     explicit ResultReporter(TesselState& state);

@@ -3,8 +3,10 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace ResultStore {
 
@@ -12,29 +14,64 @@ QString fileName(const QString& appFolder) {
     return appFolder + QStringLiteral("resultDB.dat");
 }
 
+namespace {
+
+Database::OpenOptions interactive() {
+    Database::OpenOptions options;
+    options.busyTimeoutMs = Database::kInteractiveBusyTimeoutMs;
+    return options;
+}
+
+const QString kColumns =
+    QStringLiteral("frmName, startTime, userTime, correctness, typeSpeed, validity");
+
+// The learner reads what went wrong in words; the database's own text
+// (SQLite's, in English) goes to the log.
+void reportFailure(const char* what, const QString& path, Database::Failure failure,
+                   const QString& technical, QString* error) {
+    qWarning("%s: %s: %s", qPrintable(path), what, qPrintable(technical));
+    if (error)
+        *error = Database::failureText(failure, path);
+}
+
+} // namespace
+
 bool append(const QString& appFolder, const ResultRow& row, QString* error) {
-    auto db = Database::open(fileName(appFolder), error);
-    if (!db)
-        return false;
+    const QString path = fileName(appFolder);
+    Database::Failure failure = Database::Failure::None;
+    QString technical;
+    auto db = Database::open(path, interactive(), &failure, &technical);
     // Outside a transaction SQLite commits (and syncs) before exec returns.
-    return db->execute(
-        QStringLiteral("INSERT INTO resultTable"
-                       "(frmName,startTime,userTime,correctness,typeSpeed,validity) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {row.frmName, row.startTime, row.userTime, row.correctness, row.typeSpeed, row.validity},
-        error);
+    if (db &&
+        db->execute(
+            QStringLiteral("INSERT INTO resultTable(%1) VALUES (?, ?, ?, ?, ?, ?)").arg(kColumns),
+            {row.frmName, row.startTime, row.userTime, row.correctness, row.typeSpeed,
+             row.validity},
+            &technical, &failure)) {
+        return true;
+    }
+    reportFailure("the result was not stored", path, failure, technical, error);
+    return false;
 }
 
 std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QString& frmName,
                                               QString* error) {
-    auto db = Database::open(fileName(appFolder), error);
-    if (!db)
+    const QString path = fileName(appFolder);
+    Database::Failure failure = Database::Failure::None;
+    QString technical;
+    auto db = Database::open(path, interactive(), &failure, &technical);
+    if (!db) {
+        reportFailure("the history was not read", path, failure, technical, error);
         return std::nullopt;
+    }
     auto rs = db->query(QStringLiteral("SELECT id, startTime, userTime, typeSpeed, correctness, "
                                        "validity FROM resultTable WHERE frmName = ? ORDER BY id"),
-                        {frmName}, error);
-    if (!rs)
+                        {frmName}, &technical);
+    if (!rs) {
+        reportFailure("the history was not read", path, Database::Failure::Other, technical,
+                      error);
         return std::nullopt;
+    }
     std::vector<ResultRow> rows;
     for (rs->moveFirst(); !rs->isEof(); rs->moveNext()) {
         rows.push_back({frmName, rs->value(QStringLiteral("startTime")).toString(),
@@ -46,25 +83,76 @@ std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QS
     return rows;
 }
 
-QString failureReason(const QString& appFolder, const QString& technical, bool writing) {
-    const QFileInfo file(fileName(appFolder));
-    if (!file.exists())
-        return QStringLiteral("找不到成绩数据库文件resultDB.dat");
-    if (writing) {
-        // SQLite's own words for SQLITE_READONLY; the file's permissions say
-        // the same for a user who is not allowed to write it.
-        if (!file.isWritable() || technical.contains(QStringLiteral("readonly")))
-            return QStringLiteral("成绩数据库是只读的");
-        // Writing needs a journal file beside the database.
-        if (!QFileInfo(file.absolutePath()).isWritable())
-            return QStringLiteral("成绩数据库所在的文件夹不能写入");
-        const QStorageInfo disk(file.absolutePath());
-        if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
-            return QStringLiteral("磁盘空间已满");
-    } else if (!file.isReadable()) {
-        return QStringLiteral("成绩数据库不能读取");
+std::optional<int> copyReadableRows(const QString& damagedPath, const QString& freshPath,
+                                    QString* error) {
+    auto fresh = Database::open(freshPath, error);
+    if (!fresh)
+        return std::nullopt;
+    // A file whose first page is gone cannot be opened at all: nothing to copy.
+    auto damaged = Database::open(damagedPath);
+    if (!damaged)
+        return 0;
+
+    std::vector<QVariantList> rows;
+    qint64 lastId = 0;
+    auto take = [&](QSqlQuery& query) {
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << query.value(i);
+        lastId = query.value(0).toLongLong();
+        rows.push_back(std::move(row));
+    };
+    const QString select = QStringLiteral("SELECT id, %1 FROM resultTable").arg(kColumns);
+    QSqlQuery scan(damaged->connection());
+    scan.setForwardOnly(true);
+    if (scan.exec(select + QStringLiteral(" ORDER BY id"))) {
+        while (scan.next())
+            take(scan);
     }
-    return QStringLiteral("成绩数据库已损坏，或正被其他程序使用");
+    if (scan.lastError().type() != QSqlError::NoError) {
+        // The scan stopped at an unreadable page. The ids after it can still
+        // be reached one by one through the pages above the broken one; the
+        // highest id ever given is in sqlite_sequence, else max(id).
+        scan.finish();
+        qint64 highest = 0;
+        for (const QString& sql :
+             {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'resultTable'"),
+              QStringLiteral("SELECT max(id) FROM resultTable")}) {
+            QSqlQuery bound(damaged->connection());
+            if (bound.exec(sql) && bound.next())
+                highest = std::max(highest, bound.value(0).toLongLong());
+        }
+        // A bound read from damaged pages may be nonsense: look up no more
+        // ids than a results file can plausibly hold.
+        highest = std::min(highest, lastId + 1'000'000);
+        QSqlQuery one(damaged->connection());
+        one.setForwardOnly(true);
+        one.prepare(select + QStringLiteral(" WHERE id = ?"));
+        for (qint64 id = lastId + 1; id <= highest; ++id) {
+            one.bindValue(0, id);
+            if (one.exec() && one.next())
+                take(one);
+            one.finish();
+        }
+    }
+
+    QString writeError;
+    if (!fresh->transaction())
+        return std::nullopt;
+    for (const QVariantList& row : rows) {
+        if (!fresh->execute(
+                QStringLiteral("INSERT INTO resultTable(id, %1) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                    .arg(kColumns),
+                row, &writeError)) {
+            fresh->rollback();
+            if (error)
+                *error = writeError;
+            return std::nullopt;
+        }
+    }
+    if (!fresh->commit(error))
+        return std::nullopt;
+    return static_cast<int>(rows.size());
 }
 
 namespace {

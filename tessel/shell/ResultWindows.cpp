@@ -1,5 +1,6 @@
 #include "ResultWindows.h"
 
+#include "ClassroomHook.h"
 #include "FrmResult.h"
 #include "HelpBook.h"
 #include "TesselContext.h"
@@ -10,26 +11,26 @@ ResultWindows::ResultWindows(TesselContext& context)
     , m_reporter(context) {}
 
 QString ResultWindows::notStoredMessage(const QString& reason) {
-    return QStringLiteral("成绩未能保存：") + reason + QStringLiteral("。");
+    return QStringLiteral("成绩未能保存：") + reason;
 }
 
 QString ResultWindows::notReadMessage(const QString& reason) {
-    return QStringLiteral("历史成绩未能读出：") + reason + QStringLiteral("。");
+    return QStringLiteral("历史成绩未能读出：") + reason;
 }
 
 ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, int typed,
                                                int correct, bool leadingBlank) {
     const ResultReporter::Finished run = m_reporter.finish(minutes, typed, correct, leadingBlank);
     if (!run.stored) {
-        // The learner must know when a result could not be kept: the reason
-        // in words, the database's own text in the log.
-        qWarning("resultDB.dat: the result was not stored: %s", qPrintable(run.error));
-        m_context.dialogs().message(parent, notStoredMessage(run.reason), TesselContext::title(),
+        // The learner must know when a result could not be kept.
+        m_context.dialogs().message(parent, notStoredMessage(run.error), TesselContext::title(),
                                     DialogService::Icon::Warning);
     }
     FrmResult result(parent);
     HelpBook::offerOnF1(m_context, result);
     result.showResult(run.row, run.summary);
+    if (run.stored) // a copy for the class server, when this account has one
+        ClassroomHook::resultStored(m_context.appFolder, run.row, &result);
     m_context.runModal(result);
     return run;
 }

@@ -23,7 +23,7 @@ public:
     void showHistory(QWidget* parent);
 
     // The message when a result could not be kept, and when the earlier
-    // results could not be read, with the reason (ResultStore::failureReason).
+    // results could not be read, with the reason ResultStore gives.
     static QString notStoredMessage(const QString& reason);
     static QString notReadMessage(const QString& reason);
 

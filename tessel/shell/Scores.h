@@ -15,6 +15,8 @@ namespace Scores {
 // quotient stays whole (60 characters in 72 ticks: 50, not 49). Callers pass
 // total > 0 and seconds > 0.
 void ComputeScores(TesselState& state, int correct, int total, int seconds);
+// Minutes are not accepted: 2.0 would silently become two seconds.
+void ComputeScores(TesselState& state, int correct, int total, double minutes) = delete;
 
 // "#0.0": minutes with one decimal (3.5, 0.5, 12.0).
 QString formatMinutes(double minutes);

@@ -1,5 +1,6 @@
 #include "TesselMain.h"
 
+#include "ClassroomHook.h"
 #include "Startup.h"
 #include "TesselContext.h"
 #include "frmSplash.h"
@@ -36,6 +37,7 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     frmSplash splash(startup, [&mainWindow](TesselContext& ctx) -> QWidget* {
         mainWindow = std::make_unique<frmmain>(ctx, ctx.smallWindowSet);
         mainWindow->show();
+        ClassroomHook::uploadWaiting(ctx.appFolder); // results left from earlier runs
         return mainWindow.get();
     });
     QObject::connect(&splash, &frmSplash::finished, &app, [&](Startup::Outcome outcome) {

@@ -113,10 +113,7 @@ void frmHistory::activate() {
     const auto rows = ResultStore::history(m_context.appFolder, m_frmName, &error);
     if (!rows) {
         // An empty list would say "no results yet": say they could not be read.
-        qWarning("resultDB.dat: the history was not read: %s", qPrintable(error));
-        m_context.dialogs().message(this,
-                                    ResultWindows::notReadMessage(ResultStore::failureReason(
-                                        m_context.appFolder, error, false)),
+        m_context.dialogs().message(this, ResultWindows::notReadMessage(error),
                                     TesselContext::title(), DialogService::Icon::Warning);
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/Help.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -246,27 +247,31 @@ private Q_SLOTS:
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
         const auto& message = m_context->dialogs().messages()[0];
         QCOMPARE(message.text,
-                 QStringLiteral("历史成绩未能读出：成绩数据库已损坏，或正被其他程序使用。"));
+                 QStringLiteral("历史成绩未能读出：数据文件“%1”已损坏")
+                     .arg(ResultStore::fileName(m_context->appFolder)));
         QCOMPARE(message.caption, TesselContext::title());
         QCOMPARE(message.icon, DialogService::Icon::Warning);
         QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
     }
 
-    void theReasonAResultCouldNotBeStored() {
-        const QString folder = m_context->appFolder;
-        // What SQLite says of a read-only file, as the learner saw it.
-        QCOMPARE(ResultStore::failureReason(
-                     folder,
-                     QStringLiteral("attempt to write a readonly database Unable to fetch row"),
-                     true),
-                 QStringLiteral("成绩数据库是只读的"));
-        QCOMPARE(ResultStore::failureReason(folder, QStringLiteral("disk I/O error"), true),
-                 QStringLiteral("成绩数据库已损坏，或正被其他程序使用"));
-        QFile::remove(ResultStore::fileName(folder));
-        QCOMPARE(ResultStore::failureReason(folder, QString(), true),
-                 QStringLiteral("找不到成绩数据库文件resultDB.dat"));
-        QCOMPARE(ResultStore::failureReason(folder, QString(), false),
-                 QStringLiteral("找不到成绩数据库文件resultDB.dat"));
+    // A read-only results file: the learner reads why in Chinese, never
+    // SQLite's English ("attempt to write a readonly database").
+    void aReadOnlyDatabaseIsReportedInChinese() {
+        const QString path = ResultStore::fileName(m_context->appFolder);
+        // File permissions do not stop root; a file written by a later format
+        // version (header byte 18) is read-only to SQLite for every user.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(18));
+        QVERIFY(file.putChar(3));
+        file.close();
+        m_env.answerNext(int(QMessageBox::Ok));
+        Scores::ComputeScores(*m_context, 9, 10, 60);
+        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+        QVERIFY(!run.stored);
+        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QCOMPARE(m_context->dialogs().messages()[0].text,
+                 QStringLiteral("成绩未能保存：数据文件“%1”或它所在的硬盘是写保护的").arg(path));
     }
 
     // F1 opens the help book in the result and the history window too.
@@ -351,6 +356,31 @@ private Q_SLOTS:
         QCOMPARE(rows->front().correctness, QStringLiteral("90%"));
     }
 
+    void aLockedDatabaseFailsTheSaveSoonAndSaysWhy() {
+        // Another program holds a write lock on the results: the save gives up
+        // after a short wait (the window cannot be used meanwhile) and tells
+        // the learner why.
+        const QString results = ResultStore::fileName(m_context->appFolder);
+        qint64 waited = 0;
+        ResultReporter::Finished run;
+        {
+            HeldLock lock(results);
+            QVERIFY(lock.held());
+            m_env.answerNext(int(QMessageBox::Ok));
+            Scores::ComputeScores(*m_context, 9, 10, 60);
+            QElapsedTimer clock;
+            clock.start();
+            run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+            waited = clock.elapsed();
+        }
+        QVERIFY(!run.stored);
+        QVERIFY2(waited < 2500, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QCOMPARE(m_context->dialogs().messages()[0].text,
+                 QStringLiteral("成绩未能保存：数据文件“%1”正被另一个程序使用").arg(results));
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
+    }
+
     void aMissingDatabaseIsReportedNotHidden() {
         QFile::remove(ResultStore::fileName(m_context->appFolder));
         m_env.answerNext(int(QMessageBox::Ok));
@@ -358,9 +388,9 @@ private Q_SLOTS:
         const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
         QVERIFY(!run.stored);
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        // The reason in words; the database's own text goes to the log only.
         QCOMPARE(m_context->dialogs().messages()[0].text,
-                 QStringLiteral("成绩未能保存：找不到成绩数据库文件resultDB.dat。"));
+                 QStringLiteral("成绩未能保存：找不到数据文件“%1”")
+                     .arg(ResultStore::fileName(m_context->appFolder)));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
         // The learner still sees the scores.
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
