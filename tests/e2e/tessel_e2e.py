@@ -309,22 +309,35 @@ def case_buttons_and_stray_keys(s):
 
     # "暂停" with a half-typed code, several times over: each click pauses or
     # resumes, and the code goes nowhere.
+    tally_before = tessel.control(DRILL, "StatusBar1_2")["text"]
+    # The button takes no focus, so a plain click of the mouse will do; each
+    # click a few pixels off the last (xdotool's synchronous move waits for a
+    # motion that never comes when the pointer is already there).
+    x, y, w, h = tessel.control(DRILL, "Command3")["rect"]
+    clicks = 0
+
+    def click_pause():
+        nonlocal clicks
+        clicks += 1
+        s.click_at((x + (4 if clicks % 2 else -4), y, w, h))
     for attempt, code in enumerate(("12", "3", "45", "6")):
         tessel.wait_focus("Text1_0")
         s.wait_input_method(TESSEL_IM)
         s.type_text(code)
         wait_until(f"the code {code} to wait in the input method",
                    lambda: tessel.state()["preedit"] == code, 10)
-        tessel.click(DRILL, "Command3")
+        s.log(f"code {code} pending, 暂停 clicked")
+        click_pause()
         wait_until(f"the pause to take effect (try {attempt + 1})",
                    lambda: tessel.control(DRILL, "Command3")["text"] == "继续", 10,
                    lambda: f"the button reads {tessel.control(DRILL, 'Command3')['text']!r}")
         for i in (0, 1):
             text = tessel.control(DRILL, f"Text1_{i}")["text"]
             check(text == "", f"Text1_{i} holds {text!r} after the pause (try {attempt + 1})")
-        check(tessel.control(DRILL, "StatusBar1_2")["text"] == tally(0, 0),
+        check(tessel.control(DRILL, "StatusBar1_2")["text"] == tally_before,
               "something was judged when the pause was clicked")
-        tessel.click(DRILL, "Command3")
+        s.log("paused, nothing judged; 继续 clicked")
+        click_pause()
         wait_until("the run to resume",
                    lambda: tessel.control(DRILL, "Command3")["text"] == "暂停", 10)
     s.log("paused and resumed four times with a code pending: nothing judged")
