@@ -68,8 +68,7 @@ std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QS
                                        "validity FROM resultTable WHERE frmName = ? ORDER BY id"),
                         {frmName}, &technical);
     if (!rs) {
-        reportFailure("the history was not read", path, Database::Failure::Other, technical,
-                      error);
+        reportFailure("the history was not read", path, Database::Failure::Other, technical, error);
         return std::nullopt;
     }
     std::vector<ResultRow> rows;

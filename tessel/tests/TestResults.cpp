@@ -246,9 +246,8 @@ private Q_SLOTS:
         history.show();
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
         const auto& message = m_context->dialogs().messages()[0];
-        QCOMPARE(message.text,
-                 QStringLiteral("历史成绩未能读出：数据文件“%1”已损坏")
-                     .arg(ResultStore::fileName(m_context->appFolder)));
+        QCOMPARE(message.text, QStringLiteral("历史成绩未能读出：数据文件“%1”已损坏")
+                                   .arg(ResultStore::fileName(m_context->appFolder)));
         QCOMPARE(message.caption, TesselContext::title());
         QCOMPARE(message.icon, DialogService::Icon::Warning);
         QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
