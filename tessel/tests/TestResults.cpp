@@ -29,6 +29,16 @@ private:
     ContextEnvironment m_env;
     TesselContext* m_context = nullptr;
 
+    // Finishes a run whose result cannot be stored: the text of the one
+    // message the learner is shown (empty when there is not exactly one).
+    QString messageOfAFailedSave() {
+        m_env.answerNext(int(QMessageBox::Ok));
+        Scores::ComputeScores(*m_context, 9, 10, 60);
+        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+        const auto& messages = m_context->dialogs().messages();
+        return !run.stored && messages.size() == 1 ? messages[0].text : QString();
+    }
+
 private Q_SLOTS:
     void init() {
         m_env.setUp();
@@ -264,12 +274,7 @@ private Q_SLOTS:
         QVERIFY(file.seek(18));
         QVERIFY(file.putChar(3));
         file.close();
-        m_env.answerNext(int(QMessageBox::Ok));
-        Scores::ComputeScores(*m_context, 9, 10, 60);
-        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
-        QVERIFY(!run.stored);
-        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        QCOMPARE(m_context->dialogs().messages()[0].text,
+        QCOMPARE(messageOfAFailedSave(),
                  QStringLiteral("成绩未能保存：数据文件“%1”或它所在的硬盘是写保护的").arg(path));
     }
 
@@ -382,14 +387,8 @@ private Q_SLOTS:
 
     void aMissingDatabaseIsReportedNotHidden() {
         QFile::remove(ResultStore::fileName(m_context->appFolder));
-        m_env.answerNext(int(QMessageBox::Ok));
-        Scores::ComputeScores(*m_context, 9, 10, 60);
-        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
-        QVERIFY(!run.stored);
-        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        QCOMPARE(m_context->dialogs().messages()[0].text,
-                 QStringLiteral("成绩未能保存：找不到数据文件“%1”")
-                     .arg(ResultStore::fileName(m_context->appFolder)));
+        QCOMPARE(messageOfAFailedSave(), QStringLiteral("成绩未能保存：找不到数据文件“%1”")
+                                             .arg(ResultStore::fileName(m_context->appFolder)));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
         // The learner still sees the scores.
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
