@@ -59,6 +59,14 @@ QMessageBox::StandardButton DialogService::message(QWidget* parent, const QStrin
     return showMessage(parent, message, defaultButton);
 }
 
+void DialogService::notice(QWidget* parent, const QString& text, const QString& caption,
+                           Icon icon) {
+    const Message message{text, caption, icon, QMessageBox::Ok};
+    m_messages.push_back(message);
+    if (!m_scripted)
+        showNotice(parent, message);
+}
+
 QString DialogService::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QString& filter) {
     if (m_scripted)
@@ -109,6 +117,14 @@ QMessageBox::StandardButton DialogService::showMessage(QWidget* parent, const Me
         !message.buttons.testFlag(static_cast<QMessageBox::StandardButton>(result)))
         return cancelButton(message.buttons);
     return static_cast<QMessageBox::StandardButton>(result);
+}
+
+void DialogService::showNotice(QWidget* parent, const Message& message) {
+    auto* box =
+        new QMessageBox(toQt(message.icon), message.caption, message.text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 QString DialogService::showFileDialog(QWidget* parent, bool save, const QString& caption,

@@ -1,6 +1,7 @@
 #include "platform/Help.h"
 
 #include "platform/DialogService.h"
+#include "platform/Screen.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -68,7 +69,9 @@ bool openHelpBook(DialogService& dialogs, QWidget* owner, const QString& bookFol
     if (!help) {
         help = new HelpWindow(owner);
         help->setWindowFlag(Qt::Window);
-        if (!owner)
+        if (owner)
+            centreOver(*help, *owner);
+        else
             help->setAttribute(Qt::WA_DeleteOnClose);
     }
     return help->openBook(bookFolder);

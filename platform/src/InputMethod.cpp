@@ -1,6 +1,7 @@
 #include "platform/InputMethod.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDir>
@@ -172,6 +173,15 @@ void InputMethodLayer::prepareEnvironment(const Fcitx5Catalog& catalog) {
     if (qEnvironmentVariableIsSet("QT_IM_MODULE") || !catalog.frameworkPresent())
         return;
     qputenv("QT_IM_MODULE", "fcitx");
+}
+
+bool fcitx5Running() {
+    // Without an address QtDBus may autolaunch a stray bus: never do that.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
+    return names && names->isServiceRegistered(QStringLiteral("org.fcitx.Fcitx5")).value();
 }
 
 void requestFcitx5InputMethod(const QString& name) {

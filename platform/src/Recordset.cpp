@@ -165,10 +165,12 @@ bool Recordset::update(QString* error) {
         return false;
     }
     if (m_editMode == EditMode::Adding) {
-        // A new row joins the end of the stored order; the current row stays.
+        // A new row joins the end of the stored order; the current row stays
+        // current, and a position past the last row stays past the last row.
+        const bool atEof = isEof();
         m_rowids.push_back(statement.lastInsertId().toLongLong());
-        if (m_position >= static_cast<int>(m_rowids.size()) - 1)
-            m_position = static_cast<int>(m_rowids.size()) - 1;
+        if (atEof)
+            m_position = static_cast<int>(m_rowids.size());
     }
     m_editMode = EditMode::None;
     m_loadedPosition = -2;
@@ -176,7 +178,9 @@ bool Recordset::update(QString* error) {
 }
 
 bool Recordset::remove(QString* error) {
-    if (!isUpdatable() || isBof() || isEof()) {
+    // A deleted row stays current only as a gap: there is nothing to delete
+    // until the next move.
+    if (!isUpdatable() || isBof() || isEof() || m_currentDeleted) {
         if (error)
             *error = QStringLiteral("no current row");
         return false;

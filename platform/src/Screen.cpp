@@ -1,6 +1,9 @@
 #include "platform/Screen.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
@@ -34,4 +37,19 @@ void centreOnScreen(QWidget& window, QPoint offset, ScreenArea area) {
     const QRect region =
         area == ScreenArea::Whole ? screen->geometry() : screen->availableGeometry();
     window.move(region.center() - window.rect().center() + offset);
+}
+
+void centreOver(QWidget& window, const QWidget& owner) {
+    const QWidget* ownerWindow = owner.window();
+    const QRect around = ownerWindow->frameGeometry();
+    QRect place = window.frameGeometry();
+    place.moveCenter(around.center());
+    if (const QScreen* screen = ownerWindow->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), area.right()));
+        place.moveBottom(std::min(place.bottom(), area.bottom()));
+        place.moveLeft(std::max(place.left(), area.left()));
+        place.moveTop(std::max(place.top(), area.top()));
+    }
+    window.move(place.topLeft());
 }

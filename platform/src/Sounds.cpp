@@ -13,9 +13,10 @@ SoundPlayer::~SoundPlayer() {
 
 void SoundPlayer::play(const QString& name) {
     const QString key = name.toUpper();
-    m_played << key;
-    if (m_muted)
+    if (m_muted) {
+        m_played << key;
         return;
+    }
     QSoundEffect*& effect = m_effects[key];
     if (!effect) {
         const QString path = m_folder + QLatin1Char('/') + key + QStringLiteral(".wav");

@@ -189,6 +189,55 @@ private Q_SLOTS:
         QCOMPARE(reopened->value(QStringLiteral("wenzhi")).toString(), QStringLiteral("O'Brien"));
     }
 
+    void aDeletedRowIsNoLongerCurrent() {
+        auto db = Database::open(makeDatabase(QStringLiteral("twice.dat")));
+        QVERIFY(db);
+        auto rs = db->openTable(QStringLiteral("Ci2"));
+        QVERIFY(rs);
+        rs->moveFirst();
+        QVERIFY(rs->remove());
+        // A second delete without a move has no current row: the row that
+        // followed stays.
+        QString error;
+        QVERIFY(!rs->remove(&error));
+        QCOMPARE(error, QStringLiteral("no current row"));
+        QVERIFY(!rs->edit());
+        rs->moveNext();
+        QCOMPARE(rs->value(QStringLiteral("bianma")).toString(), QStringLiteral("1212"));
+        QCOMPARE(db->openTable(QStringLiteral("Ci2"))->recordCount(), 2);
+        // Now a current row again: it can be deleted.
+        QVERIFY(rs->remove());
+        QCOMPARE(db->openTable(QStringLiteral("Ci2"))->recordCount(), 1);
+    }
+
+    void addingARowKeepsThePosition() {
+        auto db = Database::open(makeDatabase(QStringLiteral("position.dat")));
+        QVERIFY(db);
+        auto rs = db->openTable(QStringLiteral("Ci2"));
+        QVERIFY(rs);
+        auto add = [&rs](const char* code) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("bianma"), QString::fromLatin1(code));
+            QVERIFY(rs->update());
+        };
+        // Past the last row: still past the last row.
+        for (rs->moveFirst(); !rs->isEof(); rs->moveNext()) {
+        }
+        add("11");
+        QVERIFY(rs->isEof());
+        QCOMPARE(rs->recordCount(), 4);
+        // On the last row: still on it.
+        rs->moveLast();
+        add("22");
+        QCOMPARE(rs->value(QStringLiteral("bianma")).toString(), QStringLiteral("11"));
+        // In the middle: the same row.
+        rs->moveFirst();
+        rs->moveNext();
+        add("33");
+        QCOMPARE(rs->value(QStringLiteral("bianma")).toString(), QStringLiteral("1212"));
+        QCOMPARE(rs->recordCount(), 6);
+    }
+
     void queryDefIsReusedAcrossLookups() {
         auto db = Database::open(makeDatabase(QStringLiteral("query.dat")));
         QVERIFY(db);

@@ -1,12 +1,17 @@
 #include "platform/Colours.h"
 #include "platform/ControlLayout.h"
 #include "platform/DialogService.h"
+#include "platform/Help.h"
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
+#include "platform/Sounds.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPlatformGui : public QObject {
@@ -102,6 +107,74 @@ private Q_SLOTS:
         window.resize(800, 450);
         QCOMPARE(layout.rescale(&window), 2.0);
         QCOMPARE(box->geometry(), QRect(80, 45, 200, 30));
+    }
+
+    void theHelpWindowOpensCentredOverItsOwner() {
+        QTemporaryDir dir;
+        QFile index(dir.filePath(QStringLiteral("index.html")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("<html><head><title>帮助</title></head><body>Tessel</body></html>");
+        index.close();
+        QWidget owner;
+        owner.setGeometry(40, 30, 720, 540); // within the offscreen 800 × 600 screen
+        owner.show();
+        DialogService dialogs;
+        dialogs.setScripted(true);
+        QVERIFY(openHelpBook(dialogs, &owner, dir.path(), QStringLiteral("提示")));
+        auto* help = owner.findChild<HelpWindow*>();
+        QVERIFY(help);
+        QVERIFY(help->isWindow() && help->isVisible());
+        // Centred before it had a frame: the frame may shift it a little.
+        QVERIFY(
+            (help->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() <=
+            8);
+        // Opened again: the same window, where the learner left it.
+        help->move(help->pos() + QPoint(15, 10));
+        const QPoint moved = help->pos();
+        QVERIFY(openHelpBook(dialogs, &owner, dir.path(), QStringLiteral("提示")));
+        QCOMPARE(owner.findChildren<HelpWindow*>().size(), qsizetype(1));
+        QCOMPARE(help->pos(), moved);
+        QVERIFY(dialogs.messages().empty());
+    }
+
+    // A notice asks nothing: the program goes on while it is up, and a
+    // script records it without an answer.
+    void aNoticeDoesNotWait() {
+        QWidget owner;
+        owner.show();
+        DialogService dialogs;
+        dialogs.notice(&owner, QStringLiteral("说明"), QStringLiteral("提示"),
+                       DialogService::Icon::Warning);
+        auto* box = owner.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QCOMPARE(box->text(), QStringLiteral("说明"));
+        box->close();
+        QTRY_VERIFY(!owner.findChild<QMessageBox*>()); // deleted once closed
+
+        DialogService scripted;
+        scripted.setScripted(true);
+        QStringList unexpected;
+        scripted.setUnexpectedDialogHandler([&unexpected](const QString& d) { unexpected << d; });
+        scripted.notice(nullptr, QStringLiteral("说明"), QStringLiteral("提示"),
+                        DialogService::Icon::Warning);
+        QCOMPARE(unexpected, QStringList());
+        QCOMPARE(scripted.messages().size(), size_t(1));
+        QCOMPARE(scripted.messages()[0].caption, QStringLiteral("提示"));
+    }
+
+    void onlyAMutedPlayerRecordsWhatItPlays() {
+        // A real player keeps nothing of what it played (it plays for the
+        // whole run of the program); the test hook records instead of playing.
+        SoundPlayer player(QStringLiteral(":/no-such-folder"));
+        for (int i = 0; i < 3; ++i)
+            player.play(QStringLiteral("sound"));
+        QVERIFY(player.played().isEmpty());
+        player.setMuted(true);
+        player.play(QStringLiteral("sound"));
+        player.play(QStringLiteral("Wav"));
+        QCOMPARE(player.played(), (QStringList{QStringLiteral("SOUND"), QStringLiteral("WAV")}));
     }
 
     void scriptedDialogsAnswerAndRecord() {

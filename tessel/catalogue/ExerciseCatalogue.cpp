@@ -5,7 +5,7 @@ namespace ExerciseCatalogue {
 namespace {
 
 Exercise twins(const char* name, const char* screen, const char* table, int icon,
-               const char* bookName) {
+               const char* bookName, const char* selectionKey = "") {
     // The character and phrase drills: the larger twin adds "800" to the name.
     const QString plain = QString::fromLatin1(screen);
     return {QString::fromUtf8(name),
@@ -14,7 +14,8 @@ Exercise twins(const char* name, const char* screen, const char* table, int icon
             plain + QStringLiteral("800"),
             QString::fromLatin1(table),
             icon,
-            QString::fromUtf8(bookName)};
+            QString::fromUtf8(bookName),
+            QString::fromLatin1(selectionKey)};
 }
 
 } // namespace
@@ -23,30 +24,33 @@ const std::vector<Exercise>& exercises() {
     static const std::vector<Exercise> table{
         // Keypad practice runs under the name of the exercise before it.
         {QStringLiteral("小键盘练习"), true, QStringLiteral("frmkeypad1800"),
-         QStringLiteral("frmkeypad11000"), QStringLiteral("skeyboard"), 0, QString()},
+         QStringLiteral("frmkeypad11000"), QStringLiteral("skeyboard"), 0, QString(), QString()},
         {QStringLiteral("小键盘游戏"), false, QStringLiteral("Frmplay800"),
-         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 103,
-         QStringLiteral("游戏码本")},
+         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 103, QStringLiteral("游戏码本"),
+         QString()},
         {QStringLiteral("笔形训练"), false, QStringLiteral("Frmbixing"),
-         QStringLiteral("Frmbixing800"), QStringLiteral("bixing"), 0, QString()},
+         QStringLiteral("Frmbixing800"), QStringLiteral("bixing"), 0, QString(), QString()},
         {QStringLiteral("彩色汉字"), false, QStringLiteral("Frmbixing"),
-         QStringLiteral("Frmbixing800"), QStringLiteral("ColorZi"), 0, QString()},
+         QStringLiteral("Frmbixing800"), QStringLiteral("ColorZi"), 0, QString(), QString()},
+        // Each window shows the picture of its menu item (the three
+        // single-character exercises used to share the "<4" picture).
         twins("小于四码汉字训练", "frmwubushou", "less4", 112, "少于四码汉字"),
-        twins("四码汉字训练", "frmwubushou", "equal4", 112, "四码汉字"),
-        twins("进阶汉字训练", "frmwubushou", "more4", 112, "进阶汉字"),
+        twins("四码汉字训练", "frmwubushou", "equal4", 140, "四码汉字"),
+        twins("进阶汉字训练", "frmwubushou", "more4", 141, "进阶汉字"),
         twins("字一键简码", "frmwubushou", "Zi1jm", 109, "字一键简码"),
         twins("字二键简码", "frmwubushou", "Zi2jm", 113, "字二键简码"),
         twins("二字词组训练", "Frmcizu2", "Ci2", 115, "二字词组训练"),
         twins("三字词组训练", "Frmcizu3", "Ci3", 116, "三字词组训练"),
         twins("四字词组训练", "Frmcizu4", "Ci4", 117, "四字词组训练"),
         twins("多字词组训练", "Frmcizu5", "Cid", 118, "多字词组训练"),
-        twins("词一键简码", "Frmcijm", "Ci1jm", 111, "词一键简码"),
-        twins("词二键简码", "Frmcijm", "ci2jm", 110, "词二键简码"),
+        // The word owner of a short code is its second candidate.
+        twins("词一键简码", "Frmcijm", "Ci1jm", 111, "词一键简码", "-"),
+        twins("词二键简码", "Frmcijm", "ci2jm", 110, "词二键简码", "-"),
         {QStringLiteral("Tessel文章测试"), false, QStringLiteral("Frmtest800"),
-         QStringLiteral("Frmtest1000"), QStringLiteral("TestArticle"), 0, QString()},
+         QStringLiteral("Frmtest1000"), QStringLiteral("TestArticle"), 0, QString(), QString()},
         {QStringLiteral("游戏测试"), false, QStringLiteral("Frmplay800"),
-         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 125,
-         QStringLiteral("游戏码本")},
+         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 125, QStringLiteral("游戏码本"),
+         QString()},
     };
     return table;
 }

@@ -21,6 +21,10 @@ struct Exercise {
     QString table;                  // code-book table in "qxdb.dat", as the window spells it
     int icon = 0;                   // window icon resource (0: the window's own)
     QString bookName;               // its code book's display name, one of the twelve (empty: none)
+    // The key that picks a target among the candidates of its code, when the
+    // target is not the first candidate (the word owner of a short code is
+    // second, "-"); empty when "/" or Space, the first candidate, gives it.
+    QString selectionKey;
 };
 
 // Every exercise, in the order of the training menu.

@@ -105,9 +105,14 @@ void DrillModel::setTimer(bool on) {
         m_timerListener(on);
 }
 
-void DrillModel::start() {
+bool DrillModel::start() {
     if (m_state != State::Idle)
-        return;
+        return false;
+    // An empty table (or a missing one the error-tolerant screen passed over)
+    // would run a page of blank targets, judge every answer wrong and store
+    // a 0 % result.
+    if (m_recordCount <= 0)
+        return false;
     int limit = roundHalfEven(numericValue(m_timeBoxText));
     if (limit < 1 || limit > 60) {
         limit = 10;
@@ -135,6 +140,7 @@ void DrillModel::start() {
     m_currentSlot = 0;
 
     m_owner.markStart();
+    return true;
 }
 
 std::vector<int> DrillModel::drawPositions() {
@@ -241,6 +247,12 @@ void DrillModel::hintDown(int slot) {
     const Slot& s = m_slots[size_t(slot)];
     m_status[0] = s.target + m_config.hintJoiner + s.code;
     m_hintText = s.code;
+    // A target that is not the first candidate of its code also needs the
+    // key that selects it; the hint names that key.
+    if (!m_config.selectionKey.isEmpty()) {
+        m_status[0] += QStringLiteral("（再按小键盘的 %1 键）").arg(m_config.selectionKey);
+        m_hintText += QLatin1Char(' ') + m_config.selectionKey;
+    }
     m_hintSlot = slot;
     m_hintShown = true;
 }
@@ -288,10 +300,10 @@ void DrillModel::end() {
     m_program.ActivateUsLayout();
     setTimer(false);
     if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
-        // Single precision, as the result has always been computed.
-        const float elapsed =
-            float(m_timeLimit - m_remainingMinutes - 1) + float(60 - m_remainingSeconds) / 60.0f;
-        m_owner.finish(m_correctChars, m_totalChars, double(elapsed));
+        // The time used, limit − minutes left − 1 + (60 − seconds left) / 60
+        // minutes, counted in whole ticks so that the speeds stay exact.
+        const int ticks = m_timeLimit * 60 - m_remainingMinutes * 60 - m_remainingSeconds;
+        m_owner.finish(m_correctChars, m_totalChars, ticks);
     }
     reset();
 }

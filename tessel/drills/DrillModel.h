@@ -61,7 +61,9 @@ public:
     void stepTimeBox(int delta);
 
     // --- operations ------------------------------------------------------
-    void start();
+    // False, and nothing changes, when the table holds no row to draw: the
+    // window then shows the database message.
+    bool start();
     void pickPage();
     // Text1(i) changed to `text`.
     void judge(int slot, const QString& text);

@@ -10,8 +10,9 @@ class DrillOwner {
 public:
     virtual ~DrillOwner() = default;
     virtual void markStart() = 0;
-    // ComputeScores with the counts, then the result stored and shown.
-    virtual void finish(int correct, int total, double minutes) = 0;
+    // ComputeScores with the counts and the time used in whole countdown
+    // ticks (seconds), then the result stored and shown.
+    virtual void finish(int correct, int total, int seconds) = 0;
     virtual void showHistory() = 0;
     // Closing a run that has judged something: "确信要退出本练习？". True to
     // leave.

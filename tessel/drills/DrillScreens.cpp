@@ -260,6 +260,7 @@ std::optional<DrillConfig> config(const QString& formName, const QString& exerci
         c.hintJoiner = QStringLiteral("  的Tessel码为 ");
     else
         c.hintJoiner = QStringLiteral(" 的Tessel码为 ");
+    c.selectionKey = exercise->selectionKey;
     c.hintBoxName = screen->singleCharacter ? QStringLiteral("Text2") : QStringLiteral("TxtHelp");
     if (screenName == QStringLiteral("Frmcizu5"))
         c.hintPlacement = small ? HintPlacement::TopWidth : HintPlacement::LeftTopWidth;

@@ -49,6 +49,9 @@ struct DrillConfig {
 
     QString startStatus; // status panel 1 at Start
     QString hintJoiner;  // between target and code in the F2 hint
+    // The key that picks the targets among their code's candidates when it
+    // is not the first candidate; the F2 hint names it. Empty: "/" or Space.
+    QString selectionKey;
     QString hintBoxName; // "TxtHelp" or "Text2"
     HintPlacement hintPlacement = HintPlacement::LeftTop;
 

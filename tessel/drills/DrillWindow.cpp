@@ -1,6 +1,7 @@
 #include "DrillWindow.h"
 
 #include "DrillLook.h"
+#include "HelpBook.h"
 #include "Scores.h"
 #include "TesselContext.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -54,6 +56,19 @@ FrameGeometry geometryOf(bool smallSet) {
     return {QSize(1000, 700), QRect(12, 12, 806, 640), 832, 156, 40, 28, 14, 12, 16};
 }
 
+// Text that is only keys that end or select a code ("/", "*", "-", "+",
+// ".") and blanks: none of them occurs in a target.
+bool isStrayInput(const QString& text) {
+    static const QString stray = QStringLiteral("/*-+. \u3000");
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!stray.contains(c))
+            return false;
+    }
+    return true;
+}
+
 void setFlag(QWidget* w, const char* name, bool value) {
     if (w->property(name).toBool() == value)
         return;
@@ -76,11 +91,15 @@ public:
             b->setFocusPolicy(Qt::NoFocus);
         }
     }
-    void resizeEvent(QResizeEvent*) override {
+    // The arrows share the stepper's height: up above, down below. Called
+    // as soon as the stepper has its place, so that the window's saved
+    // layout holds the arrows where they belong.
+    void placeArrows() {
         const int half = height() / 2;
         up->setGeometry(0, 0, width(), half);
         down->setGeometry(0, half, width(), height() - half);
     }
+    void resizeEvent(QResizeEvent*) override { placeArrows(); }
     QToolButton* up;
     QToolButton* down;
 };
@@ -93,8 +112,10 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     , m_context(context)
     , m_results(context) {
     setObjectName(m_config.formName);
+    // A fixed border without minimise and maximise buttons; the window opens
+    // maximised and keeps that size (resizeEvent).
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint);
     DrillOwner& owner = *this;
     m_model = std::make_unique<DrillModel>(m_config, m_context, owner);
 
@@ -131,6 +152,7 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
         if (m_config.databaseErrorEndsProgram)
             QCoreApplication::exit(1);
     }
+    HelpBook::offerOnF1(m_context, *this);
     sync();
     setWindowState(Qt::WindowMaximized);
 }
@@ -255,6 +277,7 @@ void DrillWindow::buildFrame() {
     m_upDown = upDown;
     m_upDown->setObjectName(QStringLiteral("UpDown1"));
     m_upDown->setGeometry(x, rowTop, 20, rowHeight);
+    upDown->placeArrows();
     x += 26;
     m_label5 = new QLabel(QStringLiteral("分"), m_picture3);
     m_label5->setObjectName(QStringLiteral("Label5"));
@@ -298,6 +321,11 @@ void DrillWindow::buildFrame() {
         b->setFont(makeFont(kMing, g.textPoints, true));
         b->setGeometry(bx, y, bw, g.buttonHeight);
         b->setAutoDefault(false);
+        // The buttons never take the focus from the answer boxes: a click
+        // then cannot make the input method commit a half-typed code into a
+        // box, and no key the learner types (Space, Tab) can reach a button.
+        // Enter and Esc still reach the default and the cancel button.
+        b->setFocusPolicy(Qt::NoFocus);
         y += step;
         return b;
     };
@@ -472,10 +500,13 @@ void DrillWindow::markStart() {
     m_results.markStart();
 }
 
-void DrillWindow::finish(int correct, int total, double minutes) {
-    Scores::ComputeScores(m_context, correct, total, minutes);
+void DrillWindow::finish(int correct, int total, int seconds) {
+    // The window shows the run as it ended (the clock at 00:00) while the
+    // result window is up.
+    sync();
+    Scores::ComputeScores(m_context, correct, total, seconds);
     // The drills write every count of the summary line with a blank before it.
-    m_results.finish(this, minutes, total, correct, true);
+    m_results.finish(this, seconds / 60.0, total, correct, true);
 }
 
 void DrillWindow::showHistory() {
@@ -495,22 +526,44 @@ void DrillWindow::playSound(const QString& name) {
 // --- events --------------------------------------------------------------
 
 void DrillWindow::startClicked() {
-    m_model->start();
+    if (!m_model->start()) {
+        // Nothing to draw a page from.
+        m_context.dialogs().message(this, DrillScreens::databaseErrorMessage(),
+                                    TesselContext::title(), DialogService::Icon::Information);
+    }
     sync();
 }
 
 void DrillWindow::pauseClicked() {
+    discardPendingInput();
     m_model->pauseOrResume();
     sync();
 }
 
 void DrillWindow::endClicked() {
+    discardPendingInput();
     m_model->end();
     sync();
 }
 
 void DrillWindow::historyClicked() {
+    discardPendingInput();
     m_model->showHistory();
+}
+
+void DrillWindow::discardPendingInput() {
+    // A code the learner is still typing belongs to no answer. Resetting the
+    // input method ends it; the text the input method commits on the way
+    // (fcitx5 hands its pre-edit to the box) is blanked by the box's filter,
+    // and the box's own pre-edit display is cleared.
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || std::find(m_boxes.begin(), m_boxes.end(), box) == m_boxes.end())
+        return;
+    m_discardingInput = true;
+    QGuiApplication::inputMethod()->reset();
+    QInputMethodEvent nothing;
+    QCoreApplication::sendEvent(box, &nothing);
+    m_discardingInput = false;
 }
 
 void DrillWindow::boxChanged(int slot, const QString& text) {
@@ -530,6 +583,7 @@ void DrillWindow::stepTime(int delta) {
 
 void DrillWindow::reject() {
     // Command4 and Esc: back to the US layout, then close (which may ask).
+    discardPendingInput();
     m_model->exitPressed();
     close();
 }
@@ -549,6 +603,10 @@ void DrillWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (!m_layoutSaved)
         return;
+    // The fixed border: once maximised, the window cannot be made smaller
+    // or larger by its border.
+    if (isMaximized() && (minimumSize() != size() || maximumSize() != size()))
+        setFixedSize(size());
     const double factor = m_layout.rescale(this);
     m_context.layoutScaleX = factor;
     scaleFonts(factor);
@@ -588,7 +646,22 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
     if (it == m_boxes.end())
         return QDialog::eventFilter(watched, event);
     const int slot = int(it - m_boxes.begin());
+    auto* box = static_cast<QLineEdit*>(watched);
     switch (event->type()) {
+    case QEvent::InputMethod: {
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        if (ime->commitString().isEmpty())
+            break;
+        // While a button discards a half-typed code, or when what arrives
+        // is only keys that end or select a code, the box keeps its text:
+        // the commit becomes an empty one (which also clears the pre-edit).
+        if (m_discardingInput || (box->text().isEmpty() && isStrayInput(ime->commitString()))) {
+            QInputMethodEvent nothing;
+            QCoreApplication::sendEvent(box, &nothing);
+            return true;
+        }
+        break;
+    }
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && m_model->swallowsF1()) {
@@ -606,6 +679,16 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_F1 && m_model->swallowsF1())
             return true;
+        // Tab and Shift+Tab stay among the answer boxes; as only the current
+        // box takes input, the focus stays where it is.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+        // A key that ends or selects a code arrives as a plain key when no
+        // code is pending (after a six-digit code committed by itself, or
+        // "-" typed twice); a blank likewise. No target holds one of these,
+        // and in an empty box it would block the judging unseen.
+        if (box->text().isEmpty() && isStrayInput(key->text()))
+            return true;
         break;
     }
     case QEvent::KeyRelease: {
@@ -617,12 +700,20 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::FocusOut:
-        if (slot == int(m_boxes.size()) - 1) {
+    case QEvent::FocusOut: {
+        // The last box is cleared when the focus moves on inside the
+        // window, not when the learner turns to another window or opens a
+        // menu or a context menu.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leavesTheWindow = reason == Qt::ActiveWindowFocusReason ||
+                                     reason == Qt::PopupFocusReason ||
+                                     reason == Qt::MenuBarFocusReason;
+        if (slot == int(m_boxes.size()) - 1 && !leavesTheWindow) {
             m_model->lastSlotLeft();
             sync();
         }
         break;
+    }
     default:
         break;
     }
@@ -634,6 +725,23 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
 void DrillWindow::sync() {
     const DrillModel& m = *m_model;
     const auto& slots = m.slots();
+
+    // The box that is to have the focus gets it first, before the judged box
+    // is disabled: the focus then goes straight from box to box. A focused
+    // box that is disabled hands the focus to some other control first, and
+    // the input method, seeing the focus leave and come back, loses the
+    // first key the learner types for the next target.
+    const std::optional<int> focus = m_model->takeFocusRequest();
+    if (focus && *focus >= 0 && *focus < int(m_boxes.size()) && *focus < int(slots.size()) &&
+        slots[size_t(*focus)].enabled) {
+        if (m.picture1Enabled())
+            m_picture1->setEnabled(true);
+        QLineEdit* next = m_boxes[size_t(*focus)];
+        next->setVisible(slots[size_t(*focus)].visible);
+        next->setEnabled(true);
+        next->setFocus(Qt::OtherFocusReason);
+    }
+
     for (size_t i = 0; i < slots.size() && i < m_boxes.size(); ++i) {
         const auto& s = slots[i];
         QLabel* label = m_targets[i];
@@ -671,11 +779,6 @@ void DrillWindow::sync() {
         m_txtTime->setText(m.timeBoxText());
     }
     placeHint();
-
-    if (const auto focus = m_model->takeFocusRequest()) {
-        if (*focus >= 0 && *focus < int(m_boxes.size()))
-            m_boxes[size_t(*focus)]->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void DrillWindow::placeHint() {

@@ -54,7 +54,7 @@ protected:
 private:
     // DrillOwner
     void markStart() override;
-    void finish(int correct, int total, double minutes) override;
+    void finish(int correct, int total, int seconds) override;
     void showHistory() override;
     bool confirmExit() override;
     void playSound(const QString& name) override;
@@ -72,6 +72,9 @@ private:
     void endClicked();
     void historyClicked();
     void boxChanged(int slot, const QString& text);
+    // Before a button acts: a code still pending in the input method is
+    // dropped, never committed into a box.
+    void discardPendingInput();
     void ticked();
     void stepTime(int delta);
 
@@ -84,6 +87,7 @@ private:
     ResultWindows m_results;
     std::unique_ptr<DrillModel> m_model;
     bool m_loadFailed = false;
+    bool m_discardingInput = false;
 
     QFrame* m_picture1 = nullptr;
     QFrame* m_picture3 = nullptr;

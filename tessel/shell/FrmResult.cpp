@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -46,7 +45,8 @@ FrmResult::FrmResult(QWidget* parent)
     , Label3(new QLabel(this))
     , m_animation(new QLabel(this))
     , m_ok(new QPushButton(QStringLiteral("确  定"), this))
-    , Timer1(new QTimer(this)) {
+    , Timer1(new QTimer(this))
+    , m_background(backgroundPicture()) {
     setObjectName(QStringLiteral("FrmResult"));
     Label4->setObjectName(QStringLiteral("Label4"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -127,10 +127,16 @@ void FrmResult::animate() {
     m_animation->setPixmap(animationFrame(118 + m_frame));
 }
 
+QString FrmResult::backgroundPicture() {
+    return QStringLiteral(":/tessel/jpg/result.jpg");
+}
+
 void FrmResult::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, QColor(0xfd, 0xf6, 0xe3));
-    background.setColorAt(1, QColor(0xe3, 0xf2, 0xfd));
-    p.fillRect(rect(), background);
+    if (m_background.isNull()) {
+        p.fillRect(rect(), QColor(0xff, 0xfb, 0xf0));
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), m_background);
 }

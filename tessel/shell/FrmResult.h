@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QPushButton;
@@ -20,6 +21,10 @@ public:
     // The row's scores, and the summary line in Label4.
     void showResult(const ResultRow& row, const QString& summary);
 
+    // The window's background, stretched to its size (a plain colour when
+    // the picture is missing).
+    static QString backgroundPicture();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -37,5 +42,6 @@ private:
     QLabel* m_animation;
     QPushButton* m_ok;
     QTimer* Timer1;
+    QPixmap m_background;
     int m_frame = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Help.h"
 
+#include <QAction>
 #include <QWidget>
 
 namespace HelpBook {
@@ -13,23 +14,17 @@ QString folder(const TesselContext& context) {
 }
 
 bool open(TesselContext& context, QWidget* owner) {
-    const QString book = folder(context);
-    if (!helpBookExists(book)) {
-        context.dialogs().message(owner, QStringLiteral("帮助文件不存在或已损坏！"),
-                                  TesselContext::title(), DialogService::Icon::Information);
-        return false;
-    }
-    // A window of its own, but owned by the caller: it stays usable above a
-    // modal exercise window and goes when its owner goes.
-    HelpWindow* help =
-        owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!help) {
-        help = new HelpWindow(owner);
-        help->setWindowFlag(Qt::Window);
-        if (!owner)
-            help->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return help->openBook(book);
+    return openHelpBook(context.dialogs(), owner, folder(context), TesselContext::title());
+}
+
+void offerOnF1(TesselContext& context, QWidget& window) {
+    auto* help = new QAction(&window);
+    help->setObjectName(QStringLiteral("helpOnF1"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(help, &QAction::triggered, &window,
+                     [&context, &window] { open(context, &window); });
+    window.addAction(help);
 }
 
 } // namespace HelpBook

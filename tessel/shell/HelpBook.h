@@ -17,4 +17,9 @@ QString folder(const TesselContext& context);
 // "帮助文件不存在或已损坏！" instead; returns whether the book was shown.
 bool open(TesselContext& context, QWidget* owner);
 
+// F1 anywhere in `window` opens the book over it (a window shortcut; a
+// control that takes F1 for itself first, as a drill box showing its hint
+// does, keeps it).
+void offerOnF1(TesselContext& context, QWidget& window);
+
 } // namespace HelpBook

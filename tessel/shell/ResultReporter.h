@@ -22,7 +22,7 @@ public:
         ResultRow row;
         QString summary;
         bool stored = false;
-        QString error; // why the row could not be stored
+        QString error; // why the row could not be stored, in words for the learner
     };
 
     explicit ResultReporter(TesselState& state);

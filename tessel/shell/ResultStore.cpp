@@ -25,36 +25,52 @@ Database::OpenOptions interactive() {
 const QString kColumns =
     QStringLiteral("frmName, startTime, userTime, correctness, typeSpeed, validity");
 
+// The learner reads what went wrong in words; the database's own text
+// (SQLite's, in English) goes to the log.
+void reportFailure(const char* what, const QString& path, Database::Failure failure,
+                   const QString& technical, QString* error) {
+    qWarning("%s: %s: %s", qPrintable(path), what, qPrintable(technical));
+    if (error)
+        *error = Database::failureText(failure, path);
+}
+
 } // namespace
 
 bool append(const QString& appFolder, const ResultRow& row, QString* error) {
     const QString path = fileName(appFolder);
     Database::Failure failure = Database::Failure::None;
-    auto db = Database::open(path, interactive(), &failure);
+    QString technical;
+    auto db = Database::open(path, interactive(), &failure, &technical);
     // Outside a transaction SQLite commits (and syncs) before exec returns.
     if (db &&
         db->execute(
             QStringLiteral("INSERT INTO resultTable(%1) VALUES (?, ?, ?, ?, ?, ?)").arg(kColumns),
             {row.frmName, row.startTime, row.userTime, row.correctness, row.typeSpeed,
              row.validity},
-            nullptr, &failure)) {
+            &technical, &failure)) {
         return true;
     }
-    if (error)
-        *error = Database::failureText(failure, path);
+    reportFailure("the result was not stored", path, failure, technical, error);
     return false;
 }
 
 std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QString& frmName,
                                               QString* error) {
-    auto db = Database::open(fileName(appFolder), interactive(), nullptr, error);
-    if (!db)
+    const QString path = fileName(appFolder);
+    Database::Failure failure = Database::Failure::None;
+    QString technical;
+    auto db = Database::open(path, interactive(), &failure, &technical);
+    if (!db) {
+        reportFailure("the history was not read", path, failure, technical, error);
         return std::nullopt;
+    }
     auto rs = db->query(QStringLiteral("SELECT id, startTime, userTime, typeSpeed, correctness, "
                                        "validity FROM resultTable WHERE frmName = ? ORDER BY id"),
-                        {frmName}, error);
-    if (!rs)
+                        {frmName}, &technical);
+    if (!rs) {
+        reportFailure("the history was not read", path, Database::Failure::Other, technical, error);
         return std::nullopt;
+    }
     std::vector<ResultRow> rows;
     for (rs->moveFirst(); !rs->isEof(); rs->moveNext()) {
         rows.push_back({frmName, rs->value(QStringLiteral("startTime")).toString(),
@@ -145,6 +161,12 @@ QString padding(qsizetype width, qsizetype length) {
     return QString(std::max<qsizetype>(0, width - length), QLatin1Char(' '));
 }
 } // namespace
+
+std::vector<int> historyColumns() {
+    // date and blanks: 11, time and blanks: 16; used time, "分" and blanks:
+    // 11; correctness and blanks: 10; typing speed, "个/分 " and blanks: 14.
+    return {0, 27, 38, 48, 62};
+}
 
 QString historyLine(const ResultRow& row) {
     // The date part ends with the first blank; the time part keeps the second.

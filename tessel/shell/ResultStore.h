@@ -27,9 +27,15 @@ QString fileName(const QString& appFolder);
 // *error says in Chinese what stood in the way.
 bool append(const QString& appFolder, const ResultRow& row, QString* error = nullptr);
 
-// Every row of the exercise, oldest first.
+// Every row of the exercise, oldest first. Otherwise *error says in Chinese
+// why the rows could not be read.
 std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QString& frmName,
                                               QString* error = nullptr);
+
+// Where the columns of the history lines begin, in characters: start time,
+// used time, correctness, typing speed, effective speed. The padding puts
+// them there for every row whose values are at most ten characters long.
+std::vector<int> historyColumns();
 
 // Copies the rows of resultTable that can still be read from a damaged
 // results file into `freshPath` (a sound results file), keeping their ids:

@@ -2,6 +2,7 @@
 
 #include "ClassroomHook.h"
 #include "FrmResult.h"
+#include "HelpBook.h"
 #include "TesselContext.h"
 #include "frmHistory.h"
 
@@ -9,8 +10,12 @@ ResultWindows::ResultWindows(TesselContext& context)
     : m_context(context)
     , m_reporter(context) {}
 
-QString ResultWindows::notStoredMessage(const QString& error) {
-    return QStringLiteral("成绩未能保存：") + error;
+QString ResultWindows::notStoredMessage(const QString& reason) {
+    return QStringLiteral("成绩未能保存：") + reason;
+}
+
+QString ResultWindows::notReadMessage(const QString& reason) {
+    return QStringLiteral("历史成绩未能读出：") + reason;
 }
 
 ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, int typed,
@@ -22,6 +27,7 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
                                     DialogService::Icon::Warning);
     }
     FrmResult result(parent);
+    HelpBook::offerOnF1(m_context, result);
     result.showResult(run.row, run.summary);
     if (run.stored) // a copy for the class server, when this account has one
         ClassroomHook::resultStored(m_context.appFolder, run.row, &result);
@@ -31,6 +37,7 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
 
 void ResultWindows::showHistory(QWidget* parent) {
     frmHistory history(m_context, parent);
+    HelpBook::offerOnF1(m_context, history);
     history.setFrmName(m_context.exerciseName);
     m_context.runModal(history);
 }

@@ -22,8 +22,10 @@ public:
 
     void showHistory(QWidget* parent);
 
-    // The message when a result could not be kept.
-    static QString notStoredMessage(const QString& error);
+    // The message when a result could not be kept, and when the earlier
+    // results could not be read, with the reason ResultStore gives.
+    static QString notStoredMessage(const QString& reason);
+    static QString notReadMessage(const QString& reason);
 
 private:
     TesselContext& m_context;

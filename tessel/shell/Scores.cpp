@@ -6,10 +6,10 @@
 
 namespace Scores {
 
-void ComputeScores(TesselState& state, int correct, int total, double minutes) {
-    state.correctness = float(std::floor(100.0 * correct / total) / 100.0);
-    state.typingSpeed = float(std::floor(total / minutes));
-    state.effectiveSpeed = float(std::floor(correct / minutes));
+void ComputeScores(TesselState& state, int correct, int total, int seconds) {
+    state.correctness = float(qint64(correct) * 100 / total) / 100.0f;
+    state.typingSpeed = float(qint64(total) * 60 / seconds);
+    state.effectiveSpeed = float(qint64(correct) * 60 / seconds);
 }
 
 QString formatMinutes(double minutes) {

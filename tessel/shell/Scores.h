@@ -9,9 +9,14 @@ class TesselState;
 namespace Scores {
 
 // Sets the state's Correctness = ⌊100 × correct / total⌋ / 100,
-// TypingSpeed = ⌊total / minutes⌋, EffectiveSpeed = ⌊correct / minutes⌋.
-// Callers pass total > 0 and minutes > 0.
-void ComputeScores(TesselState& state, int correct, int total, double minutes);
+// TypingSpeed = ⌊total / minutes⌋, EffectiveSpeed = ⌊correct / minutes⌋,
+// where minutes = seconds / 60. The time comes in whole countdown ticks
+// (seconds) and the speeds are computed in whole numbers, so that a whole
+// quotient stays whole (60 characters in 72 ticks: 50, not 49). Callers pass
+// total > 0 and seconds > 0.
+void ComputeScores(TesselState& state, int correct, int total, int seconds);
+// Minutes are not accepted: 2.0 would silently become two seconds.
+void ComputeScores(TesselState& state, int correct, int total, double minutes) = delete;
 
 // "#0.0": minutes with one decimal (3.5, 0.5, 12.0).
 QString formatMinutes(double minutes);

@@ -20,7 +20,8 @@ Startup::Outcome Startup::run(const MainWindowFactory& showMainWindow) {
         return Outcome::Failed;
     }
 
-    if (m_steps.detectInputMethod() == InputMethodLayer::Detection::NotInstalled) {
+    const InputMethodLayer::Detection ime = m_steps.detectInputMethod();
+    if (ime == InputMethodLayer::Detection::NotInstalled) {
         m_context.dialogs().message(nullptr, StartupSteps::imeMissingMessage(), kTesselImeName,
                                     DialogService::Icon::Critical);
     }
@@ -30,9 +31,17 @@ Startup::Outcome Startup::run(const MainWindowFactory& showMainWindow) {
         return Outcome::Failed;
     }
     m_context.smallWindowSet = Screen::isSmallScreen();
-    if (!showMainWindow(m_context)) {
+    QWidget* mainWindow = showMainWindow(m_context);
+    if (!mainWindow) {
         fail(StartupSteps::incompleteDataMessage());
         return Outcome::Failed;
+    }
+    if (ime == InputMethodLayer::Detection::Found && !m_steps.frameworkRunning()) {
+        // Installed but not running: every digit typed in a drill would be
+        // judged as it is. Said once, over the main window, without holding
+        // the program up.
+        m_context.dialogs().notice(mainWindow, StartupSteps::frameworkNotRunningMessage(),
+                                   kTesselImeName, DialogService::Icon::Warning);
     }
     return Outcome::MainWindowShown;
 }

@@ -92,6 +92,13 @@ QString StartupSteps::imeMissingMessage() {
     return QStringLiteral("本计算机未安装Tessel输入法对应版本，\r\n本软件大部分功能无法正常使用！");
 }
 
+QString StartupSteps::frameworkNotRunningMessage() {
+    return QStringLiteral(
+        "Tessel输入法已经安装，但fcitx5输入法框架没有运行，练习时打的数字不会变成汉字。\r\n"
+        "请在终端中运行 fcitx5 -d 启动它；要让它随桌面自动启动，请运行 im-config -n fcitx5，"
+        "然后注销并重新登录。");
+}
+
 QString StartupSteps::startupCaption() {
     return QStringLiteral("Tessel输入法2006教学系统");
 }
@@ -147,6 +154,10 @@ bool StartupSteps::prepareDataFolder() {
 
 InputMethodLayer::Detection StartupSteps::detectInputMethod() {
     return m_state.inputMethod.detect(m_options.catalog);
+}
+
+bool StartupSteps::frameworkRunning() const {
+    return !m_options.frameworkRunning || m_options.frameworkRunning();
 }
 
 namespace {

@@ -24,6 +24,8 @@ public:
         QString userDataFolder;      // becomes AppFolder
         QString resourceRoot = QStringLiteral(":/tessel");
         Fcitx5Catalog catalog;
+        // Whether the input-method framework is running (fcitx5 on the bus).
+        std::function<bool()> frameworkRunning = fcitx5Running;
         QString lockFile; // single-instance lock, in a folder only this user can write
         std::function<QDate()> today = [] { return QDate::currentDate(); };
     };
@@ -63,6 +65,8 @@ public:
     bool prepareDataFolder();
     // Looks for the Tessel input method.
     InputMethodLayer::Detection detectInputMethod();
+    // Whether fcitx5 is running, so that the input method can type.
+    bool frameworkRunning() const;
     // Opens "qxdb.dat" and "resultDB.dat" into the state, reading every page
     // (a damaged file is found now, not in the middle of an exercise). On a
     // problem neither is kept open and the first failing file is returned.
@@ -96,6 +100,7 @@ public:
     static QString notRestoredMessage(const DatabaseProblem& problem, const Restored& restored);
     static QString cannotOpenMessage(const DatabaseProblem& problem);
     static QString imeMissingMessage();
+    static QString frameworkNotRunningMessage();
     static QString startupCaption();
 
 private:

@@ -11,17 +11,20 @@
 #include <QApplication>
 #include <QTimer>
 
+void setUpApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("tessel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
+    installChineseUi(app);
+}
+
 int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>& registerWindows,
               bool quitWhenShown) {
     // The input-method module must be chosen before the application exists;
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
     QApplication app(argc, argv);
-    // Standard buttons in Chinese: the start-up messages name them ("是", "重试").
-    installChineseUi(app);
+    setUpApplication(app);
     const Startup::Options options = Startup::standardOptions();
-    QApplication::setApplicationName(QStringLiteral("tessel"));
-    QApplication::setApplicationDisplayName(TesselContext::title());
 
     TesselContext context;
     if (registerWindows)

@@ -1,15 +1,18 @@
 #include "frmHistory.h"
 
 #include "ResultStore.h"
+#include "ResultWindows.h"
 #include "TesselContext.h"
 
 #include "platform/Screen.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,26 +48,31 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
 
     const QFont fixed = listFont();
     const QFontMetrics metrics(fixed);
-    // Header labels sit over the columns of the padded lines.
-    struct Column {
-        const char* caption;
-        int cells;
-    };
-    const Column columns[] = {
-        {"训练时间", 27}, {"本次用时", 12}, {"正确率", 10}, {"打字速度", 16}, {"有效速度", 14}};
-    auto* header = new QHBoxLayout;
-    header->setSpacing(0);
-    header->setContentsMargins(List1->frameWidth() + 4, 0, 0, 0);
+    // The header labels stand over the columns of the padded lines: each one
+    // as far right as the list's text reaches before its column. (The
+    // Chinese characters of a line are not always exactly two Latin cells
+    // wide, so counting cells drifts.)
+    const QString sample = ResultStore::historyLine(
+        {QString(), QStringLiteral("2006/05/01  14:23:05"), QStringLiteral("10.5"),
+         QStringLiteral("100%"), QStringLiteral("100"), QStringLiteral("100")});
+    const int textLeft = List1->frameWidth() +
+                         List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) +
+                         1;
+    const char* captions[] = {"训练时间", "本次用时", "正确率", "打字速度", "有效速度"};
+    const std::vector<int> starts = ResultStore::historyColumns();
+    auto* header = new QWidget(this);
     int index = 2;
-    for (const Column& column : columns) {
-        auto* label = new QLabel(QString::fromUtf8(column.caption), this);
+    int headerHeight = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        auto* label = new QLabel(QString::fromUtf8(captions[i]), header);
         label->setObjectName(QStringLiteral("Label%1").arg(index++));
         label->setFont(fixed);
         label->setStyleSheet(QStringLiteral("color: #264653; font-weight: bold;"));
-        label->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * column.cells);
-        header->addWidget(label);
+        label->adjustSize();
+        label->move(textLeft + metrics.horizontalAdvance(sample.left(starts[i])), 0);
+        headerHeight = std::max(headerHeight, label->height());
     }
-    header->addStretch(1);
+    header->setFixedHeight(headerHeight);
 
     List1->setFont(fixed);
     List1->setCursor(Qt::PointingHandCursor);
@@ -76,10 +84,13 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 14);
     layout->addWidget(Label1);
-    layout->addLayout(header);
+    layout->addWidget(header);
     layout->addWidget(List1, 1);
     layout->addWidget(m_exit);
-    setFixedSize(metrics.horizontalAdvance(QLatin1Char('0')) * 84 + 60, 420);
+    const int listWidth = textLeft + metrics.horizontalAdvance(sample) + 8 +
+                          List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1) +
+                          List1->frameWidth();
+    setFixedSize(listWidth + 28, 420);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 
     centreOnScreen(*this);
@@ -98,9 +109,14 @@ void frmHistory::showEvent(QShowEvent* event) {
 void frmHistory::activate() {
     setWindowTitle(m_frmName);
     Label1->setText(m_frmName + QStringLiteral("的历史成绩"));
-    const auto rows = ResultStore::history(m_context.appFolder, m_frmName);
-    if (!rows)
+    QString error;
+    const auto rows = ResultStore::history(m_context.appFolder, m_frmName, &error);
+    if (!rows) {
+        // An empty list would say "no results yet": say they could not be read.
+        m_context.dialogs().message(this, ResultWindows::notReadMessage(error),
+                                    TesselContext::title(), DialogService::Icon::Warning);
         return;
+    }
     // Each row goes to the top, so the newest ends first.
     for (const ResultRow& row : *rows)
         List1->insertItem(0, ResultStore::historyLine(row));

@@ -6,6 +6,7 @@
 #include "TesselContext.h"
 #include "frmAbout.h"
 
+#include "platform/ChineseUi.h"
 #include "platform/Help.h"
 #include "platform/Screen.h"
 
@@ -81,23 +82,10 @@ Metrics metricsFor(bool small) {
 
 constexpr int kIconSize = 48;
 
-QFont uiFont(qreal points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei"),
-                      QStringLiteral("Droid Sans Fallback"), QStringLiteral("AR PL UMing CN")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 QFont headingFont(qreal points) {
-    QFont font;
-    // Latin letters from a sans face, Chinese from a Kai face.
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("AR PL UKai CN"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Droid Sans Fallback")});
-    font.setPointSizeF(points);
-    font.setBold(true);
+    // Latin letters from a sans face, Chinese from the Kai face.
+    QFont font = chineseKaiFont(points, true);
+    font.setFamilies(QStringList{QStringLiteral("DejaVu Sans")} + font.families());
     return font;
 }
 
@@ -121,7 +109,7 @@ frmmain::frmmain(TesselContext& context, bool smallSet, QWidget* parent)
     const QPixmap appIcon(QStringLiteral(":/tessel/icons/app.ico"));
     if (!appIcon.isNull())
         setWindowIcon(appIcon);
-    setFont(uiFont(m_small ? 9.5 : 10));
+    setFont(chineseUiFont(m_small ? 9.5 : 10));
 
     const QPixmap hand(QStringLiteral(":/tessel/icons/127.ico"));
     m_hand = hand.isNull() ? QCursor(Qt::PointingHandCursor)
@@ -188,7 +176,7 @@ void frmmain::buildPanels() {
     m_groupTitle->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_groupNote = new QLabel(m_right);
     m_groupNote->setObjectName(QStringLiteral("lblGroupNote"));
-    m_groupNote->setFont(uiFont(m_small ? 8.5 : 9));
+    m_groupNote->setFont(chineseUiFont(m_small ? 8.5 : 9));
     m_groupNote->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_groupNote->setWordWrap(true);
 
@@ -240,7 +228,7 @@ void frmmain::buildSectionButtons() {
         caption->setObjectName(info.name + QStringLiteral("Caption"));
         caption->setText(info.caption);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(uiFont(m_small ? 9.5 : 10.5, true));
+        caption->setFont(chineseUiFont(m_small ? 9.5 : 10.5, true));
         caption->setProperty("sectionCaption", true);
         caption->setCursor(m_hand);
         m_sectionCaptions[size_t(s)] = caption;
@@ -266,7 +254,7 @@ void frmmain::buildSectionButtons() {
 
 void frmmain::buildItems() {
     const Metrics m = metricsFor(m_small);
-    QFont captionFont = uiFont(m.captionPoints);
+    QFont captionFont = chineseUiFont(m.captionPoints);
     const QString pictureNames[] = {QStringLiteral("Image1"), QStringLiteral("ImageTrain"),
                                     QStringLiteral("IconTest")};
     const QString labelNames[] = {QStringLiteral("LblPad"), QStringLiteral("LblTrain"),
@@ -418,7 +406,6 @@ void frmmain::buildMenus() {
               QStringLiteral("管理码本"), this,
               [this] { openTool(QStringLiteral("frmmaint"), QStringLiteral("管理码本")); }),
           QStringLiteral("FileMenufrmmaint"));
-    file->addSeparator();
     named(file->addAction(QStringLiteral("退出(&E)"), this, &QWidget::close),
           QStringLiteral("FileMenuExit"));
 
@@ -481,7 +468,6 @@ void frmmain::buildMenus() {
                             QStringLiteral("help"));
     topics->setShortcut(QKeySequence(Qt::Key_F1));
     topics->setShortcutContext(Qt::WindowShortcut);
-    help->addSeparator();
     named(help->addAction(QStringLiteral("关于Tessel输入法第四版教学系统"), this,
                           &frmmain::showAbout),
           QStringLiteral("AboutQXSystem"));
@@ -584,6 +570,7 @@ void frmmain::openHelp() {
 
 void frmmain::showAbout() {
     frmAbout about(this);
+    HelpBook::offerOnF1(m_context, about);
     m_context.runModal(about);
 }
 

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     TesselState state;
     state.appFolder = QString::fromLocal8Bit(argv[1]);
     state.exerciseName = QStringLiteral("二字词组训练");
-    Scores::ComputeScores(state, 18, 20, 3.5);
+    Scores::ComputeScores(state, 18, 20, 210);
     ResultReporter reporter(state);
     reporter.markStart(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)));
     const ResultReporter::Finished run = reporter.finish(3.5, 20, 18);

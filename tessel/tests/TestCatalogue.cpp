@@ -84,6 +84,38 @@ private Q_SLOTS:
         QCOMPARE(DrillScreens::exerciseNames().size(), 11);
     }
 
+    // A drill window shows the picture of the item it was launched from: the
+    // learner recognises the exercise by it.
+    void aDrillWindowShowsItsItemsPicture() {
+        for (const MenuItem& item : menuItems()) {
+            const Exercise* exercise = find(item.exercise);
+            QVERIFY(exercise);
+            if (exercise->icon != 0)
+                QCOMPARE(exercise->icon, item.picture);
+        }
+        QCOMPARE(find(QStringLiteral("四码汉字训练"))->icon, 140);
+        QCOMPARE(find(QStringLiteral("进阶汉字训练"))->icon, 141);
+        QCOMPARE(find(QStringLiteral("小于四码汉字训练"))->icon, 112);
+    }
+
+    // The word owners of the short codes are the second candidate of their
+    // code, chosen with "-"; every other drill target is the first candidate.
+    void theKeyThatSelectsEachDrillsTargets() {
+        for (const Exercise& exercise : exercises()) {
+            const bool wordShortCode =
+                exercise.table.compare(QStringLiteral("ci1jm"), Qt::CaseInsensitive) == 0 ||
+                exercise.table.compare(QStringLiteral("ci2jm"), Qt::CaseInsensitive) == 0;
+            QCOMPARE(exercise.selectionKey, wordShortCode ? QStringLiteral("-") : QString());
+            if (DrillScreens::screenForExercise(exercise.name).isEmpty())
+                continue;
+            for (bool small : {true, false}) {
+                const auto config = DrillScreens::config(formFor(exercise, small), exercise.name);
+                QVERIFY(config);
+                QCOMPARE(config->selectionKey, exercise.selectionKey);
+            }
+        }
+    }
+
     void anExerciseTheScreenDoesNotServeIsAnError_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("exercise");

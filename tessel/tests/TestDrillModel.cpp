@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(m_owner.finishes.size(), size_t(1));
         QCOMPARE(m_owner.finishes[0].correct, 2);
         QCOMPARE(m_owner.finishes[0].total, 4);
-        QCOMPARE(m_owner.finishes[0].minutes, 1.0);
+        QCOMPARE(m_owner.finishes[0].minutes(), 1.0);
         QCOMPARE(m.state(), DrillModel::State::Idle);
         QVERIFY(!m.timerOn());
         QCOMPARE(m_env.switches, (QStringList{QStringLiteral("t"), QStringLiteral("keyboard-us")}));
@@ -250,7 +250,7 @@ private Q_SLOTS:
         ticks(m, 30);
         m.end();
         QCOMPARE(m_owner.finishes.size(), size_t(1));
-        QCOMPARE(m_owner.finishes[0].minutes, 0.5);
+        QCOMPARE(m_owner.finishes[0].minutes(), 0.5);
         QCOMPARE(m_owner.finishes[0].total, 10);
         // A longer run: 10 minutes, 150 ticks → 2.5 minutes.
         m.setTimeBoxText(QStringLiteral("10"));
@@ -259,7 +259,8 @@ private Q_SLOTS:
         ticks(m, 150);
         m.end();
         QCOMPARE(m_owner.finishes.size(), size_t(2));
-        QCOMPARE(m_owner.finishes[1].minutes, 2.5);
+        QCOMPARE(m_owner.finishes[1].minutes(), 2.5);
+        QCOMPARE(m_owner.finishes[1].seconds, 150);
     }
 
     void noResultBeforeTheFirstTickOrWithNothingJudged() {
@@ -384,13 +385,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exercise");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("joiner");
+        // What the hint adds when the target is not its code's first
+        // candidate: the key that selects it.
+        QTest::addColumn<QString>("keyStatus");
+        QTest::addColumn<QString>("keyBox");
+        const QString none;
+        const QString minusStatus = QStringLiteral("（再按小键盘的 - 键）");
+        const QString minusBox = QStringLiteral(" -");
         QTest::newRow("Frmcizu2") << QStringLiteral("Frmcizu2") << QStringLiteral("二字词组训练")
-                                  << 2 << QStringLiteral(" 的Tessel码为 ");
-        QTest::newRow("Frmcijm800") << QStringLiteral("Frmcijm800") << QStringLiteral("词二键简码")
-                                    << 2 << QStringLiteral("  的Tessel码为 ");
+                                  << 2 << QStringLiteral(" 的Tessel码为 ") << none << none;
+        QTest::newRow("Frmcijm800")
+            << QStringLiteral("Frmcijm800") << QStringLiteral("词二键简码") << 2
+            << QStringLiteral("  的Tessel码为 ") << minusStatus << minusBox;
+        QTest::newRow("Frmcijm") << QStringLiteral("Frmcijm") << QStringLiteral("词一键简码") << 2
+                                 << QStringLiteral(" 的Tessel码为 ") << minusStatus << minusBox;
         QTest::newRow("frmwubushou800")
             << QStringLiteral("frmwubushou800") << QStringLiteral("四码汉字训练") << 1
-            << QStringLiteral(" 的Tessel码为");
+            << QStringLiteral(" 的Tessel码为") << none << none;
+        QTest::newRow("frmwubushou 字一键简码")
+            << QStringLiteral("frmwubushou") << QStringLiteral("字一键简码") << 1
+            << QStringLiteral(" 的Tessel码为") << none << none;
     }
 
     void theF2Hint() {
@@ -398,19 +412,22 @@ private Q_SLOTS:
         QFETCH(QString, exercise);
         QFETCH(int, length);
         QFETCH(QString, joiner);
+        QFETCH(QString, keyStatus);
+        QFETCH(QString, keyBox);
         DrillModel& m = make(form, exercise, phraseRows(80, length));
         m.start();
         typeRight(m, 0);
         const auto& slot = m.slots()[1];
         m.hintDown(1);
-        QCOMPARE(m.status(1), slot.target + joiner + slot.code);
+        const QString hint = slot.target + joiner + slot.code + keyStatus;
+        QCOMPARE(m.status(1), hint);
         QVERIFY(m.hintShown());
-        QCOMPARE(m.hintText(), slot.code);
+        QCOMPARE(m.hintText(), slot.code + keyBox);
         QCOMPARE(m.hintSlot(), 1);
         QVERIFY(m.swallowsF1());
         m.hintUp();
         QVERIFY(!m.hintShown() && !m.swallowsF1());
-        QCOMPARE(m.status(1), slot.target + joiner + slot.code);
+        QCOMPARE(m.status(1), hint);
         // The hint alone does not make the target wrong.
         typeRight(m, 1);
         QCOMPARE(m.correctChars(), m.totalChars());
@@ -551,7 +568,7 @@ private Q_SLOTS:
             << QStringLiteral("frmwubushou") << QStringLiteral("四码汉字训练") << true;
         QTest::newRow("Frmcizu3800")
             << QStringLiteral("Frmcizu3800") << QStringLiteral("三字词组训练") << true;
-        QTest::newRow("Frmcijm carries on")
+        QTest::newRow("Frmcijm opens")
             << QStringLiteral("Frmcijm") << QStringLiteral("词一键简码") << false;
         QTest::newRow("Frmcijm800")
             << QStringLiteral("Frmcijm800") << QStringLiteral("词一键简码") << true;
@@ -568,10 +585,34 @@ private Q_SLOTS:
         DrillModel m(*config, *m_state, m_owner);
         QCOMPARE(m.load() == DrillModel::LoadResult::DatabaseError, fails);
         if (!fails) {
-            m.start(); // an empty page, and the drill goes on
-            QCOMPARE(m.state(), DrillModel::State::Running);
-            QVERIFY(m.slots()[0].target.isEmpty());
+            // The window opens, but there is nothing to practise.
+            QVERIFY(!m.start());
+            QCOMPARE(m.state(), DrillModel::State::Idle);
         }
+    }
+
+    // A table without rows gives no page: Start is refused and nothing runs,
+    // so no run of blank targets can store a 0 % result.
+    void anEmptyTableDoesNotStart() {
+        DrillModel& m = make(QStringLiteral("frmwubushou800"), QStringLiteral("字一键简码"), {});
+        QCOMPARE(m.recordCount(), 0);
+        QVERIFY(!m.start());
+        QCOMPARE(m.state(), DrillModel::State::Idle);
+        QVERIFY(!m.timerOn() && m.cmdStartEnabled() && m.picture3Visible());
+        QVERIFY(m_env.switches.isEmpty());
+        QCOMPARE(m_owner.starts, 0);
+        QCOMPARE(m.status(1), QStringLiteral("欢迎你开始字一键简码训练"));
+        m.tick();
+        m.end();
+        QVERIFY(m_owner.finishes.empty());
+        // One row is enough: it is drawn again and again.
+        m_env.reset();
+        m_env.prepare(*m_state);
+        DrillModel& one = make(QStringLiteral("frmwubushou800"), QStringLiteral("字一键简码"),
+                               {{QStringLiteral("1"), QStringLiteral("一")}});
+        QVERIFY(one.start());
+        for (const auto& s : one.slots())
+            QCOMPARE(s.target, QStringLiteral("一"));
     }
 
     void resizeHandsTheFocusBackOnlyWhileRunning() {

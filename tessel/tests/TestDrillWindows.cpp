@@ -3,14 +3,20 @@
 #include "ResultStore.h"
 #include "TestSupport.h"
 
+#include "platform/Help.h"
+
 #include <QApplication>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace TesselTest;
 
@@ -31,6 +37,53 @@ void tick(QWidget* window) {
 
 QString box(int i) {
     return QStringLiteral("Text1_%1").arg(i);
+}
+
+// Stands in for fcitx5's Qt front end: a code being typed shows as pre-edit
+// in the focused box, and when that box loses the focus the front end
+// commits the pre-edit into it. A box whose pre-edit is cleared (an input
+// method event without pre-edit) has nothing pending any more.
+class FakeInputMethod final : public QObject {
+public:
+    void typeCode(QLineEdit* box, const QString& digits) {
+        if (!m_boxes.contains(box)) {
+            m_boxes.insert(box);
+            box->installEventFilter(this);
+        }
+        m_pending[box] += digits;
+        QInputMethodEvent preedit(m_pending[box], {});
+        QApplication::sendEvent(box, &preedit);
+    }
+    QString pending(QLineEdit* box) const { return m_pending.value(box); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::InputMethod) {
+            if (static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty())
+                m_pending.remove(watched);
+        } else if (event->type() == QEvent::FocusOut) {
+            const QString code = m_pending.take(watched);
+            if (!code.isEmpty()) {
+                QInputMethodEvent commit;
+                commit.setCommitString(code);
+                QApplication::sendEvent(watched, &commit);
+            }
+        }
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_boxes;
+    QHash<QObject*, QString> m_pending;
+};
+
+// A mouse click as the learner makes it: press, the events that follow,
+// release.
+void clickLikeALearner(QWidget* button) {
+    QTest::mousePress(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
 }
 QString label(int i) {
     return QStringLiteral("Label3_%1").arg(i);
@@ -67,6 +120,25 @@ private:
     }
 
     static DrillModel& modelOf(QDialog* w) { return static_cast<DrillWindow*>(w)->model(); }
+
+    // A drill window on screen and active, so that the focus moves as it
+    // does for the learner.
+    std::unique_ptr<QDialog> openOnScreen(const QString& form, const QString& exercise) {
+        auto w = open(form, exercise);
+        if (!w)
+            return w;
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the drill window did not become active");
+        return w;
+    }
+
+    static QPushButton* button(QDialog* w, const char* name) {
+        return child<QPushButton>(w, QString::fromLatin1(name));
+    }
+    static QLineEdit* boxOf(QDialog* w, int i) { return child<QLineEdit>(w, box(i)); }
 
     int resultRows() {
         auto rows = ResultStore::history(m_env.context->appFolder, m_env.context->exerciseName);
@@ -367,6 +439,291 @@ private Q_SLOTS:
         QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         QVERIFY(m_env.shown.empty());
         QCOMPARE(resultRows(), 0);
+    }
+
+    // A click on a drill button while a code is still pending in the input
+    // method judges nothing, and the button always does what it says.
+    void aButtonClickedWhileACodeIsPendingJudgesNothing() {
+        auto w = openOnScreen(QStringLiteral("Frmcizu2"), QStringLiteral("二字词组训练"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QLineEdit* box0 = boxOf(w.get(), 0);
+        QTRY_VERIFY(box0->hasFocus());
+        FakeInputMethod ime;
+        ime.typeCode(box0, QStringLiteral("12"));
+
+        clickLikeALearner(button(w.get(), "Command3"));
+        QCOMPARE(m.state(), DrillModel::State::Paused);
+        QCOMPARE(button(w.get(), "Command3")->text(), QStringLiteral("继续"));
+        QCOMPARE(m.totalChars(), 0);
+        QCOMPARE(box0->text(), QString());
+        QCOMPARE(box0->property("wrong").toBool(), false);
+        QVERIFY(ime.pending(box0).isEmpty());
+
+        // Resumed, the same box takes the code again.
+        clickLikeALearner(button(w.get(), "Command3"));
+        QCOMPARE(m.state(), DrillModel::State::Running);
+        QTRY_VERIFY(box0->hasFocus());
+        ime.typeCode(box0, QStringLiteral("3"));
+        // "结束" with a code pending: the run ends with nothing judged, so no
+        // result.
+        clickLikeALearner(button(w.get(), "Command1"));
+        QCOMPARE(m.state(), DrillModel::State::Idle);
+        QVERIFY(m_env.shown.empty());
+        QCOMPARE(resultRows(), 0);
+    }
+
+    // During a run Tab and Shift+Tab keep the focus among the answer boxes,
+    // and Space never presses a drill button.
+    void tabAndSpaceStayInTheAnswerBoxes() {
+        auto w = openOnScreen(QStringLiteral("Frmcijm800"), QStringLiteral("词一键简码"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QLineEdit* box0 = boxOf(w.get(), 0);
+        QTRY_VERIFY(box0->hasFocus());
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), box0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(m.state(), DrillModel::State::Running);
+        }
+        QCOMPARE(box0->text(), QString());
+        // No button takes the focus at all.
+        for (const char* name : {"CmdStart", "Command3", "Command1", "Command4", "cmdView"})
+            QCOMPARE(button(w.get(), name)->focusPolicy(), Qt::NoFocus);
+    }
+
+    // After a box is judged the focus goes straight to the next box: the
+    // judged box is never disabled while it holds the focus, and nothing
+    // else takes the focus in between.
+    void theFocusGoesStraightFromBoxToBox() {
+        auto w = openOnScreen(QStringLiteral("Frmcijm"), QStringLiteral("词二键简码"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QTRY_VERIFY(boxOf(w.get(), 0)->hasFocus());
+        struct DisabledWhileFocused : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (event->type() == QEvent::EnabledChange && !widget->isEnabled() &&
+                    widget->hasFocus())
+                    names << widget->objectName();
+                return false;
+            }
+            QStringList names;
+        } watch;
+        const int n = int(m.slots().size());
+        for (int i = 0; i < n; ++i)
+            boxOf(w.get(), i)->installEventFilter(&watch);
+        QStringList moves;
+        connect(qApp, &QApplication::focusChanged, this, [&moves](QWidget* from, QWidget* to) {
+            moves << (from ? from->objectName() : QStringLiteral("-")) + QStringLiteral(">") +
+                         (to ? to->objectName() : QStringLiteral("-"));
+        });
+        // Two boxes, then the last one of the page, which turns it.
+        for (int i = 0; i < n; ++i) {
+            if (i < 2 || i == n - 1) {
+                moves.clear();
+                commit(boxOf(w.get(), i), m.slots()[size_t(i)].target);
+                const int next = (i + 1) % n;
+                QCOMPARE(moves, QStringList{box(i) + QStringLiteral(">") + box(next)});
+            } else {
+                commit(boxOf(w.get(), i), m.slots()[size_t(i)].target);
+            }
+        }
+        QCOMPARE(watch.names, QStringList());
+        QCOMPARE(m.totalChars(), 2 * n);
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    }
+
+    // The last box is cleared when the focus moves on in the window, not when
+    // the learner turns to another window or a menu.
+    void theLastBoxKeepsItsTextWhenTheFocusLeavesTheWindow() {
+        auto w = open(QStringLiteral("Frmcizu4"), QStringLiteral("四字词组训练"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        const int last = int(m.slots().size()) - 1;
+        for (int i = 0; i < last; ++i)
+            commit(boxOf(w.get(), i), m.slots()[size_t(i)].target);
+        QLineEdit* lastBox = boxOf(w.get(), last);
+        QVERIFY(lastBox->isEnabled());
+        commit(lastBox, m.slots()[size_t(last)].target.left(2));
+        for (Qt::FocusReason reason :
+             {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QApplication::sendEvent(lastBox, &out);
+            QCOMPARE(lastBox->text(), m.slots()[size_t(last)].target.left(2));
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(lastBox, &out);
+        QCOMPARE(lastBox->text(), QString());
+    }
+
+    // The stepper beside the time box shows its two arrows, up above down,
+    // and counts up and down within 1 to 60, in both window sets and at any
+    // size.
+    void theTimeStepperCountsUpAndDown_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("small") << QStringLiteral("Frmcizu2");
+        QTest::newRow("large") << QStringLiteral("Frmcizu2800");
+    }
+
+    void theTimeStepperCountsUpAndDown() {
+        QFETCH(QString, form);
+        auto w = openOnScreen(form, QStringLiteral("二字词组训练"));
+        QVERIFY(w);
+        auto* stepper = child<QWidget>(w.get(), QStringLiteral("UpDown1"));
+        auto* time = child<QLineEdit>(w.get(), QStringLiteral("TxtTime"));
+        for (double scale : {1.0, 1.4}) {
+            const QSize design = DrillWindow::designSize(form == QStringLiteral("Frmcizu2"));
+            w->resize(int(design.width() * scale), int(design.height() * scale));
+            auto* up = qobject_cast<QToolButton*>(stepper->childAt(stepper->width() / 2, 2));
+            auto* down = qobject_cast<QToolButton*>(
+                stepper->childAt(stepper->width() / 2, stepper->height() - 3));
+            QVERIFY(up && down && up != down);
+            QCOMPARE(up->arrowType(), Qt::UpArrow);
+            QCOMPARE(down->arrowType(), Qt::DownArrow);
+            for (QToolButton* arrow : {up, down}) {
+                QVERIFY(stepper->rect().contains(arrow->geometry()));
+                QVERIFY(arrow->height() >= stepper->height() / 2 - 1);
+            }
+            time->setText(QStringLiteral("10"));
+            QTest::mouseClick(up, Qt::LeftButton);
+            QCOMPARE(time->text(), QStringLiteral("11"));
+            QTest::mouseClick(down, Qt::LeftButton);
+            QTest::mouseClick(down, Qt::LeftButton);
+            QCOMPARE(time->text(), QStringLiteral("9"));
+            time->setText(QStringLiteral("60"));
+            QTest::mouseClick(up, Qt::LeftButton);
+            QCOMPARE(time->text(), QStringLiteral("60"));
+            time->setText(QStringLiteral("1"));
+            QTest::mouseClick(down, Qt::LeftButton);
+            QCOMPARE(time->text(), QStringLiteral("1"));
+        }
+    }
+
+    // Keys that end or select a code, and blanks, typed into an empty box
+    // (they arrive as plain keys when no code is pending) are dropped.
+    void strayKeysInAnEmptyBoxAreDropped_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        QTest::newRow("frmwubushou800")
+            << QStringLiteral("frmwubushou800") << QStringLiteral("字一键简码");
+        QTest::newRow("Frmcizu2") << QStringLiteral("Frmcizu2") << QStringLiteral("二字词组训练");
+    }
+
+    void strayKeysInAnEmptyBoxAreDropped() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        auto w = open(form, exercise);
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QLineEdit* box0 = boxOf(w.get(), 0);
+        const struct {
+            Qt::Key key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {
+            {Qt::Key_Space, " ", Qt::NoModifier},        {Qt::Key_Slash, "/", Qt::KeypadModifier},
+            {Qt::Key_Asterisk, "*", Qt::KeypadModifier}, {Qt::Key_Minus, "-", Qt::KeypadModifier},
+            {Qt::Key_Plus, "+", Qt::KeypadModifier},     {Qt::Key_Period, ".", Qt::KeypadModifier},
+            {Qt::Key_Slash, "/", Qt::NoModifier}};
+        for (const auto& k : keys) {
+            QTest::sendKeyEvent(QTest::Click, box0, k.key, QString::fromLatin1(k.text),
+                                k.modifiers);
+            QCOMPARE(box0->text(), QString());
+        }
+        // The same keys as the input method may pass them on, and a wide blank.
+        commit(box0, QStringLiteral("/"));
+        commit(box0, QStringLiteral("\u3000"));
+        QCOMPARE(box0->text(), QString());
+        QCOMPARE(m.totalChars(), 0);
+        // The target still goes in and is judged right.
+        commit(box0, m.slots()[0].target);
+        QCOMPARE(m.correctChars(), m.totalChars());
+        QVERIFY(m.totalChars() > 0);
+    }
+
+    // While the result window of a run that timed out is up, the clock reads
+    // 00:00.
+    void theClockReadsZeroUnderTheResultWindow() {
+        auto w = open(QStringLiteral("Frmcizu3800"), QStringLiteral("三字词组训练"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QString clockUnderResult;
+        m_env.context->setModalRunner([&](QDialog& window) {
+            m_env.shown.push_back({window.objectName(), m_env.context->exerciseName, {}});
+            clockUnderResult = child<QLabel>(w.get(), QStringLiteral("StatusBar1_4"))->text();
+            return 0;
+        });
+        child<QLineEdit>(w.get(), QStringLiteral("TxtTime"))->setText(QStringLiteral("1"));
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        commit(boxOf(w.get(), 0), m.slots()[0].target);
+        for (int t = 0; t < 60; ++t)
+            tick(w.get());
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
+        QCOMPARE(clockUnderResult, QStringLiteral("00:00"));
+    }
+
+    // A drill window has a fixed border: no minimise or maximise button, and
+    // opened maximised it keeps that size.
+    void theBorderIsFixed() {
+        auto w = open(QStringLiteral("frmwubushou"), QStringLiteral("四码汉字训练"));
+        QVERIFY(w);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(w->isMaximized());
+        QTRY_COMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
+        // Its icon is its menu item's picture.
+        QCOMPARE(modelOf(w.get()).config().icon, 140);
+    }
+
+    // F1 opens the help book over the drill window, except while the F2 hint
+    // is shown.
+    void f1OpensTheHelpBookUnlessTheHintShows() {
+        writeFile(m_env.context->appFolder + QStringLiteral("help/qxcaihelp2002/index.html"),
+                  "<html><head><title>帮助</title></head><body>目录</body></html>");
+        auto w = openOnScreen(QStringLiteral("Frmcijm800"), QStringLiteral("词二键简码"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QLineEdit* box0 = boxOf(w.get(), 0);
+        QTRY_VERIFY(box0->hasFocus());
+        QTest::keyPress(box0, Qt::Key_F2);
+        // The hint names the key that selects the word: the second candidate.
+        auto* hint = child<QLineEdit>(w.get(), QStringLiteral("TxtHelp"));
+        QCOMPARE(hint->text(), m.slots()[0].code + QStringLiteral(" -"));
+        QTest::keyClick(box0, Qt::Key_F1);
+        QVERIFY(!w->findChild<HelpWindow*>());
+        QTest::keyRelease(box0, Qt::Key_F2);
+        QTest::keyClick(box0, Qt::Key_F1);
+        auto* help = w->findChild<HelpWindow*>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(m_env.messages().empty());
+        QCOMPARE(m.state(), DrillModel::State::Running);
+    }
+
+    void startWithAnEmptyTableSaysSo() {
+        m_env.context->codeBookDb.execute(QStringLiteral("DELETE FROM Ci3"));
+        auto w = open(QStringLiteral("Frmcizu3"), QStringLiteral("三字词组训练"));
+        QVERIFY(w);
+        m_env.answerNext(int(QMessageBox::Ok));
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QCOMPARE(m_env.messages().size(), size_t(1));
+        QCOMPARE(m_env.messages()[0].text, QStringLiteral("读取数据库错误，请重新安装本软件"));
+        QCOMPARE(m_env.messages()[0].caption, TesselContext::title());
+        QVERIFY(button(w.get(), "CmdStart")->isEnabled());
+        QVERIFY(child<QWidget>(w.get(), QStringLiteral("Picture3"))->isVisibleTo(w.get()));
+        QVERIFY(m_env.switches.isEmpty());
     }
 
     void aSingleCharacterDrillWithoutItsTableStops() {

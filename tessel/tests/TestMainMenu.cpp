@@ -1,6 +1,7 @@
 #include "ExerciseLauncher.h"
 #include "MenuPicture.h"
 #include "TesselContext.h"
+#include "TesselMain.h"
 #include "TestSupport.h"
 #include "frmAbout.h"
 #include "frmmain.h"
@@ -198,6 +199,21 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{QStringLiteral("KeyboardPad"), QStringLiteral("Splite1"),
                                      QStringLiteral("QXBase"), QStringLiteral("splite2"),
                                      QStringLiteral("vmrktest")}));
+        // The other menus have no separators.
+        const std::pair<const char*, QStringList> menus[] = {
+            {"FileMenu",
+             {QStringLiteral("FileMenuCmd"), QStringLiteral("FileMenufrmmaint"),
+              QStringLiteral("FileMenuExit")}},
+            {"HelpMenu", {QStringLiteral("help"), QStringLiteral("AboutQXSystem")}},
+        };
+        for (const auto& [name, entries] : menus) {
+            QStringList names;
+            for (QAction* action :
+                 child<QMenu>(m_window.get(), QString::fromLatin1(name))->actions())
+                names << (action->isSeparator() ? QStringLiteral("(separator)")
+                                                : action->objectName());
+            QCOMPARE(names, entries);
+        }
     }
 
     // Item clicks: the exercise name, the window of the large set, a sound
@@ -530,6 +546,21 @@ private Q_SLOTS:
         QVERIFY(help->isVisible());
         QCOMPARE(help->currentBook(), m_window->helpBook());
         QCOMPARE(dialogs().messages().size(), size_t(1));
+    }
+
+    // Captions stay exactly as given (the desktop appends an application
+    // display name to every caption), and Qt's standard buttons read Chinese.
+    void theApplicationKeepsCaptionsAndSpeaksChinese() {
+        setUpApplication(*qApp);
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tessel"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("tessel"));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("确信要退出本练习？"),
+                        QStringLiteral("字一键简码"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
     void aboutBoxShowsModally() {

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "frmHistory.h"
 
+#include "platform/Help.h"
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -26,6 +29,16 @@ private:
     ContextEnvironment m_env;
     TesselContext* m_context = nullptr;
 
+    // Finishes a run whose result cannot be stored: the text of the one
+    // message the learner is shown (empty when there is not exactly one).
+    QString messageOfAFailedSave() {
+        m_env.answerNext(int(QMessageBox::Ok));
+        Scores::ComputeScores(*m_context, 9, 10, 60);
+        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+        const auto& messages = m_context->dialogs().messages();
+        return !run.stored && messages.size() == 1 ? messages[0].text : QString();
+    }
+
 private Q_SLOTS:
     void init() {
         m_env.setUp();
@@ -37,28 +50,57 @@ private Q_SLOTS:
     void scores_data() {
         QTest::addColumn<int>("correct");
         QTest::addColumn<int>("total");
-        QTest::addColumn<double>("minutes");
+        QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("correctness");
         QTest::addColumn<QString>("speed");
         QTest::addColumn<QString>("effective");
-        QTest::newRow("18/20 in 3.5") << 18 << 20 << 3.5 << QStringLiteral("90%")
+        QTest::newRow("18/20 in 3.5") << 18 << 20 << 210 << QStringLiteral("90%")
                                       << QStringLiteral("5") << QStringLiteral("5");
         QTest::newRow("2/3 truncates")
-            << 2 << 3 << 1.0 << QStringLiteral("66%") << QStringLiteral("3") << QStringLiteral("2");
-        QTest::newRow("400/400") << 400 << 400 << 2.0 << QStringLiteral("100%")
+            << 2 << 3 << 60 << QStringLiteral("66%") << QStringLiteral("3") << QStringLiteral("2");
+        QTest::newRow("400/400") << 400 << 400 << 120 << QStringLiteral("100%")
                                  << QStringLiteral("200") << QStringLiteral("200");
         QTest::newRow("none right")
-            << 0 << 7 << 0.5 << QStringLiteral("0%") << QStringLiteral("14") << QStringLiteral("0");
+            << 0 << 7 << 30 << QStringLiteral("0%") << QStringLiteral("14") << QStringLiteral("0");
+        // Whole quotients stay whole: 1.2 and 0.1 minutes have no exact
+        // binary fraction.
+        QTest::newRow("60 in 72 ticks") << 60 << 60 << 72 << QStringLiteral("100%")
+                                        << QStringLiteral("50") << QStringLiteral("50");
+        QTest::newRow("10 in 6 ticks") << 9 << 10 << 6 << QStringLiteral("90%")
+                                       << QStringLiteral("100") << QStringLiteral("90");
     }
 
     void scores() {
         QFETCH(int, correct);
         QFETCH(int, total);
-        QFETCH(double, minutes);
-        Scores::ComputeScores(*m_context, correct, total, minutes);
+        QFETCH(int, seconds);
+        Scores::ComputeScores(*m_context, correct, total, seconds);
         QTEST(Scores::formatPercent(m_context->correctness), "correctness");
         QTEST(Scores::formatWhole(m_context->typingSpeed), "speed");
         QTEST(Scores::formatWhole(m_context->effectiveSpeed), "effective");
+    }
+
+    // Every count of characters and every run of 1 to 60 minutes whose speed
+    // is a whole number per minute gives exactly that number.
+    void wholeSpeedsAreStoredWhole() {
+        int checked = 0;
+        for (int seconds = 1; seconds <= 3600; ++seconds) {
+            for (int total = 1; total <= 600; ++total) {
+                if (total * 60 % seconds != 0)
+                    continue;
+                Scores::ComputeScores(*m_context, total, total, seconds);
+                const QString whole = QString::number(total * 60 / seconds);
+                if (Scores::formatWhole(m_context->typingSpeed) != whole ||
+                    Scores::formatWhole(m_context->effectiveSpeed) != whole)
+                    QFAIL(qPrintable(QStringLiteral("%1 characters in %2 ticks: %3, not %4")
+                                         .arg(total)
+                                         .arg(seconds)
+                                         .arg(m_context->typingSpeed)
+                                         .arg(whole)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 10000);
     }
 
     void textsOfTheResultContract() {
@@ -78,7 +120,7 @@ private Q_SLOTS:
 
     void resultWindowShowsAndStoresOneRow() {
         m_context->exerciseName = QStringLiteral("二字词组训练");
-        Scores::ComputeScores(*m_context, 18, 20, 3.5);
+        Scores::ComputeScores(*m_context, 18, 20, 210);
         ResultReporter reporter(*m_context);
         reporter.markStart(QDateTime(QDate(2026, 12, 12), QTime(9, 5, 0)));
         // Stored first, then shown.
@@ -114,7 +156,7 @@ private Q_SLOTS:
         ResultWindows windows(*m_context);
         for (int minute : {1, 2}) {
             windows.reporter().markStart(QDateTime(QDate(2026, 1, 1), QTime(8, minute, 0)));
-            Scores::ComputeScores(*m_context, 9, 10, 1.0);
+            Scores::ComputeScores(*m_context, 9, 10, 60);
             windows.finish(nullptr, 1.0, 10, 9);
         }
         ResultStore::append(m_context->appFolder, {QStringLiteral("其他练习"), {}, {}, {}, {}, {}});
@@ -131,6 +173,161 @@ private Q_SLOTS:
         QCOMPARE(list->count(), 2);
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("2026/01/01  08:02:00")));
         QVERIFY(list->item(1)->text().startsWith(QStringLiteral("2026/01/01  08:01:00")));
+    }
+
+    void historyColumnsStartWhereTheirValuesDo() {
+        const ResultRow rows[] = {
+            {QString(), QStringLiteral("2006/05/01  14:23:05"), QStringLiteral("3.5"),
+             QStringLiteral("90%"), QStringLiteral("5"), QStringLiteral("5")},
+            {QString(), QStringLiteral("2026/12/31  09:00:59"), QStringLiteral("60.0"),
+             QStringLiteral("100%"), QStringLiteral("1200"), QStringLiteral("999")},
+            {QString(), QStringLiteral("2026/01/02  00:00:00"), QStringLiteral("0.1"),
+             QStringLiteral("0%"), QStringLiteral("0"), QStringLiteral("0")},
+        };
+        for (const ResultRow& row : rows) {
+            const QString line = ResultStore::historyLine(row);
+            const QString values[] = {row.startTime, row.userTime, row.correctness, row.typeSpeed,
+                                      row.validity};
+            const std::vector<int> starts = ResultStore::historyColumns();
+            QCOMPARE(starts.size(), size_t(5));
+            for (size_t i = 0; i < starts.size(); ++i)
+                QCOMPARE(line.mid(starts[i], values[i].size()), values[i]);
+        }
+    }
+
+    // The header labels stand over their columns as drawn: the ink of each
+    // label begins where the ink of its column begins in the list.
+    void historyHeadersStandOverTheirColumns() {
+        m_context->exerciseName = QStringLiteral("二字词组训练");
+        ResultStore::append(m_context->appFolder,
+                            {m_context->exerciseName, QStringLiteral("2026/05/01  14:23:05"),
+                             QStringLiteral("12.5"), QStringLiteral("90%"), QStringLiteral("48"),
+                             QStringLiteral("43")});
+        frmHistory history(*m_context);
+        history.setFrmName(m_context->exerciseName);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        QCOMPARE(list->count(), 1);
+        const QImage shot = history.grab().toImage();
+        // Where ink starts after a gap wider than two characters, on one row.
+        auto inkStarts = [&shot](int y, int from, int to) {
+            QList<int> starts;
+            const QRgb paper = shot.pixel(from, y);
+            int blank = 1000;
+            for (int x = from; x < to; ++x) {
+                bool ink = false;
+                for (int dy = -4; dy <= 4 && !ink; ++dy)
+                    ink = qGray(shot.pixel(x, y + dy)) < qGray(paper) - 60;
+                if (ink && blank > 14)
+                    starts << x;
+                blank = ink ? 0 : blank + 1;
+            }
+            return starts;
+        };
+        const QRect item = list->visualItemRect(list->item(0));
+        const QPoint rowMiddle = list->viewport()->mapTo(&history, item.center());
+        const QList<int> columns =
+            inkStarts(rowMiddle.y(), list->mapTo(&history, QPoint()).x() + 3,
+                      list->mapTo(&history, QPoint(list->width() - 20, 0)).x());
+        // The start time has a gap of its own between date and time.
+        QCOMPARE(columns.size(), 6);
+        for (int i = 0; i < 5; ++i) {
+            auto* label = child<QLabel>(&history, QStringLiteral("Label%1").arg(i + 2));
+            const QPoint labelMiddle = label->mapTo(&history, label->rect().center());
+            const QList<int> ink =
+                inkStarts(labelMiddle.y(), label->mapTo(&history, QPoint()).x() - 2,
+                          label->mapTo(&history, QPoint(label->width(), 0)).x());
+            QVERIFY(!ink.isEmpty());
+            const int column = columns[i == 0 ? 0 : i + 1];
+            QVERIFY2(qAbs(ink.first() - column) <= 3,
+                     qPrintable(QStringLiteral("%1 starts at %2, its column at %3")
+                                    .arg(label->text())
+                                    .arg(ink.first())
+                                    .arg(column)));
+        }
+    }
+
+    void aDamagedDatabaseIsReportedInTheHistory() {
+        writeFile(ResultStore::fileName(m_context->appFolder), QByteArray(4096, 'x'));
+        m_env.answerNext(int(QMessageBox::Ok));
+        frmHistory history(*m_context);
+        history.setFrmName(QStringLiteral("二字词组训练"));
+        history.show();
+        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        const auto& message = m_context->dialogs().messages()[0];
+        QCOMPARE(message.text, QStringLiteral("历史成绩未能读出：数据文件“%1”已损坏")
+                                   .arg(ResultStore::fileName(m_context->appFolder)));
+        QCOMPARE(message.caption, TesselContext::title());
+        QCOMPARE(message.icon, DialogService::Icon::Warning);
+        QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
+    }
+
+    // A read-only results file: the learner reads why in Chinese, never
+    // SQLite's English ("attempt to write a readonly database").
+    void aReadOnlyDatabaseIsReportedInChinese() {
+        const QString path = ResultStore::fileName(m_context->appFolder);
+        // File permissions do not stop root; a file written by a later format
+        // version (header byte 18) is read-only to SQLite for every user.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(18));
+        QVERIFY(file.putChar(3));
+        file.close();
+        QCOMPARE(messageOfAFailedSave(),
+                 QStringLiteral("成绩未能保存：数据文件“%1”或它所在的硬盘是写保护的").arg(path));
+    }
+
+    // F1 opens the help book in the result and the history window too.
+    void f1OpensTheHelpBookOverTheResultWindows() {
+        writeFile(m_context->appFolder + QStringLiteral("help/qxcaihelp2002/index.html"),
+                  "<html><head><title>帮助</title></head><body>目录</body></html>");
+        m_context->exerciseName = QStringLiteral("二字词组训练");
+        QStringList helped;
+        m_context->setModalRunner([&helped](QDialog& window) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            if (QTest::qWaitForWindowActive(&window)) {
+                QTest::keyClick(&window, Qt::Key_F1);
+                if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible())
+                    helped << window.objectName();
+            }
+            return 0;
+        });
+        Scores::ComputeScores(*m_context, 9, 10, 60);
+        ResultWindows windows(*m_context);
+        windows.finish(nullptr, 1.0, 10, 9);
+        windows.showHistory(nullptr);
+        QCOMPARE(helped, (QStringList{QStringLiteral("FrmResult"), QStringLiteral("frmHistory")}));
+        QVERIFY(m_context->dialogs().messages().empty());
+    }
+
+    // The result window shows its picture, stretched over the window.
+    void theResultWindowShowsItsPicture() {
+        const QImage picture(FrmResult::backgroundPicture());
+        if (picture.isNull())
+            QSKIP("this build has no pictures (the sanitizer build borrows only the data)");
+        FrmResult result;
+        result.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&result));
+        const QImage shot = result.grab().toImage();
+        const QImage scaled =
+            picture.scaled(result.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The strip along the left edge, clear of every control, top to bottom.
+        int same = 0;
+        int all = 0;
+        for (int y = 2; y < result.height() - 2; y += 4) {
+            for (int x = 2; x < 18; x += 4) {
+                const QColor seen = shot.pixelColor(x, y);
+                const QColor drawn = scaled.pixelColor(x, y);
+                ++all;
+                if (qAbs(seen.red() - drawn.red()) < 20 &&
+                    qAbs(seen.green() - drawn.green()) < 20 &&
+                    qAbs(seen.blue() - drawn.blue()) < 20)
+                    ++same;
+            }
+        }
+        QVERIFY2(same * 10 >= all * 9, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(all)));
     }
 
     void historyOfAnExerciseWithoutResultsIsEmpty() {
@@ -174,7 +371,7 @@ private Q_SLOTS:
             HeldLock lock(results);
             QVERIFY(lock.held());
             m_env.answerNext(int(QMessageBox::Ok));
-            Scores::ComputeScores(*m_context, 9, 10, 1.0);
+            Scores::ComputeScores(*m_context, 9, 10, 60);
             QElapsedTimer clock;
             clock.start();
             run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
@@ -190,14 +387,8 @@ private Q_SLOTS:
 
     void aMissingDatabaseIsReportedNotHidden() {
         QFile::remove(ResultStore::fileName(m_context->appFolder));
-        m_env.answerNext(int(QMessageBox::Ok));
-        Scores::ComputeScores(*m_context, 9, 10, 1.0);
-        const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
-        QVERIFY(!run.stored);
-        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        QCOMPARE(m_context->dialogs().messages()[0].text,
-                 QStringLiteral("成绩未能保存：找不到数据文件“%1”")
-                     .arg(ResultStore::fileName(m_context->appFolder)));
+        QCOMPARE(messageOfAFailedSave(), QStringLiteral("成绩未能保存：找不到数据文件“%1”")
+                                             .arg(ResultStore::fileName(m_context->appFolder)));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
         // The learner still sees the scores.
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});

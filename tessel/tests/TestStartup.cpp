@@ -24,6 +24,7 @@ private:
     TesselContext* m_context = nullptr;
     std::unique_ptr<QWidget> m_mainWindow;
     int m_factoryCalls = 0;
+    bool m_frameworkRunning = true;
 
     QString path(const QString& relative) const { return m_env.path(relative); }
 
@@ -33,6 +34,7 @@ private:
         o.userDataFolder = path(QStringLiteral("user/tessel"));
         o.resourceRoot = path(QStringLiteral("res"));
         o.catalog = m_env.catalog();
+        o.frameworkRunning = [this] { return m_frameworkRunning; };
         o.lockFile = path(QStringLiteral("tessel.lock"));
         o.today = [] { return QDate(2026, 5, 1); };
         return o;
@@ -88,6 +90,7 @@ private Q_SLOTS:
         m_env.setUp();
         m_context = m_env.context.get();
         m_factoryCalls = 0;
+        m_frameworkRunning = true;
         m_mainWindow.reset();
         for (int id = 101; id <= 108; ++id)
             writeFile(path(QStringLiteral("res/gif/%1.gif").arg(id)), "GIF89a");
@@ -144,6 +147,35 @@ private Q_SLOTS:
         QCOMPARE(message->icon, DialogService::Icon::Critical);
         QVERIFY(m_context->inputMethod.imeLayout().isEmpty());
         QCOMPARE(m_context->inputMethod.usLayout(), QStringLiteral("keyboard-us"));
+    }
+
+    void anInstalledInputMethodWithoutFcitx5SaysSoOnce() {
+        m_frameworkRunning = false;
+        // A notice over the main window: nothing waits for an answer.
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        const auto* message = onlyMessage();
+        QVERIFY(message);
+        QCOMPARE(
+            message->text,
+            QStringLiteral("Tessel输入法已经安装，但fcitx5输入法框架没有运行，练习时打的数字不会"
+                           "变成汉字。\r\n请在终端中运行 fcitx5 -d 启动它；要让它随桌面自动"
+                           "启动，请运行 im-config -n fcitx5，然后注销并重新登录。"));
+        QCOMPARE(message->caption, QStringLiteral("Tessel输入法第四版"));
+        QCOMPARE(message->icon, DialogService::Icon::Warning);
+        // The program goes on with the input method's switches in place.
+        QCOMPARE(m_context->inputMethod.imeLayout(), QStringLiteral("t"));
+        QCOMPARE(m_factoryCalls, 1);
+    }
+
+    void aMissingInputMethodIsTheOnlyWarning() {
+        // Not installed and not running: the missing input method is what
+        // the learner has to fix first.
+        m_frameworkRunning = false;
+        QFile::remove(path(QStringLiteral("fcitx/user/inputmethod/t.conf")));
+        m_env.answerNext(int(QMessageBox::Ok));
+        QCOMPARE(runStartup(), Startup::Outcome::MainWindowShown);
+        QVERIFY(onlyMessage());
+        QVERIFY(onlyMessage()->text.startsWith(QStringLiteral("本计算机未安装Tessel输入法")));
     }
 
     void missingOrDamagedCodeBookEndsTheProgram_data() {

@@ -268,11 +268,12 @@ public:
     struct Finish {
         int correct;
         int total;
-        double minutes;
+        int seconds; // countdown ticks
+        double minutes() const { return seconds / 60.0; }
     };
     void markStart() override { ++starts; }
-    void finish(int correct, int total, double minutes) override {
-        finishes.push_back({correct, total, minutes});
+    void finish(int correct, int total, int seconds) override {
+        finishes.push_back({correct, total, seconds});
     }
     void showHistory() override { ++histories; }
     bool confirmExit() override {

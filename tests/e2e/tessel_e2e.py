@@ -284,8 +284,8 @@ def case_close_half_typed(s):
         s.type_text("32")
         wait_until("the code 32 to wait in the input method",
                    lambda: tessel.state()["preedit"] == "32", 10)
-        # The window's close button (the window manager's): a click on a drill
-        # button while a code is pending is a known fault of its own.
+        # The window's close button (the window manager's); the drill's own
+        # buttons are clicked with a code pending in buttons_and_stray_keys.
         s.close_window(tessel.window(DRILL)["winId"])
 
         def closed_or_asked():
@@ -503,6 +503,73 @@ def case_codebook_batch(s):
     tessel.assert_running()
 
 
+def case_buttons_and_stray_keys(s):
+    """A drill button clicked while a code waits in the input method judges
+    nothing and always acts; a Space after a code that committed itself, and
+    the next code typed at once, land where they belong."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    open_phrase_drill(s, tessel)
+    start_run(s, tessel)
+
+    # "暂停" with a half-typed code, several times over: each click pauses or
+    # resumes, and the code goes nowhere.
+    tally_before = tessel.control(DRILL, "StatusBar1_2")["text"]
+    # The button takes no focus, so a plain click of the mouse will do; each
+    # click a few pixels off the last (xdotool's synchronous move waits for a
+    # motion that never comes when the pointer is already there).
+    x, y, w, h = tessel.control(DRILL, "Command3")["rect"]
+    clicks = 0
+
+    def click_pause():
+        nonlocal clicks
+        clicks += 1
+        s.click_at((x + (4 if clicks % 2 else -4), y, w, h))
+    for attempt, code in enumerate(("12", "3", "45", "6")):
+        tessel.wait_focus("Text1_0")
+        s.wait_input_method(TESSEL_IM)
+        s.type_text(code)
+        wait_until(f"the code {code} to wait in the input method",
+                   lambda: tessel.state()["preedit"] == code, 10)
+        s.log(f"code {code} pending, 暂停 clicked")
+        click_pause()
+        wait_until(f"the pause to take effect (try {attempt + 1})",
+                   lambda: tessel.control(DRILL, "Command3")["text"] == "继续", 10,
+                   lambda: f"the button reads {tessel.control(DRILL, 'Command3')['text']!r}")
+        for i in (0, 1):
+            text = tessel.control(DRILL, f"Text1_{i}")["text"]
+            check(text == "", f"Text1_{i} holds {text!r} after the pause (try {attempt + 1})")
+        check(tessel.control(DRILL, "StatusBar1_2")["text"] == tally_before,
+              "something was judged when the pause was clicked")
+        s.log("paused, nothing judged; 继续 clicked")
+        click_pause()
+        wait_until("the run to resume",
+                   lambda: tessel.control(DRILL, "Command3")["text"] == "暂停", 10)
+    s.log("paused and resumed four times with a code pending: nothing judged")
+
+    # A six-digit code with a single candidate commits by itself; the Space
+    # typed after it out of habit, and the next code typed straight on, go to
+    # the next box, which takes the code whole.
+    target, _ = slot(tessel, 0)
+    wrong_code, wrong_word = table.wrong_code(len(target), target)
+    tessel.wait_focus("Text1_0")
+    s.wait_input_method(TESSEL_IM)
+    s.type_text(wrong_code + " " + wrong_code + " ")
+    wait_until("both boxes to be judged", lambda: tessel.state()["focus"] == "Text1_2", 10,
+               lambda: f"the focus is on {tessel.state()['focus']}")
+    for i in (0, 1):
+        text = tessel.control(DRILL, f"Text1_{i}")["text"]
+        check(text == wrong_word, f"Text1_{i} holds {text!r}, expected {wrong_word!r}")
+    text = tessel.control(DRILL, "Text1_2")["text"]
+    check(text == "", f"a stray key landed in Text1_2: {text!r}")
+    total = len(target) + len(slot(tessel, 1)[0])
+    status = tessel.control(DRILL, "StatusBar1_2")["text"]
+    check(status == tally(0, total), f"the tally reads {status!r}, expected {tally(0, total)!r}")
+    s.log(f"{wrong_code} + Space twice: {wrong_word} in two boxes, nothing in the third")
+    tessel.assert_running()
+
+
 def case_keypad_game(s):
     """The keypad game with real keys: an item's code typed on the keypad with
     NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
@@ -590,6 +657,7 @@ CASES = {
     "keypad_drill": case_keypad_drill,
     "keypad_box": case_keypad_box,
     "close_half_typed": case_close_half_typed,
+    "buttons_and_stray_keys": case_buttons_and_stray_keys,
     "keypad_game": case_keypad_game,
     "codebook_editor": case_codebook_editor,
     "codebook_batch": case_codebook_batch,

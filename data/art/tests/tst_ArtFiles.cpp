@@ -14,6 +14,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtEndian>
 
 namespace {
@@ -118,6 +120,8 @@ private Q_SLOTS:
     void generatorIsReproducible();
     void helpBooks_data();
     void helpBooks();
+    void helpBooksSetLatinInALatinFace_data() { helpBooks_data(); }
+    void helpBooksSetLatinInALatinFace();
 };
 
 void ArtFilesTest::filesDecode_data() {
@@ -323,5 +327,36 @@ void ArtFilesTest::helpBooks() {
         QVERIFY2(reached.contains(page), qPrintable(page + QStringLiteral(" is not linked")));
 }
 
-QTEST_GUILESS_MAIN(ArtFilesTest)
+// The Chinese faces draw Latin letters badly ("Tessel" in AR PL UMing reads
+// "Tesse1"): every run of text with Latin letters or digits starts its font
+// list with a Latin face, as the help window lays the pages out.
+void ArtFilesTest::helpBooksSetLatinInALatinFace() {
+    QFETCH(QString, folder);
+    const QDir dir(folder);
+    const QString css = QString::fromUtf8(readAll(dir.filePath(QStringLiteral("style.css"))));
+    QVERIFY(!css.isEmpty());
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z0-9]"));
+    int runs = 0;
+    for (const QString& page : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QTextDocument document;
+        document.setDefaultStyleSheet(css);
+        document.setHtml(QString::fromUtf8(readAll(dir.filePath(page))));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.text().contains(latin))
+                    continue;
+                ++runs;
+                const QStringList families = fragment.charFormat().fontFamilies().toStringList();
+                QVERIFY2(!families.isEmpty() &&
+                             families.first().startsWith(QStringLiteral("DejaVu Sans")),
+                         qPrintable(page + QStringLiteral(": \"") + fragment.text() +
+                                    QStringLiteral("\" in ") + families.join(QLatin1Char(','))));
+            }
+        }
+    }
+    QVERIFY(runs > 20);
+}
+
+QTEST_MAIN(ArtFilesTest)
 #include "tst_ArtFiles.moc"

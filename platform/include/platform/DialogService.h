@@ -33,6 +33,11 @@ public:
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // A message that asks nothing: shown without waiting (the program goes on
+    // while it is up) and closed by its button. Recorded like a message box;
+    // a script needs no answer for it.
+    void notice(QWidget* parent, const QString& text, const QString& caption, Icon icon);
+
     // File dialogs: the chosen path, or an empty string when cancelled.
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter);
@@ -59,6 +64,7 @@ protected:
     // The real dialogs; a subclass may replace them.
     virtual QMessageBox::StandardButton showMessage(QWidget* parent, const Message& message,
                                                     QMessageBox::StandardButton defaultButton);
+    virtual void showNotice(QWidget* parent, const Message& message);
     virtual QString showFileDialog(QWidget* parent, bool save, const QString& caption,
                                    const QString& dir, const QString& filter);
     virtual std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,

@@ -73,6 +73,10 @@ private:
     std::function<void(const QString&)> m_switcher;
 };
 
+// Whether the fcitx5 daemon is running: its name is owned on the session
+// bus. False without a session bus (none is started for the question).
+bool fcitx5Running();
+
 // Asks the running fcitx5 daemon, over D-Bus and without waiting, to switch the
 // focused input context to the named input method. Does nothing without a
 // session bus or daemon (the daemon is never started by this call).

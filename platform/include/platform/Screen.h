@@ -27,3 +27,7 @@ enum class ScreenArea {
 // Moves a top-level window so that its centre is the centre of the primary
 // screen's area, then by `offset`. Nothing happens without a screen.
 void centreOnScreen(QWidget& window, QPoint offset = {}, ScreenArea area = ScreenArea::Available);
+
+// Moves a top-level window so that its centre is the centre of `owner`'s
+// window, kept inside the owner's screen.
+void centreOver(QWidget& window, const QWidget& owner);

@@ -17,7 +17,8 @@ public:
 
     virtual void play(const QString& name);
 
-    // Test hook: record the names instead of playing them.
+    // Test hook: record the names instead of playing them. A player that
+    // plays keeps no record.
     void setMuted(bool muted) { m_muted = muted; }
     const QStringList& played() const { return m_played; }
 

@@ -38,7 +38,7 @@ private:
     // hint can be read.
     void finishExercise(int validity, const std::function<void(QDialog&)>& whileShown) {
         m_context->exerciseName = QStringLiteral("二字词组训练");
-        Scores::ComputeScores(*m_context, validity * 2, validity * 2 + 2, 2.0);
+        Scores::ComputeScores(*m_context, validity * 2, validity * 2 + 2, 120);
         m_context->setModalRunner([&whileShown](QDialog& window) {
             window.show();
             whileShown(window);
