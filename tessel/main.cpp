@@ -1,4 +1,4 @@
-#include "DrillForms.h"
+#include "ExerciseWindows.h"
 #include "TesselMain.h"
 
 #include <QtGlobal>
@@ -7,5 +7,5 @@ int main(int argc, char* argv[]) {
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
     // Every exercise window the main menu can open.
-    return runTessel(argc, argv, registerDrillWindows, quitWhenShown);
+    return runTessel(argc, argv, registerExerciseWindows, quitWhenShown);
 }

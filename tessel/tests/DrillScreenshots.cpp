@@ -1,5 +1,6 @@
 // Development tool: renders every drill form offscreen, idle and in a run,
-// at design size and enlarged, into PNG files for a visual check.
+// at design size and enlarged, and the keypad practice idle, in a run and
+// finished, into PNG files for a visual check.
 //   drill_screenshots <output folder> [qxdb.dat]
 // or shows one form on a real display with the installed input method, starts
 // it, reports the first targets and every judged box on stdout, and saves a
@@ -9,6 +10,7 @@
 #include "DrillScreens.h"
 #include "TesselContext.h"
 #include "TestSupport.h"
+#include "frmkeypad1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +85,43 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     return QApplication::exec();
 }
 
+void key(QWidget* box, Qt::Key key, bool press) {
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::KeypadModifier,
+                    key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0))
+                                                         : QString());
+    QApplication::sendEvent(box, &event);
+}
+
+void saveKeypadWindows(TesselContext& context, const QString& out) {
+    for (bool small : {true, false}) {
+        frmkeypad1 window(context, small);
+        const QString form = window.objectName();
+        save(window, out + QStringLiteral("/%1-idle.png").arg(form));
+        window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3"));
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("cmdstart")), "click");
+        auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+        // Half a group typed, the 5 held down.
+        for (Qt::Key k : {Qt::Key_4, Qt::Key_1, Qt::Key_5}) {
+            key(box, k, true);
+            key(box, k, false);
+        }
+        key(box, Qt::Key_5, true);
+        save(window, out + QStringLiteral("/%1-run.png").arg(form));
+        key(box, Qt::Key_5, false);
+        // The rest typed: one group right, two wrong.
+        const QString first = window.practice().groupCodes()[0];
+        box->setText(first);
+        key(box, Qt::Key_Slash, true);
+        for (int g = 1; g < 3; ++g) {
+            box->setText(QStringLiteral("12345"));
+            key(box, Qt::Key_Asterisk, true);
+        }
+        save(window, out + QStringLiteral("/%1-done.png").arg(form));
+        window.resize(frmkeypad1::designSize(small) * 4 / 3);
+        save(window, out + QStringLiteral("/%1-large.png").arg(form));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -104,7 +143,7 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(out);
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
-    for (int id : {153, 154, 156, 157})
+    for (int id = 109; id <= 157; ++id)
         copyResource(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id),
                      appFolder + QStringLiteral("%1.jpg").arg(id));
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
@@ -124,6 +163,10 @@ int main(int argc, char* argv[]) {
         addTable(codeBook, QStringLiteral("Cid"), mixed);
         addTable(codeBook, QStringLiteral("ci2jm"), phraseRows(60, 2));
         addTable(codeBook, QStringLiteral("equal4"), phraseRows(80, 1));
+        TesselTest::Rows groups;
+        for (int i = 0; i < 40; ++i)
+            groups.push_back({QString::number(314159 + 7919 * i).right(6), QString()});
+        addTable(codeBook, QStringLiteral("skeyboard"), groups);
     }
     TesselTest::makeResultDb(appFolder + QStringLiteral("resultDB.dat"));
 
@@ -192,5 +235,6 @@ int main(int argc, char* argv[]) {
             window->close();
         }
     }
+    saveKeypadWindows(context, out);
     return 0;
 }

@@ -1,0 +1,9 @@
+#include "ExerciseWindows.h"
+
+#include "DrillForms.h"
+#include "frmkeypad1.h"
+
+void registerExerciseWindows(TesselWindows& windows) {
+    registerDrillWindows(windows);
+    registerKeypadWindows(windows);
+}
