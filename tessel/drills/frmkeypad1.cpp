@@ -539,8 +539,13 @@ bool frmkeypad1::answerKeyPressed(QKeyEvent* event) {
     const bool terminator = key == KeypadKey::Divide || key == KeypadKey::Multiply ||
                             key == KeypadKey::Slash || key == KeypadKey::Asterisk ||
                             key == KeypadKey::Space;
-    // A held terminator ends one group, not one per repeat.
-    if (terminator && event->isAutoRepeat())
+    // A held terminator ends one group, not one per repeat. A repeat comes
+    // as a release and a press at the same moment; when the events arrive
+    // too far apart, Qt cannot flag the press as a repeat, so the time tells.
+    const bool repeat = event->isAutoRepeat() ||
+                        (event->key() == m_lastRelease.first &&
+                         event->timestamp() == m_lastRelease.second && event->timestamp() != 0);
+    if (terminator && repeat)
         return true;
     const KeypadPractice::KeyResult result = m_practice->keyDown(key, m_text2->text());
     if (result.caretToEnd)
@@ -559,6 +564,7 @@ bool frmkeypad1::answerKeyPressed(QKeyEvent* event) {
 }
 
 void frmkeypad1::answerKeyReleased(QKeyEvent* event) {
+    m_lastRelease = {event->key(), event->timestamp()};
     if (event->isAutoRepeat())
         return;
     m_practice->keyUp();

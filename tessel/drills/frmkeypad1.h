@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QFrame;
 class QKeyEvent;
@@ -76,6 +77,8 @@ private:
     const bool m_smallSet;
     std::unique_ptr<KeypadPractice> m_practice;
     bool m_loadFailed = false;
+    // The last key released in the answer box, and when.
+    std::pair<int, quint64> m_lastRelease{0, 0};
 
     QLabel* m_image4 = nullptr;
     QLabel* m_label12 = nullptr;

@@ -206,6 +206,30 @@ private Q_SLOTS:
         QCOMPARE(p.keysTyped(), 14);
     }
 
+    void aHeldTerminatorEndsOneGroup() {
+        auto w = open(false);
+        start(w.get(), QStringLiteral("5"));
+        QLineEdit* box = answerBox(w.get());
+        auto send = [box](QEvent::Type type, quint64 time, bool autoRepeat = false) {
+            QKeyEvent event(type, Qt::Key_Slash, Qt::KeypadModifier, QStringLiteral("/"),
+                            autoRepeat);
+            event.setTimestamp(time);
+            QApplication::sendEvent(box, &event);
+        };
+        send(QEvent::KeyPress, 100);
+        QCOMPARE(w->practice().groupIndex(), 1);
+        // Repeats while the key is held: flagged, or only told by their time.
+        send(QEvent::KeyRelease, 700, true);
+        send(QEvent::KeyPress, 700, true);
+        send(QEvent::KeyRelease, 733);
+        send(QEvent::KeyPress, 733);
+        QCOMPARE(w->practice().groupIndex(), 1);
+        QCOMPARE(box->text(), QString());
+        send(QEvent::KeyRelease, 760);
+        send(QEvent::KeyPress, 1200);
+        QCOMPARE(w->practice().groupIndex(), 2);
+    }
+
     void otherKeysTypeAtTheEndAndEnterDoesNothing() {
         auto w = open(true);
         start(w.get(), QStringLiteral("10"));
