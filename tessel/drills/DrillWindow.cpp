@@ -4,6 +4,7 @@
 #include "TesselContext.h"
 
 #include "platform/Colours.h"
+#include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -26,6 +27,9 @@
 #include <cmath>
 
 namespace {
+
+// Side of the picture drills' target pictures.
+constexpr int kPictureSide = 72;
 
 const QString kMing = QStringLiteral("AR PL UMing CN");
 const QString kKai = QStringLiteral("AR PL UKai CN");
@@ -184,6 +188,7 @@ void DrillWindow::buildFrame() {
         "QLabel[target=\"true\"] { color: #000080; background: #fffef8; "
         "border: 1px solid #9fb0c4; border-radius: 5px; }"
         "QLabel[target=\"true\"]:disabled { color: #5a6a88; background: #f1f2f4; }"
+        "QLabel[picture=\"true\"] { background: #ffffff; border: 1px solid #9fb0c4; }"
         "QLineEdit[answer=\"true\"] { background: #ffffff; color: #1d2a3a; "
         "border: 1px solid #8ea2ba; border-radius: 3px; padding: 0px 2px; }"
         "QLineEdit[answer=\"true\"]:focus { border: 2px solid #3d7fd1; }"
@@ -277,7 +282,9 @@ void DrillWindow::buildFrame() {
     const int cx = g.column;
     const int cw = g.columnWidth;
     m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
+    // The picture drill's Image1 array holds its targets; its decoration is Image5.
+    m_image1->setObjectName(m_config.pictureTargets ? QStringLiteral("Image5")
+                                                    : QStringLiteral("Image1"));
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setGeometry(cx, g.page.top() + 4, cw, small ? 104 : 120);
 
@@ -345,13 +352,17 @@ void DrillWindow::buildSlots() {
     const FrameGeometry g = geometryOf(m_config.smallSet);
     const int rows = m_config.rows;
     const int columns = m_config.columns;
-    const int pad = m_config.smallSet ? 12 : 16;
-    const int gapX = m_config.smallSet ? 10 : 12;
+    // Pictures keep their own size: the compact page is tight for 8 columns.
+    const bool tight = m_config.pictureTargets && m_config.smallSet;
+    const int pad = tight ? 4 : m_config.smallSet ? 12 : 16;
+    const int gapX = tight ? 2 : m_config.smallSet ? 10 : 12;
     const int gapY = m_config.smallSet ? 12 : 14;
     const int cellW = (g.page.width() - 2 * pad - (columns - 1) * gapX) / columns;
     const int cellH = (g.page.height() - 2 * pad - (rows - 1) * gapY) / rows;
     const int boxH = m_config.smallSet ? 26 : 30;
-    const int labelH = std::min(cellH - boxH - 4, m_config.smallSet ? 66 : 74);
+    const int labelH = m_config.pictureTargets
+                           ? std::min({cellH - boxH - 4, cellW, kPictureSide + 2})
+                           : std::min(cellH - boxH - 4, m_config.smallSet ? 66 : 74);
     const int blockH = labelH + 4 + boxH;
     const int offsetY = (cellH - blockH) / 2;
     // Single characters need narrow boxes; phrases keep the box a little
@@ -367,11 +378,18 @@ void DrillWindow::buildSlots() {
         const int y = pad + row * (cellH + gapY) + offsetY;
 
         auto* label = new QLabel(m_picture1);
-        label->setObjectName(QStringLiteral("Label3_%1").arg(i));
-        label->setProperty("target", true);
+        if (m_config.pictureTargets) {
+            // A framed picture, centred over its box.
+            label->setObjectName(QStringLiteral("Image1_%1").arg(i));
+            label->setProperty("picture", true);
+            label->setGeometry(x + (cellW - labelH) / 2, y, labelH, labelH);
+        } else {
+            label->setObjectName(QStringLiteral("Label3_%1").arg(i));
+            label->setProperty("target", true);
+            label->setGeometry(x, y, cellW, labelH);
+        }
         label->setAlignment(Qt::AlignCenter);
         label->setFont(targetFont);
-        label->setGeometry(x, y, cellW, labelH);
         m_targets.push_back(label);
 
         auto* box = new QLineEdit(m_picture1);
@@ -384,6 +402,13 @@ void DrillWindow::buildSlots() {
         box->setGeometry(x + (cellW - boxW) / 2, y + labelH + 4, boxW, boxH);
         box->setEnabled(false);
         box->installEventFilter(this);
+        if (!m_config.typesWithIme) {
+            // Digits typed directly: no input method, and the keypad types
+            // digits with NumLock off too (the filter, installed last, sees
+            // the keys first).
+            box->setAttribute(Qt::WA_InputMethodEnabled, false);
+            KeypadDigitFilter::installOn(box);
+        }
         connect(box, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { boxChanged(i, text); });
         m_boxes.push_back(box);
@@ -466,6 +491,23 @@ void DrillWindow::showIcon() {
     m_image1->setPixmap(picture.width() >= side ? picture
                                                 : picture.scaled(side, side, Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation));
+}
+
+void DrillWindow::showPicture(size_t slot, const QByteArray& picture) {
+    // Pixel for pixel when the picture fits its frame, smaller when not.
+    QLabel* label = m_targets[slot];
+    const QSize room = label->contentsRect().size();
+    const qint64 key = picture.isEmpty() ? 0 : qHashBits(picture.constData(), picture.size());
+    if (label->property("shown").toLongLong() == key &&
+        label->property("room").toSize() == room)
+        return;
+    label->setProperty("shown", key);
+    label->setProperty("room", room);
+    QPixmap p;
+    p.loadFromData(picture);
+    if (!p.isNull() && (p.width() > room.width() || p.height() > room.height()))
+        p = p.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(p);
 }
 
 void DrillWindow::fitTarget(QLabel* label) {
@@ -567,6 +609,8 @@ void DrillWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_timer->stop();
+    for (QLineEdit* box : m_boxes)
+        KeypadDigitFilter::removeFrom(box);
     setResult(QDialog::Rejected);
     event->accept();
 }
@@ -632,6 +676,10 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_F1 && m_model->swallowsF1())
             return true;
+        // The picture drills take Space as "give up" when it comes up; it
+        // types nothing.
+        if (key->key() == Qt::Key_Space && m_config.rule == JudgeRule::CodeTries)
+            return true;
         break;
     }
     case QEvent::KeyRelease: {
@@ -640,6 +688,11 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
             m_model->hintUp();
             sync();
             return true;
+        }
+        if (m_config.rule == JudgeRule::CodeTries && !key->isAutoRepeat()) {
+            m_model->keyReleased(slot, m_boxes[size_t(slot)]->text(),
+                                 key->key() == Qt::Key_Space);
+            sync();
         }
         break;
     }
@@ -663,7 +716,9 @@ void DrillWindow::sync() {
     for (size_t i = 0; i < slots.size() && i < m_boxes.size(); ++i) {
         const auto& s = slots[i];
         QLabel* label = m_targets[i];
-        if (label->text() != s.target) {
+        if (m_config.pictureTargets)
+            showPicture(i, s.picture);
+        else if (label->text() != s.target) {
             label->setText(s.target);
             fitTarget(label);
         }
@@ -672,6 +727,9 @@ void DrillWindow::sync() {
         label->setVisible(s.visible);
 
         QLineEdit* box = m_boxes[i];
+        // A picture's box takes as many characters as its code.
+        if (m_config.pictureTargets)
+            box->setMaxLength(s.code.isEmpty() ? 32767 : int(s.code.size()));
         if (box->text() != s.input) {
             const QSignalBlocker block(box);
             box->setText(s.input);
@@ -723,6 +781,10 @@ void DrillWindow::placeHint() {
     case HintPlacement::LeftTopWidth:
         r.moveTopLeft(box.topLeft());
         r.setWidth(box.width());
+        break;
+    case HintPlacement::OffsetSize:
+        // 20 twips right and down: one pixel.
+        r = box.translated(1, 1);
         break;
     }
     m_hintBox->setGeometry(r);

@@ -58,6 +58,8 @@ private:
         addTable(path, QStringLiteral("ci2jm"), phraseRows(40, 2));
         for (const char* t : {"less4", "equal4", "more4", "Zi1jm", "Zi2jm"})
             addTable(path, QString::fromLatin1(t), phraseRows(60, 1));
+        addPictureTable(path, QStringLiteral("bixing"), pictureRows(60));
+        addPictureTable(path, QStringLiteral("ColorZi"), pictureRows(60));
         m_env.openCodeBook(*m_env.context);
     }
 
@@ -260,6 +262,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exercise");
         for (const QString& form : DrillScreens::formNames()) {
             const QString screen = DrillScreens::screenOf(form);
+            // The stroke-shape drill is typed and judged its own way
+            // (test_stroke_drill).
+            if (screen == QStringLiteral("Frmbixing"))
+                continue;
             for (const QString& exercise : DrillScreens::exerciseNames()) {
                 if (DrillScreens::screenForExercise(exercise) != screen)
                     continue;
@@ -462,12 +468,12 @@ private Q_SLOTS:
                 names << w->objectName();
             }
         }
-        QCOMPARE(windows.names().size(), 12);
+        QCOMPARE(windows.names().size(), 14);
         names.sort();
         QStringList all = DrillScreens::formNames();
         all.sort();
         QCOMPARE(names, all);
-        QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
+        QVERIFY(!createDrillWindow(QStringLiteral("Frmplay800"), *m_env.context));
         // A screen never runs an exercise it does not serve.
         m_env.context->exerciseName = QStringLiteral("三字词组训练");
         QTest::ignoreMessage(QtWarningMsg, "Frmcizu2 does not serve the exercise \"三字词组训练\"");
