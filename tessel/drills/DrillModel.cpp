@@ -355,6 +355,11 @@ void DrillModel::reset() {
             s.enabled = false;
             s.visible = m_config.emptyAfterEnd;
         }
+        // The page left on show keeps the current box ready under the panel.
+        if (m_config.emptyAfterEnd && m_currentSlot < int(m_slots.size())) {
+            m_slots[size_t(m_currentSlot)].enabled = true;
+            requestFocus(m_currentSlot);
+        }
     }
 }
 

@@ -23,10 +23,10 @@ public:
     enum class State { Idle, Running, Paused };
 
     struct Slot {
-        QString target; // Label3(i)
-        QString code;   // its tool tip and the hint
+        QString target;     // Label3(i)
+        QString code;       // its tool tip and the hint
         QByteArray picture; // Image1(i) of the picture drills: the stored picture
-        QString input;  // Text1(i)
+        QString input;      // Text1(i)
         bool wrong = false;
         bool enabled = false;
         bool visible = true;

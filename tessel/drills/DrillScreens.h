@@ -59,10 +59,11 @@ struct DrillConfig {
     bool databaseErrorEndsProgram = false; // opening/counting failure: message, end
     bool toleratesErrors = false;          // load/judge/draw failures are passed over
     bool focusBackAfterNo = false;         // exit question answered No: focus to the box
+    bool timeBoxCheckedOnLeave = true;     // the time box corrects itself when left
 
     // The stroke-shape drill: targets are pictures (the `picture` column) whose
     // code is typed as digits without the input method; after End its slots
-    // may be emptied but left on show.
+    // may be emptied but left on show, the current box ready.
     bool pictureTargets = false;
     bool typesWithIme = true;
     bool emptyAfterEnd = false;

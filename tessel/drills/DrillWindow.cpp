@@ -498,8 +498,7 @@ void DrillWindow::showPicture(size_t slot, const QByteArray& picture) {
     QLabel* label = m_targets[slot];
     const QSize room = label->contentsRect().size();
     const qint64 key = picture.isEmpty() ? 0 : qHashBits(picture.constData(), picture.size());
-    if (label->property("shown").toLongLong() == key &&
-        label->property("room").toSize() == room)
+    if (label->property("shown").toLongLong() == key && label->property("room").toSize() == room)
         return;
     label->setProperty("shown", key);
     label->setProperty("room", room);
@@ -645,7 +644,8 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusOut:
             m_model->setTimeBoxText(m_txtTime->text());
-            m_model->timeBoxLeft();
+            if (m_config.timeBoxCheckedOnLeave)
+                m_model->timeBoxLeft();
             sync();
             break;
         default:
@@ -690,8 +690,7 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (m_config.rule == JudgeRule::CodeTries && !key->isAutoRepeat()) {
-            m_model->keyReleased(slot, m_boxes[size_t(slot)]->text(),
-                                 key->key() == Qt::Key_Space);
+            m_model->keyReleased(slot, m_boxes[size_t(slot)]->text(), key->key() == Qt::Key_Space);
             sync();
         }
         break;

@@ -695,6 +695,8 @@ void frmkeypad1::sync() {
         const int shown = digits[i] < 0 ? 10 : digits[i];
         if (m_shownDigits[i] != shown) {
             m_digits[i]->setPixmap(m_digitPictures[size_t(shown)]);
+            // What the picture shows, for the end-to-end tests that read it.
+            m_digits[i]->setProperty("digit", digits[i]);
             m_shownDigits[i] = shown;
         }
         m_digits[i]->setVisible(running);
@@ -703,6 +705,7 @@ void frmkeypad1::sync() {
         const bool pressed = p.keyPressed(k) && !m_keyPictures[size_t(k)][1].isNull();
         if (m_shownKeys[size_t(k)] != int(pressed)) {
             m_keys[size_t(k)]->setPixmap(m_keyPictures[size_t(k)][pressed ? 1 : 0]);
+            m_keys[size_t(k)]->setProperty("pressed", pressed);
             m_shownKeys[size_t(k)] = int(pressed);
         }
     }

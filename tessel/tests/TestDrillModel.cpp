@@ -666,10 +666,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tries"); // "wrong", "right" or "space"
         QTest::addColumn<bool>("right");
         QTest::newRow("right after two wrong tries")
-            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("right")}
+            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"),
+                           QStringLiteral("right")}
             << true;
         QTest::newRow("three wrong tries")
-            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"), QStringLiteral("wrong")}
+            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"),
+                           QStringLiteral("wrong")}
             << false;
         QTest::newRow("space on an empty box") << QStringList{QStringLiteral("space")} << false;
         QTest::newRow("space after a wrong try")
@@ -681,12 +683,12 @@ private Q_SLOTS:
         DrillModel& m = pictureDrill(QStringLiteral("Frmbixing"), QStringLiteral("彩色汉字"));
         m.start();
         const QString code = m.slots()[0].code;
-        const QString wrong = QString(code.size(), code[0] == QLatin1Char('9') ? QLatin1Char('8')
-                                                                              : QLatin1Char('9'));
+        const QString wrong =
+            QString(code.size(), code[0] == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9'));
         for (int i = 0; i < tries.size(); ++i) {
             QCOMPARE(m.totalChars(), 0);
             if (tries[i] == QStringLiteral("space")) {
-                m.keyReleased(0, code.left(1).repeated(i % 2), true);
+                m.keyReleased(0, wrong.left(i % 2), true);
             } else {
                 typeAndRelease(m, 0, tries[i] == QStringLiteral("right") ? code : wrong);
                 if (i + 1 < tries.size()) {
@@ -730,14 +732,19 @@ private Q_SLOTS:
         QVERIFY(m.slots()[0].enabled && !m.slots()[0].wrong);
         QCOMPARE(m.slots()[1].input, QString());
         typeAndRelease(m, 0, m.slots()[0].code);
+        m.takeFocusRequest();
         ticks(m, 1);
         m.end();
         QCOMPARE(m.status(1), QStringLiteral("欢迎你开始笔形训练"));
-        for (const auto& s : m.slots()) {
+        for (size_t i = 0; i < m.slots().size(); ++i) {
+            const auto& s = m.slots()[i];
             QCOMPARE(s.visible, slotsShown);
-            QVERIFY(!s.enabled && !s.wrong && s.input.isEmpty());
+            QVERIFY(!s.wrong && s.input.isEmpty());
             QVERIFY(!s.picture.isEmpty()); // the last page stays under the panel
+            // The page left on show keeps the current box ready.
+            QCOMPARE(s.enabled, slotsShown && i == 1);
         }
+        QCOMPARE(m.takeFocusRequest(), slotsShown ? std::optional<int>(1) : std::nullopt);
     }
 
     void historyAndTheLastSlotLeavingTheFocus() {

@@ -19,8 +19,9 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("小键盘游戏"),     QStringLiteral("笔形训练"), QStringLiteral("彩色汉字"),
-    QStringLiteral("Tessel文章测试"), QStringLiteral("游戏测试"),
+    QStringLiteral("小键盘游戏"),
+    QStringLiteral("Tessel文章测试"),
+    QStringLiteral("游戏测试"),
 };
 
 } // namespace
