@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -190,25 +191,47 @@ int main(int argc, char* argv[]) {
 
     const QStringList exercises{QStringLiteral("二字词组训练"), QStringLiteral("三字词组训练"),
                                 QStringLiteral("四字词组训练"), QStringLiteral("多字词组训练"),
-                                QStringLiteral("词二键简码"),   QStringLiteral("四码汉字训练")};
-    const QStringList screens{QStringLiteral("Frmcizu2"), QStringLiteral("Frmcizu3"),
-                              QStringLiteral("Frmcizu4"), QStringLiteral("Frmcizu5"),
-                              QStringLiteral("Frmcijm"),  QStringLiteral("frmwubushou")};
+                                QStringLiteral("词二键简码"),   QStringLiteral("四码汉字训练"),
+                                QStringLiteral("笔形训练"),     QStringLiteral("彩色汉字")};
+    const QStringList screens{QStringLiteral("Frmcizu2"),  QStringLiteral("Frmcizu3"),
+                              QStringLiteral("Frmcizu4"),  QStringLiteral("Frmcizu5"),
+                              QStringLiteral("Frmcijm"),   QStringLiteral("frmwubushou"),
+                              QStringLiteral("Frmbixing"), QStringLiteral("Frmbixing")};
     for (int s = 0; s < screens.size(); ++s) {
         for (bool small : {true, false}) {
             context.exerciseName = exercises[s];
             const QString form = DrillScreens::formFor(screens[s], small);
             auto window = createDrillWindow(form, context);
             auto* drill = static_cast<DrillWindow*>(window.get());
+            DrillModel& m = drill->model();
+            // The picture tables come with the shipped code book only.
+            if (m.recordCount() == 0)
+                continue;
+            const bool pictures = m.config().pictureTargets;
+            const QString name = pictures ? form + QLatin1Char('-') + exercises[s] : form;
             window->setWindowState(Qt::WindowNoState);
             window->resize(DrillWindow::designSize(small));
-            save(*window, out + QStringLiteral("/%1-idle.png").arg(form));
+            save(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
-            DrillModel& m = drill->model();
             auto* start = window->findChild<QWidget*>(QStringLiteral("CmdStart"));
             QMetaObject::invokeMethod(start, "click");
             for (int i = 0; i < 3; ++i) {
                 auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+                if (pictures) {
+                    // Right, given up with Space, one wrong try.
+                    const QString code = m.slots()[size_t(i)].code;
+                    const QString typed =
+                        i == 0   ? code
+                        : i == 1 ? QStringLiteral(" ")
+                                 : QString(code.size(),
+                                           QLatin1Char(code[0] == QLatin1Char('9') ? '8' : '9'));
+                    for (QChar c : typed) {
+                        const int k = c == QLatin1Char(' ') ? int(Qt::Key_Space)
+                                                            : int(Qt::Key_0) + c.digitValue();
+                        QTest::keyClick(box, Qt::Key(k));
+                    }
+                    continue;
+                }
                 QString text = m.slots()[size_t(i)].target;
                 if (i == 1)
                     text = QString(text.size(), QChar(0x4E00));
@@ -218,15 +241,15 @@ int main(int argc, char* argv[]) {
             auto* box3 = window->findChild<QLineEdit*>(QStringLiteral("Text1_3"));
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2);
-            save(*window, out + QStringLiteral("/%1-run.png").arg(form));
+            save(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             // Enlarged by a third: fonts follow the scale factor.
             window->resize(DrillWindow::designSize(small) * 4 / 3);
-            save(*window, out + QStringLiteral("/%1-large.png").arg(form));
+            save(*window, out + QStringLiteral("/%1-large.png").arg(name));
             if (!small) {
                 // A full-HD screen, as a maximised larger form sees it.
                 window->resize(1920, 1040);
-                save(*window, out + QStringLiteral("/%1-fullhd.png").arg(form));
+                save(*window, out + QStringLiteral("/%1-fullhd.png").arg(name));
             }
             QKeyEvent f2Up(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2Up);
