@@ -3,6 +3,7 @@
 #include "DrillLook.h"
 #include "DrillModel.h"
 #include "DrillScreens.h"
+#include "NumberBoxFilter.h"
 #include "UpDownButtons.h"
 
 #include "platform/KeyboardFilters.h"
@@ -385,6 +386,7 @@ void frmkeypad1::build() {
     m_text1->setGeometry(g.groups);
     m_text1->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_text1->installEventFilter(this);
+    NumberBoxFilter::installOn(m_text1);
     m_upDown = new UpDownButtons(this);
     m_upDown->setObjectName(QStringLiteral("UpDown1"));
     m_upDown->setGeometry(g.groups.right() + 2, g.groups.top(), 22, g.groups.height());
@@ -613,15 +615,6 @@ void frmkeypad1::resizeEvent(QResizeEvent* event) {
 bool frmkeypad1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_text1) {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            QTimer::singleShot(0, m_text1, [box = m_text1] { box->selectAll(); });
-            break;
-        case QEvent::KeyPress: {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && text[0].isPrint() && !DrillModel::timeBoxAccepts(text[0]))
-                return true;
-            break;
-        }
         case QEvent::FocusOut: {
             // Only when the learner moves on inside the window; a message box
             // or another window taking the focus is no reason to complain.

@@ -400,8 +400,14 @@ private Q_SLOTS:
             return child<QLabel>(w.get(), QStringLiteral("Image1_%1").arg(i));
         };
 
-        // Leaving the time box corrects nothing; Start does.
+        // The time box takes digits only; the stepper steps it.
         auto* time = child<QLineEdit>(w.get(), QStringLiteral("TxtTime"));
+        QTest::keyClicks(time, QStringLiteral("a"));
+        QCOMPARE(time->text(), QStringLiteral("10"));
+        auto* upDown = child<QWidget>(w.get(), QStringLiteral("UpDown1"));
+        QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, 2));
+        QCOMPARE(time->text(), QStringLiteral("11"));
+        // Leaving the time box corrects nothing; Start does.
         time->setText(QStringLiteral("0"));
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(time, &out);
