@@ -34,15 +34,21 @@ def open_main_window(s):
     return tessel
 
 
-def open_phrase_drill(s, tessel):
-    """Opens 二字词组训练 from its picture in the training section, as a learner does."""
-    tessel.click(MAIN_WINDOW, "ImgTrain")
-    wait_until("the training items to show",
-               lambda: tessel.control(MAIN_WINDOW, DRILL_ITEM)["visible"], 10)
-    tessel.click(MAIN_WINDOW, DRILL_ITEM)
-    window = tessel.wait_window(DRILL, timeout=20, opened=True)
-    s.log(f"{DRILL} open")
+def open_exercise(s, tessel, section, item, form):
+    """Opens an exercise from its picture in a section of the main window, as a
+    learner does."""
+    tessel.click(MAIN_WINDOW, section)
+    wait_until(f"the items of {section} to show",
+               lambda: tessel.control(MAIN_WINDOW, item)["visible"], 10)
+    tessel.click(MAIN_WINDOW, item)
+    window = tessel.wait_window(form, timeout=20, opened=True)
+    s.log(f"{form} open")
     return window
+
+
+def open_phrase_drill(s, tessel):
+    """Opens 二字词组训练 from its picture in the training section."""
+    return open_exercise(s, tessel, "ImgTrain", DRILL_ITEM, DRILL)
 
 
 def start_run(s, tessel):
@@ -309,11 +315,7 @@ def case_keypad_practice(s):
     tessel = open_main_window(s)
     data = s.tessel_data_folder()
     rows_before = result_rows(data)
-    tessel.click(MAIN_WINDOW, "ImgPad")
-    wait_until("the keypad items to show",
-               lambda: tessel.control(MAIN_WINDOW, "Image1_0")["visible"], 10)
-    tessel.click(MAIN_WINDOW, "Image1_0")
-    tessel.wait_window(KEYPAD, timeout=20, opened=True)
+    open_exercise(s, tessel, "ImgPad", "Image1_0", KEYPAD)
 
     # Two groups, typed over the selected "10".
     tessel.click(KEYPAD, "Text1")
@@ -381,11 +383,7 @@ def case_stroke_drill(s):
     tessel = open_main_window(s)
     data = s.tessel_data_folder()
     rows_before = result_rows(data)
-    tessel.click(MAIN_WINDOW, "ImgTrain")
-    wait_until("the training items to show",
-               lambda: tessel.control(MAIN_WINDOW, "ImageTrain_0")["visible"], 10)
-    tessel.click(MAIN_WINDOW, "ImageTrain_0")
-    tessel.wait_window(STROKE, timeout=20, opened=True)
+    open_exercise(s, tessel, "ImgTrain", "ImageTrain_0", STROKE)
     s.set_numlock(False)
     tessel.click(STROKE, "CmdStart")
     tessel.wait_focus("Text1_0")
