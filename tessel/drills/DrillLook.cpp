@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QStringList>
 #include <QWidget>
 
 namespace DrillLook {
@@ -16,11 +15,11 @@ QFont font(const QString& family, double points, bool bold) {
     return f;
 }
 
-void applyButtonPictures(QWidget& window, const QString& appFolder,
-                         const QString& disabledPicture) {
-    const QString normal = appFolder + QStringLiteral("153.jpg");
-    const QString pressed = appFolder + QStringLiteral("154.jpg");
-    const QString disabled = appFolder + disabledPicture;
+void applyButtonPictures(QWidget& window, const QString& folder, bool smallSet) {
+    const QString normal = folder + QStringLiteral("153.jpg");
+    const QString pressed = folder + QStringLiteral("154.jpg");
+    const QString disabled =
+        folder + (smallSet ? QStringLiteral("157.jpg") : QStringLiteral("154.jpg"));
     if (!QFile::exists(normal))
         return;
     const QString sheet =

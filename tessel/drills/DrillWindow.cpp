@@ -1,5 +1,6 @@
 #include "DrillWindow.h"
 
+#include "DrillLook.h"
 #include "Scores.h"
 #include "TesselContext.h"
 
@@ -395,10 +396,7 @@ void DrillWindow::buildSlots() {
 }
 
 void DrillWindow::applyButtonPictures() {
-    // The larger twins show the pressed face for a disabled button as well.
-    DrillLook::applyButtonPictures(*this, m_context.appFolder,
-                                   m_config.smallSet ? QStringLiteral("157.jpg")
-                                                     : QStringLiteral("154.jpg"));
+    DrillLook::applyButtonPictures(*this, m_context.appFolder, m_config.smallSet);
 }
 
 void DrillWindow::recordDesignFonts() {

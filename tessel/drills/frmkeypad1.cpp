@@ -109,7 +109,8 @@ frmkeypad1::frmkeypad1(TesselContext& context, bool smallSet, QWidget* parent)
 
     build();
     loadPictures();
-    DrillLook::applyButtonPictures(*this, m_context.appFolder, QStringLiteral("157.jpg"));
+    // 157.jpg for a disabled button in both sets, as the small drill frame.
+    DrillLook::applyButtonPictures(*this, m_context.appFolder, true);
     recordDesignFonts();
     resize(designSize(smallSet));
     m_layout.save(this);

@@ -25,17 +25,6 @@
 
 namespace {
 
-void copyResource(const QString& from, const QString& to) {
-    QFile::remove(to);
-    QFile::copy(from, to);
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-void save(QWidget& w, const QString& file) {
-    w.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 void out(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
@@ -97,7 +86,7 @@ void saveKeypadWindows(TesselContext& context, const QString& out) {
     for (bool small : {true, false}) {
         frmkeypad1 window(context, small);
         const QString form = window.objectName();
-        save(window, out + QStringLiteral("/%1-idle.png").arg(form));
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-idle.png").arg(form));
         window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3"));
         QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("cmdstart")), "click");
         auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
@@ -107,7 +96,7 @@ void saveKeypadWindows(TesselContext& context, const QString& out) {
             key(box, k, false);
         }
         key(box, Qt::Key_5, true);
-        save(window, out + QStringLiteral("/%1-run.png").arg(form));
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-run.png").arg(form));
         key(box, Qt::Key_5, false);
         // The rest typed: one group right, two wrong.
         const QString first = window.practice().groupCodes()[0];
@@ -117,9 +106,9 @@ void saveKeypadWindows(TesselContext& context, const QString& out) {
             box->setText(QStringLiteral("12345"));
             key(box, Qt::Key_Asterisk, true);
         }
-        save(window, out + QStringLiteral("/%1-done.png").arg(form));
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-done.png").arg(form));
         window.resize(frmkeypad1::designSize(small) * 4 / 3);
-        save(window, out + QStringLiteral("/%1-large.png").arg(form));
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-large.png").arg(form));
     }
 }
 
@@ -144,9 +133,11 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(out);
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
-    for (int id = 109; id <= 157; ++id)
-        copyResource(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id),
-                     appFolder + QStringLiteral("%1.jpg").arg(id));
+    TesselTest::copyPictures(appFolder,
+                             {109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
+                              122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134,
+                              135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147,
+                              148, 149, 150, 151, 152, 153, 154, 155, 156, 157});
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
     if (showMode) {
         QFile::copy(QString::fromLocal8Bit(argv[4]), codeBook);
@@ -211,7 +202,7 @@ int main(int argc, char* argv[]) {
             const QString name = pictures ? form + QLatin1Char('-') + exercises[s] : form;
             window->setWindowState(Qt::WindowNoState);
             window->resize(DrillWindow::designSize(small));
-            save(*window, out + QStringLiteral("/%1-idle.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
             auto* start = window->findChild<QWidget*>(QStringLiteral("CmdStart"));
             QMetaObject::invokeMethod(start, "click");
@@ -241,15 +232,15 @@ int main(int argc, char* argv[]) {
             auto* box3 = window->findChild<QLineEdit*>(QStringLiteral("Text1_3"));
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2);
-            save(*window, out + QStringLiteral("/%1-run.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             // Enlarged by a third: fonts follow the scale factor.
             window->resize(DrillWindow::designSize(small) * 4 / 3);
-            save(*window, out + QStringLiteral("/%1-large.png").arg(name));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(name));
             if (!small) {
                 // A full-HD screen, as a maximised larger form sees it.
                 window->resize(1920, 1040);
-                save(*window, out + QStringLiteral("/%1-fullhd.png").arg(name));
+                TesselTest::saveGrab(*window, out + QStringLiteral("/%1-fullhd.png").arg(name));
             }
             QKeyEvent f2Up(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2Up);
