@@ -1,5 +1,4 @@
-#include "DrillForms.h"
-#include "Frmplay.h"
+#include "ExerciseWindows.h"
 #include "MaintWindows.h"
 #include "TesselMain.h"
 
@@ -16,8 +15,7 @@ int main(int argc, char* argv[]) {
     return runTessel(
         argc, argv,
         [](TesselWindows& windows) {
-            registerDrillWindows(windows);
-            registerGameWindows(windows);
+            registerExerciseWindows(windows);
             MaintWindows::registerWindows(windows);
         },
         quitWhenShown);

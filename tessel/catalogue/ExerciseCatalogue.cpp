@@ -29,9 +29,9 @@ const std::vector<Exercise>& exercises() {
          QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 103, QStringLiteral("游戏码本"),
          QString()},
         {QStringLiteral("笔形训练"), false, QStringLiteral("Frmbixing"),
-         QStringLiteral("Frmbixing800"), QStringLiteral("bixing"), 0, QString(), QString()},
+         QStringLiteral("Frmbixing800"), QStringLiteral("bixing"), 108, QString(), QString()},
         {QStringLiteral("彩色汉字"), false, QStringLiteral("Frmbixing"),
-         QStringLiteral("Frmbixing800"), QStringLiteral("ColorZi"), 0, QString(), QString()},
+         QStringLiteral("Frmbixing800"), QStringLiteral("ColorZi"), 104, QString(), QString()},
         // Each window shows the picture of its menu item (the three
         // single-character exercises used to share the "<4" picture).
         twins("小于四码汉字训练", "frmwubushou", "less4", 112, "少于四码汉字"),

@@ -21,6 +21,9 @@ Frmcijm::Frmcijm(const DrillConfig& config, TesselContext& context, QWidget* par
 frmwubushou::frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
+Frmbixing::Frmbixing(const DrillConfig& config, TesselContext& context, QWidget* parent)
+    : DrillWindow(config, context, parent) {}
+
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context) {
     const std::optional<DrillConfig> config =
         DrillScreens::config(windowName, context.exerciseName);
@@ -41,6 +44,8 @@ std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselCont
         return std::make_unique<Frmcizu5>(*config, context);
     if (screen == QStringLiteral("Frmcijm"))
         return std::make_unique<Frmcijm>(*config, context);
+    if (screen == QStringLiteral("Frmbixing"))
+        return std::make_unique<Frmbixing>(*config, context);
     return std::make_unique<frmwubushou>(*config, context);
 }
 

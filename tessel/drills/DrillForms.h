@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-// The six character and phrase drill screens. Each is built for one window
-// set, the plain form (small set) or its larger twin whose name ends in "800",
-// running one exercise: DrillScreens::config says which.
+// The six character and phrase drill screens and the stroke-shape drill. Each
+// is built for one window set, the plain form (small set) or its larger twin
+// whose name ends in "800", running one exercise: DrillScreens::config says
+// which.
 
 // Two-character phrases.
 class Frmcizu2 final : public DrillWindow {
@@ -56,8 +57,16 @@ public:
     frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
+// Stroke shapes and coloured characters ("笔形训练", "彩色汉字"): pictures
+// whose codes are typed as digits, three tries each.
+class Frmbixing final : public DrillWindow {
+    Q_OBJECT
+public:
+    Frmbixing(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+};
+
 // Builds a drill window by its form name ("Frmcizu2", "Frmcizu2800", ...,
-// "frmwubushou800") for the context's ExerciseName; nullptr for another name,
+// "Frmbixing800") for the context's ExerciseName; nullptr for another name,
 // and for an exercise the form does not serve.
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context);
 
@@ -71,5 +80,5 @@ struct DrillScreenFactory {
 };
 std::vector<DrillScreenFactory> drillScreenFactories();
 
-// Registers the six screens in the main menu's window table.
+// Registers the drill screens in the main menu's window table.
 void registerDrillWindows(TesselWindows& windows);

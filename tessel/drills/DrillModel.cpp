@@ -127,13 +127,15 @@ bool DrillModel::start() {
 
     m_correctChars = 0;
     m_totalChars = 0;
+    m_wrongTries = 0;
     m_accuracy = QStringLiteral("0%");
 
     pickPage();
 
     setTimer(true);
     m_state = State::Running;
-    m_program.ActivateImeLayout();
+    if (m_config.typesWithIme)
+        m_program.ActivateImeLayout();
     if (!m_slots.empty())
         m_slots[0].enabled = true;
     requestFocus(0);
@@ -169,7 +171,11 @@ void DrillModel::pickPage() {
         Slot& s = m_slots[i];
         s.target.clear();
         s.code.clear();
-        if (i < positions.size() && m_table) {
+        s.picture.clear();
+        if (i < positions.size() && m_table && m_config.pictureTargets) {
+            s.code = m_table->valueAt(positions[i], QStringLiteral("bianma")).toString();
+            s.picture = m_table->valueAt(positions[i], QStringLiteral("picture")).toByteArray();
+        } else if (i < positions.size() && m_table) {
             if (auto entry = m_table->entryAt(positions[i])) {
                 s.target = entry->text;
                 if (m_config.stripBlanks)
@@ -182,6 +188,9 @@ void DrillModel::pickPage() {
         s.enabled = false;
         s.visible = true;
     }
+    // Answers typed as digits go without the input method, page after page.
+    if (!m_config.typesWithIme)
+        m_program.ActivateUsLayout();
 }
 
 int DrillModel::judgingLength(int slot) const {
@@ -190,6 +199,8 @@ int DrillModel::judgingLength(int slot) const {
         return m_config.judgeLength;
     case JudgeRule::TargetLength:
         return characterCount(m_slots[size_t(slot)].target);
+    case JudgeRule::CodeTries:
+        return characterCount(m_slots[size_t(slot)].code);
     case JudgeRule::AnyText:
         break;
     }
@@ -201,7 +212,8 @@ void DrillModel::judge(int slot, const QString& text) {
         return;
     Slot& box = m_slots[size_t(slot)];
     box.input = text;
-    if (m_state != State::Running || !box.enabled || text.isEmpty())
+    if (m_state != State::Running || !box.enabled || text.isEmpty() ||
+        m_config.rule == JudgeRule::CodeTries)
         return;
     const int length = judgingLength(slot);
     if (m_config.rule != JudgeRule::AnyText && characterCount(text) != length)
@@ -212,21 +224,50 @@ void DrillModel::judge(int slot, const QString& text) {
     if (!right)
         box.wrong = true;
 
+    countJudged(slot, amount, right);
+    m_status[1] = QStringLiteral("正确/总计: %1 / %2字").arg(m_correctChars).arg(m_totalChars);
+    m_accuracy = QString::number(qint64(m_correctChars) * 100 / m_totalChars) + QLatin1Char('%');
+    moveOn(slot);
+}
+
+void DrillModel::keyReleased(int slot, const QString& text, bool space) {
+    if (m_config.rule != JudgeRule::CodeTries || slot < 0 || slot >= int(m_slots.size()))
+        return;
+    Slot& box = m_slots[size_t(slot)];
+    box.input = text;
+    if (m_state != State::Running || !box.enabled)
+        return;
+    if (!space && characterCount(text) != judgingLength(slot))
+        return;
+
+    if (text == box.code) {
+        countJudged(slot, m_config.judgeLength, true);
+    } else if (++m_wrongTries < 3 && !space) {
+        // Another try at the same target.
+        box.input.clear();
+        return;
+    } else {
+        // Given up, or the third wrong try: the right code in a red box.
+        box.wrong = true;
+        box.input = box.code;
+        countJudged(slot, m_config.judgeLength, false);
+    }
+    m_wrongTries = 0;
+    m_accuracy = QString::number(qint64(m_correctChars) * 100 / m_totalChars) + QLatin1Char('%');
+    moveOn(slot);
+}
+
+void DrillModel::moveOn(int slot) {
     const int last = int(m_slots.size()) - 1;
     if (slot == last) {
-        countJudged(slot, amount, right);
         pickPage();
         m_slots[0].enabled = true;
         requestFocus(0);
     } else {
-        box.enabled = false;
+        m_slots[size_t(slot)].enabled = false;
         m_slots[size_t(slot) + 1].enabled = true;
         requestFocus(slot + 1);
-        countJudged(slot, amount, right);
     }
-
-    m_status[1] = QStringLiteral("正确/总计: %1 / %2字").arg(m_correctChars).arg(m_totalChars);
-    m_accuracy = QString::number(qint64(m_correctChars) * 100 / m_totalChars) + QLatin1Char('%');
     m_currentSlot = m_currentSlot + 1 > last ? 0 : m_currentSlot + 1;
 }
 
@@ -297,7 +338,9 @@ QString DrillModel::command3Caption() const {
 void DrillModel::end() {
     if (m_state != State::Running)
         return;
-    m_program.ActivateUsLayout();
+    // A drill typed without the input method is in the US layout already.
+    if (m_config.typesWithIme)
+        m_program.ActivateUsLayout();
     setTimer(false);
     if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
         // The time used, limit − minutes left − 1 + (60 − seconds left) / 60
@@ -316,12 +359,18 @@ void DrillModel::reset() {
     m_status[0] = m_config.welcome;
     m_status[1].clear();
     m_hintShown = false;
-    if (m_config.clearAfterEnd) {
+    m_wrongTries = 0;
+    if (m_config.clearAfterEnd || m_config.emptyAfterEnd) {
         for (Slot& s : m_slots) {
             s.input.clear();
             s.wrong = false;
             s.enabled = false;
-            s.visible = false;
+            s.visible = m_config.emptyAfterEnd;
+        }
+        // The page left on show keeps the current box ready under the panel.
+        if (m_config.emptyAfterEnd && m_currentSlot < int(m_slots.size())) {
+            m_slots[size_t(m_currentSlot)].enabled = true;
+            requestFocus(m_currentSlot);
         }
     }
 }

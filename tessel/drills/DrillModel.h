@@ -4,6 +4,7 @@
 
 #include "CodeBook.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,9 +23,10 @@ public:
     enum class State { Idle, Running, Paused };
 
     struct Slot {
-        QString target; // Label3(i)
-        QString code;   // its tool tip and the hint
-        QString input;  // Text1(i)
+        QString target;     // Label3(i)
+        QString code;       // its tool tip and the hint
+        QByteArray picture; // Image1(i) of the picture drills: the stored picture
+        QString input;      // Text1(i)
         bool wrong = false;
         bool enabled = false;
         bool visible = true;
@@ -67,6 +69,10 @@ public:
     void pickPage();
     // Text1(i) changed to `text`.
     void judge(int slot, const QString& text);
+    // A key came up in Text1(i), which holds `text`; `space`: it was Space.
+    // The picture drills judge here: a box holding its whole code, or any box
+    // on Space (which gives the target up).
+    void keyReleased(int slot, const QString& text, bool space);
     // The last slot's box lost the focus: its text is cleared.
     void lastSlotLeft();
     void hintDown(int slot);
@@ -106,6 +112,8 @@ public:
     int recordCount() const { return m_recordCount; }
     int correctChars() const { return m_correctChars; }
     int totalChars() const { return m_totalChars; }
+    // Wrong tries at the current target (picture drills), 0 to 2.
+    int wrongTries() const { return m_wrongTries; }
     int timeLimit() const { return m_timeLimit; }
     int remainingMinutes() const { return m_remainingMinutes; }
     int remainingSeconds() const { return m_remainingSeconds; }
@@ -125,6 +133,8 @@ public:
 private:
     int judgingLength(int slot) const;
     void countJudged(int slot, int amount, bool right);
+    // A target is done: the next box, or a new page after the last one.
+    void moveOn(int slot);
     void reset();
     void requestFocus(int slot) { m_focusRequest = slot; }
     void setTimer(bool on);
@@ -143,6 +153,7 @@ private:
     int m_currentSlot = 0;
     int m_correctChars = 0;
     int m_totalChars = 0;
+    int m_wrongTries = 0;
     int m_timeLimit = 10;
     int m_remainingMinutes = 10;
     int m_remainingSeconds = 0;

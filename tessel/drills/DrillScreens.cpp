@@ -120,6 +120,30 @@ const std::vector<ExerciseTexts>& exerciseTexts() {
                         "色变成红色，光标自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码，可"
                         "以按F2获得提示。当用户按下F2后，在文字框和状态栏显示其Tessel码。"),
          QString()},
+        {QStringLiteral("笔形训练"), QStringLiteral("欢迎你开始笔形训练"),
+         QStringLiteral(
+             "    "
+             "本课主要训练Tessel码的十种笔形。在Tessel汉字编码法中规定了十种基本笔形，分别用“0--"
+             "9”十个数字表示。笔形与数字代码的关系可通过下列口诀记忆：“一横二竖三点捺，叉四插五方块"
+             "六，七角八八九是小，撇与左钩都是零。”笔形训练部分要训练的笔形用红色标出，用户打入正确"
+             "的笔形代码，光标自动跳到下一个字，三次出错自动提示正确代码。"),
+         QStringLiteral(
+             "    "
+             "本课训练Tessel码的十种笔形。在Tessel汉字编码法中规定了十种基本笔形，分别用“0-"
+             "9”十个数字表示。笔形与数字代码的关系可通过下列口诀记忆：“一横二竖三点捺，叉四插五方块"
+             "六，七角八八九是小，撇与左钩都是零。”本部分要训练的笔形用彩色标出，用户输入正确的笔形"
+             "代码，光标自动跳到下一个字，三次出错自动提示正确代码。")},
+        {QStringLiteral("彩色汉字"), QStringLiteral("欢迎你开始彩色汉字训练"),
+         QStringLiteral("    "
+                        "本课主要训练彩色汉字输入。进入训练界面后，如果输入的结果正确，则光标会自动"
+                        "跳到下一个汉字处；如果输入的结果错误，则当前汉字的背景色变成红色，光标会自"
+                        "动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码，则可以按F2获得提示。"
+                        "当用户按下F2后，在文本框和状态栏将显示其Tessel码。"),
+         QStringLiteral("    "
+                        "本课用彩色汉字练习汉字输入。进入训练界面后，如果输入的编码正确，则光标会自"
+                        "动跳到下一个汉字处；如果输入的编码错误，则当前编码的背景色变成红色，光标会"
+                        "自动跳到下一个汉字处。如果用户不清楚当前汉字的Tessel码，则可以按F2获得提示"
+                        "。当用户按下F2后，在文本框和状态栏将显示其Tessel码。")},
     };
     return table;
 }
@@ -149,6 +173,9 @@ const std::vector<Screen>& screens() {
          QStringLiteral("SOUND"), false},
         {QStringLiteral("frmwubushou"), 36, 4, 9, 50, 5, 10, JudgeRule::AnyText, 1, 6,
          QStringLiteral("COMPLETE"), true},
+        // Pictures; each answer box takes as many digits as its code.
+        {QStringLiteral("Frmbixing"), 32, 4, 8, 45, 5, 9, JudgeRule::CodeTries, 1, 0,
+         QStringLiteral("COMPLETE"), false},
     };
     return table;
 }
@@ -269,6 +296,24 @@ std::optional<DrillConfig> config(const QString& formName, const QString& exerci
     c.databaseErrorEndsProgram = screen->singleCharacter;
     c.toleratesErrors = formName == QStringLiteral("Frmcijm");
     c.focusBackAfterNo = formName == QStringLiteral("Frmcijm");
+
+    if (screenName == QStringLiteral("Frmbixing")) {
+        // The stroke-shape drill: pictures, digits typed without the input
+        // method; the compact form clears and hides its page after End, the
+        // larger one empties its boxes and leaves the page on show.
+        c.pictureTargets = true;
+        c.typesWithIme = false;
+        c.slotsHiddenUntilFirstPage = true;
+        c.clearAfterEnd = small;
+        c.emptyAfterEnd = !small;
+        c.startStatus = small ? QStringLiteral("请在文本框中输入对应的数字")
+                              : QStringLiteral("请在文本框输入对应的数字");
+        c.hintJoiner = QStringLiteral("Tessel码为 ");
+        c.hintPlacement = HintPlacement::OffsetSize;
+        c.focusBackAfterNo = !small;
+        // Out-of-range limits are only corrected at Start.
+        c.timeBoxCheckedOnLeave = false;
+    }
     return c;
 }
 

@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// The character and phrase drills: which exercise opens which screen with
-// which table, and everything a screen sets differently from the others. One
+// The character and phrase drills and the stroke-shape drill: which exercise
+// opens which screen with which table, and everything a screen sets
+// differently from the others. One
 // DrillConfig describes one form (plain or larger twin) running one exercise;
 // the drill model and the drill window read nothing else.
 
@@ -15,6 +16,7 @@ enum class JudgeRule {
     FixedLength,  // exactly judgeLength characters (two-, three-, four-character phrases)
     TargetLength, // as many characters as the slot's own target (phrases of any length)
     AnyText,      // any non-empty text (single characters: the first commit decides)
+    CodeTries,    // the slot's code typed directly, judged on key release, three tries
 };
 
 // How the F2 hint box is laid over the current input box.
@@ -22,6 +24,7 @@ enum class HintPlacement {
     LeftTop,      // same left and top
     TopWidth,     // same top and width (the boxes span the panel)
     LeftTopWidth, // same left, top and width
+    OffsetSize,   // a pixel right of and below the box's corner, the box's size
 };
 
 struct DrillConfig {
@@ -59,11 +62,20 @@ struct DrillConfig {
     bool databaseErrorEndsProgram = false; // opening/counting failure: message, end
     bool toleratesErrors = false;          // load/judge/draw failures are passed over
     bool focusBackAfterNo = false;         // exit question answered No: focus to the box
+    bool timeBoxCheckedOnLeave = true;     // the time box corrects itself when left
+
+    // The stroke-shape drill: targets are pictures (the `picture` column) whose
+    // code is typed as digits without the input method; after End its slots
+    // may be emptied but left on show, the current box ready.
+    bool pictureTargets = false;
+    bool typesWithIme = true;
+    bool emptyAfterEnd = false;
 };
 
 namespace DrillScreens {
 
-// The twelve form names: Frmcizu2, Frmcizu2800, ..., frmwubushou800.
+// The form names: Frmcizu2, Frmcizu2800, ..., frmwubushou800, Frmbixing,
+// Frmbixing800.
 QStringList formNames();
 
 // The screen (plain form name) a form belongs to, or empty for an unknown name.

@@ -5,7 +5,12 @@
 #include "Scores.h"
 #include "TesselContext.h"
 
+#include "DrillLook.h"
+#include "NumberBoxFilter.h"
+#include "UpDownButtons.h"
+
 #include "platform/Colours.h"
+#include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -24,11 +29,13 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 
 #include <cmath>
 
 namespace {
+
+// Side of the picture drills' target pictures.
+constexpr int kPictureSide = 72;
 
 using DrillLook::kKai;
 using DrillLook::kMing;
@@ -76,33 +83,6 @@ void setFlag(QWidget* w, const char* name, bool value) {
     w->style()->unpolish(w);
     w->style()->polish(w);
 }
-
-// The up-down stepper beside the time box.
-class UpDown final : public QWidget {
-public:
-    explicit UpDown(QWidget* parent)
-        : QWidget(parent) {
-        up = new QToolButton(this);
-        up->setArrowType(Qt::UpArrow);
-        down = new QToolButton(this);
-        down->setArrowType(Qt::DownArrow);
-        for (QToolButton* b : {up, down}) {
-            b->setAutoRepeat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
-    }
-    // The arrows share the stepper's height: up above, down below. Called
-    // as soon as the stepper has its place, so that the window's saved
-    // layout holds the arrows where they belong.
-    void placeArrows() {
-        const int half = height() / 2;
-        up->setGeometry(0, 0, width(), half);
-        down->setGeometry(0, half, width(), height() - half);
-    }
-    void resizeEvent(QResizeEvent*) override { placeArrows(); }
-    QToolButton* up;
-    QToolButton* down;
-};
 
 } // namespace
 
@@ -200,6 +180,7 @@ void DrillWindow::buildFrame() {
         "QLabel[target=\"true\"] { color: #000080; background: #fffef8; "
         "border: 1px solid #9fb0c4; border-radius: 5px; }"
         "QLabel[target=\"true\"]:disabled { color: #5a6a88; background: #f1f2f4; }"
+        "QLabel[picture=\"true\"] { background: #ffffff; border: 1px solid #9fb0c4; }"
         "QLineEdit[answer=\"true\"] { background: #ffffff; color: #1d2a3a; "
         "border: 1px solid #8ea2ba; border-radius: 3px; padding: 0px 2px; }"
         "QLineEdit[answer=\"true\"]:focus { border: 2px solid #3d7fd1; }"
@@ -272,12 +253,12 @@ void DrillWindow::buildFrame() {
     m_txtTime->setFont(rowFont);
     m_txtTime->setGeometry(x, rowTop, boxWidth, rowHeight);
     m_txtTime->installEventFilter(this);
+    NumberBoxFilter::installOn(m_txtTime);
     x += boxWidth;
-    auto* upDown = new UpDown(m_picture3);
+    auto* upDown = new UpDownButtons(m_picture3);
     m_upDown = upDown;
     m_upDown->setObjectName(QStringLiteral("UpDown1"));
     m_upDown->setGeometry(x, rowTop, 20, rowHeight);
-    upDown->placeArrows();
     x += 26;
     m_label5 = new QLabel(QStringLiteral("分"), m_picture3);
     m_label5->setObjectName(QStringLiteral("Label5"));
@@ -287,14 +268,15 @@ void DrillWindow::buildFrame() {
 
     connect(m_txtTime, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model->setTimeBoxText(text); });
-    connect(upDown->up, &QToolButton::clicked, this, [this] { stepTime(1); });
-    connect(upDown->down, &QToolButton::clicked, this, [this] { stepTime(-1); });
+    connect(upDown, &UpDownButtons::stepped, this, &DrillWindow::stepTime);
 
     // The right-hand column: picture, accuracy, buttons.
     const int cx = g.column;
     const int cw = g.columnWidth;
     m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
+    // The picture drill's Image1 array holds its targets; its decoration is Image5.
+    m_image1->setObjectName(m_config.pictureTargets ? QStringLiteral("Image5")
+                                                    : QStringLiteral("Image1"));
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setGeometry(cx, g.page.top() + 4, cw, small ? 104 : 120);
 
@@ -367,13 +349,17 @@ void DrillWindow::buildSlots() {
     const FrameGeometry g = geometryOf(m_config.smallSet);
     const int rows = m_config.rows;
     const int columns = m_config.columns;
-    const int pad = m_config.smallSet ? 12 : 16;
-    const int gapX = m_config.smallSet ? 10 : 12;
+    // Pictures keep their own size: the compact page is tight for 8 columns.
+    const bool tight = m_config.pictureTargets && m_config.smallSet;
+    const int pad = tight ? 4 : m_config.smallSet ? 12 : 16;
+    const int gapX = tight ? 2 : m_config.smallSet ? 10 : 12;
     const int gapY = m_config.smallSet ? 12 : 14;
     const int cellW = (g.page.width() - 2 * pad - (columns - 1) * gapX) / columns;
     const int cellH = (g.page.height() - 2 * pad - (rows - 1) * gapY) / rows;
     const int boxH = m_config.smallSet ? 26 : 30;
-    const int labelH = std::min(cellH - boxH - 4, m_config.smallSet ? 66 : 74);
+    const int labelH = m_config.pictureTargets
+                           ? std::min({cellH - boxH - 4, cellW, kPictureSide + 2})
+                           : std::min(cellH - boxH - 4, m_config.smallSet ? 66 : 74);
     const int blockH = labelH + 4 + boxH;
     const int offsetY = (cellH - blockH) / 2;
     // Single characters need narrow boxes; phrases keep the box a little
@@ -389,11 +375,18 @@ void DrillWindow::buildSlots() {
         const int y = pad + row * (cellH + gapY) + offsetY;
 
         auto* label = new QLabel(m_picture1);
-        label->setObjectName(QStringLiteral("Label3_%1").arg(i));
-        label->setProperty("target", true);
+        if (m_config.pictureTargets) {
+            // A framed picture, centred over its box.
+            label->setObjectName(QStringLiteral("Image1_%1").arg(i));
+            label->setProperty("picture", true);
+            label->setGeometry(x + (cellW - labelH) / 2, y, labelH, labelH);
+        } else {
+            label->setObjectName(QStringLiteral("Label3_%1").arg(i));
+            label->setProperty("target", true);
+            label->setGeometry(x, y, cellW, labelH);
+        }
         label->setAlignment(Qt::AlignCenter);
         label->setFont(targetFont);
-        label->setGeometry(x, y, cellW, labelH);
         m_targets.push_back(label);
 
         auto* box = new QLineEdit(m_picture1);
@@ -406,6 +399,13 @@ void DrillWindow::buildSlots() {
         box->setGeometry(x + (cellW - boxW) / 2, y + labelH + 4, boxW, boxH);
         box->setEnabled(false);
         box->installEventFilter(this);
+        if (!m_config.typesWithIme) {
+            // Digits typed directly: no input method, and the keypad types
+            // digits with NumLock off too (the filter, installed last, sees
+            // the keys first).
+            box->setAttribute(Qt::WA_InputMethodEnabled, false);
+            KeypadDigitFilter::installOn(box);
+        }
         connect(box, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { boxChanged(i, text); });
         m_boxes.push_back(box);
@@ -468,6 +468,22 @@ void DrillWindow::showIcon() {
     m_image1->setPixmap(picture.width() >= side ? picture
                                                 : picture.scaled(side, side, Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation));
+}
+
+void DrillWindow::showPicture(size_t slot, const QByteArray& picture) {
+    // Pixel for pixel when the picture fits its frame, smaller when not.
+    QLabel* label = m_targets[slot];
+    const QSize room = label->contentsRect().size();
+    const qint64 key = picture.isEmpty() ? 0 : qHashBits(picture.constData(), picture.size());
+    if (label->property("shown").toLongLong() == key && label->property("room").toSize() == room)
+        return;
+    label->setProperty("shown", key);
+    label->setProperty("room", room);
+    QPixmap p;
+    p.loadFromData(picture);
+    if (!p.isNull() && (p.width() > room.width() || p.height() > room.height()))
+        p = p.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(p);
 }
 
 void DrillWindow::fitTarget(QLabel* label) {
@@ -595,6 +611,8 @@ void DrillWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_timer->stop();
+    for (QLineEdit* box : m_boxes)
+        KeypadDigitFilter::removeFrom(box);
     setResult(QDialog::Rejected);
     event->accept();
 }
@@ -622,18 +640,10 @@ void DrillWindow::resizeEvent(QResizeEvent* event) {
 bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_txtTime) {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            QTimer::singleShot(0, m_txtTime, [box = m_txtTime] { box->selectAll(); });
-            break;
-        case QEvent::KeyPress: {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && text[0].isPrint() && !DrillModel::timeBoxAccepts(text[0]))
-                return true;
-            break;
-        }
         case QEvent::FocusOut:
             m_model->setTimeBoxText(m_txtTime->text());
-            m_model->timeBoxLeft();
+            if (m_config.timeBoxCheckedOnLeave)
+                m_model->timeBoxLeft();
             sync();
             break;
         default:
@@ -683,6 +693,10 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         // box takes input, the focus stays where it is.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return true;
+        // The picture drills take Space as "give up" when it comes up; it
+        // types nothing.
+        if (key->key() == Qt::Key_Space && m_config.rule == JudgeRule::CodeTries)
+            return true;
         // A key that ends or selects a code arrives as a plain key when no
         // code is pending (after a six-digit code committed by itself, or
         // "-" typed twice); a blank likewise. No target holds one of these,
@@ -697,6 +711,10 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
             m_model->hintUp();
             sync();
             return true;
+        }
+        if (m_config.rule == JudgeRule::CodeTries && !key->isAutoRepeat()) {
+            m_model->keyReleased(slot, m_boxes[size_t(slot)]->text(), key->key() == Qt::Key_Space);
+            sync();
         }
         break;
     }
@@ -745,7 +763,9 @@ void DrillWindow::sync() {
     for (size_t i = 0; i < slots.size() && i < m_boxes.size(); ++i) {
         const auto& s = slots[i];
         QLabel* label = m_targets[i];
-        if (label->text() != s.target) {
+        if (m_config.pictureTargets)
+            showPicture(i, s.picture);
+        else if (label->text() != s.target) {
             label->setText(s.target);
             fitTarget(label);
         }
@@ -754,6 +774,9 @@ void DrillWindow::sync() {
         label->setVisible(s.visible);
 
         QLineEdit* box = m_boxes[i];
+        // A picture's box takes as many characters as its code.
+        if (m_config.pictureTargets)
+            box->setMaxLength(s.code.isEmpty() ? 32767 : int(s.code.size()));
         if (box->text() != s.input) {
             const QSignalBlocker block(box);
             box->setText(s.input);
@@ -800,6 +823,10 @@ void DrillWindow::placeHint() {
     case HintPlacement::LeftTopWidth:
         r.moveTopLeft(box.topLeft());
         r.setWidth(box.width());
+        break;
+    case HintPlacement::OffsetSize:
+        // 20 twips right and down: one pixel.
+        r = box.translated(1, 1);
         break;
     }
     m_hintBox->setGeometry(r);

@@ -65,6 +65,7 @@ private:
     void recordDesignFonts();
     void scaleFonts(double factor);
     void fitTarget(QLabel* label);
+    void showPicture(size_t slot, const QByteArray& picture);
     void showIcon();
 
     void startClicked();

@@ -1,5 +1,6 @@
 // Development tool: renders every drill form offscreen, idle and in a run,
-// at design size and enlarged, into PNG files for a visual check.
+// at design size and enlarged, and the keypad practice idle, in a run and
+// finished, into PNG files for a visual check.
 //   drill_screenshots <output folder> [qxdb.dat]
 // or shows one form on a real display with the installed input method, starts
 // it, reports the first targets and every judged box on stdout, and saves a
@@ -9,6 +10,7 @@
 #include "DrillScreens.h"
 #include "TesselContext.h"
 #include "TestSupport.h"
+#include "frmkeypad1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,6 +75,43 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     return QApplication::exec();
 }
 
+void key(QWidget* box, Qt::Key key, bool press) {
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::KeypadModifier,
+                    key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar('0' + key - Qt::Key_0))
+                                                         : QString());
+    QApplication::sendEvent(box, &event);
+}
+
+void saveKeypadWindows(TesselContext& context, const QString& out) {
+    for (bool small : {true, false}) {
+        frmkeypad1 window(context, small);
+        const QString form = window.objectName();
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-idle.png").arg(form));
+        window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3"));
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("cmdstart")), "click");
+        auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+        // Half a group typed, the 5 held down.
+        for (Qt::Key k : {Qt::Key_4, Qt::Key_1, Qt::Key_5}) {
+            key(box, k, true);
+            key(box, k, false);
+        }
+        key(box, Qt::Key_5, true);
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-run.png").arg(form));
+        key(box, Qt::Key_5, false);
+        // The rest typed: one group right, two wrong.
+        const QString first = window.practice().groupCodes()[0];
+        box->setText(first);
+        key(box, Qt::Key_Slash, true);
+        for (int g = 1; g < 3; ++g) {
+            box->setText(QStringLiteral("12345"));
+            key(box, Qt::Key_Asterisk, true);
+        }
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-done.png").arg(form));
+        window.resize(frmkeypad1::designSize(small) * 4 / 3);
+        TesselTest::saveGrab(window, out + QStringLiteral("/%1-large.png").arg(form));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -93,7 +133,11 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(out);
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
-    TesselTest::copyPictures(appFolder, {153, 154, 156, 157});
+    TesselTest::copyPictures(appFolder,
+                             {109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121,
+                              122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134,
+                              135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147,
+                              148, 149, 150, 151, 152, 153, 154, 155, 156, 157});
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
     if (showMode) {
         QFile::copy(QString::fromLocal8Bit(argv[4]), codeBook);
@@ -111,6 +155,10 @@ int main(int argc, char* argv[]) {
         addTable(codeBook, QStringLiteral("Cid"), mixed);
         addTable(codeBook, QStringLiteral("ci2jm"), phraseRows(60, 2));
         addTable(codeBook, QStringLiteral("equal4"), phraseRows(80, 1));
+        TesselTest::Rows groups;
+        for (int i = 0; i < 40; ++i)
+            groups.push_back({QString::number(314159 + 7919 * i).right(6), QString()});
+        addTable(codeBook, QStringLiteral("skeyboard"), groups);
     }
     TesselTest::makeResultDb(appFolder + QStringLiteral("resultDB.dat"));
 
@@ -134,25 +182,47 @@ int main(int argc, char* argv[]) {
 
     const QStringList exercises{QStringLiteral("二字词组训练"), QStringLiteral("三字词组训练"),
                                 QStringLiteral("四字词组训练"), QStringLiteral("多字词组训练"),
-                                QStringLiteral("词二键简码"),   QStringLiteral("四码汉字训练")};
-    const QStringList screens{QStringLiteral("Frmcizu2"), QStringLiteral("Frmcizu3"),
-                              QStringLiteral("Frmcizu4"), QStringLiteral("Frmcizu5"),
-                              QStringLiteral("Frmcijm"),  QStringLiteral("frmwubushou")};
+                                QStringLiteral("词二键简码"),   QStringLiteral("四码汉字训练"),
+                                QStringLiteral("笔形训练"),     QStringLiteral("彩色汉字")};
+    const QStringList screens{QStringLiteral("Frmcizu2"),  QStringLiteral("Frmcizu3"),
+                              QStringLiteral("Frmcizu4"),  QStringLiteral("Frmcizu5"),
+                              QStringLiteral("Frmcijm"),   QStringLiteral("frmwubushou"),
+                              QStringLiteral("Frmbixing"), QStringLiteral("Frmbixing")};
     for (int s = 0; s < screens.size(); ++s) {
         for (bool small : {true, false}) {
             context.exerciseName = exercises[s];
             const QString form = DrillScreens::formFor(screens[s], small);
             auto window = createDrillWindow(form, context);
             auto* drill = static_cast<DrillWindow*>(window.get());
+            DrillModel& m = drill->model();
+            // The picture tables come with the shipped code book only.
+            if (m.recordCount() == 0)
+                continue;
+            const bool pictures = m.config().pictureTargets;
+            const QString name = pictures ? form + QLatin1Char('-') + exercises[s] : form;
             window->setWindowState(Qt::WindowNoState);
             window->resize(DrillWindow::designSize(small));
-            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
-            DrillModel& m = drill->model();
             auto* start = window->findChild<QWidget*>(QStringLiteral("CmdStart"));
             QMetaObject::invokeMethod(start, "click");
             for (int i = 0; i < 3; ++i) {
                 auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));
+                if (pictures) {
+                    // Right, given up with Space, one wrong try.
+                    const QString code = m.slots()[size_t(i)].code;
+                    const QString typed =
+                        i == 0   ? code
+                        : i == 1 ? QStringLiteral(" ")
+                                 : QString(code.size(),
+                                           QLatin1Char(code[0] == QLatin1Char('9') ? '8' : '9'));
+                    for (QChar c : typed) {
+                        const int k = c == QLatin1Char(' ') ? int(Qt::Key_Space)
+                                                            : int(Qt::Key_0) + c.digitValue();
+                        QTest::keyClick(box, Qt::Key(k));
+                    }
+                    continue;
+                }
                 QString text = m.slots()[size_t(i)].target;
                 if (i == 1)
                     text = QString(text.size(), QChar(0x4E00));
@@ -162,15 +232,15 @@ int main(int argc, char* argv[]) {
             auto* box3 = window->findChild<QLineEdit*>(QStringLiteral("Text1_3"));
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2);
-            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             // Enlarged by a third: fonts follow the scale factor.
             window->resize(DrillWindow::designSize(small) * 4 / 3);
-            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(name));
             if (!small) {
                 // A full-HD screen, as a maximised larger form sees it.
                 window->resize(1920, 1040);
-                TesselTest::saveGrab(*window, out + QStringLiteral("/%1-fullhd.png").arg(form));
+                TesselTest::saveGrab(*window, out + QStringLiteral("/%1-fullhd.png").arg(name));
             }
             QKeyEvent f2Up(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2Up);
@@ -179,5 +249,6 @@ int main(int argc, char* argv[]) {
             window->close();
         }
     }
+    saveKeypadWindows(context, out);
     return 0;
 }

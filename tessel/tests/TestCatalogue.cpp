@@ -80,8 +80,8 @@ private Q_SLOTS:
                 QVERIFY(!config->welcome.isEmpty() && !config->instruction.isEmpty());
             }
         }
-        QCOMPARE(drills, 11);
-        QCOMPARE(DrillScreens::exerciseNames().size(), 11);
+        QCOMPARE(drills, 13);
+        QCOMPARE(DrillScreens::exerciseNames().size(), 13);
     }
 
     // A drill window shows the picture of the item it was launched from: the

@@ -41,6 +41,28 @@ private:
                     phraseRows(rows, 2));
     }
 
+    // The stroke-shape drill of `form` over 60 pictures with codes of one to
+    // four digits.
+    DrillModel& pictureDrill(const QString& form = QStringLiteral("Frmbixing800"),
+                             const QString& exercise = QStringLiteral("笔形训练")) {
+        auto config = DrillScreens::config(form, exercise);
+        if (!config)
+            qFatal("%s does not run %s", qPrintable(form), qPrintable(exercise));
+        addPictureTable(m_env.codeBookPath(), config->table, pictureRows(60));
+        m_env.openCodeBook(*m_state);
+        m_state->exerciseName = exercise;
+        m_model = std::make_unique<DrillModel>(*config, *m_state, m_owner);
+        if (m_model->load() != DrillModel::LoadResult::Ok)
+            QTest::qFail("the pictures did not load", __FILE__, __LINE__);
+        return *m_model;
+    }
+
+    // Types `text` into a picture drill's box, the last key coming up.
+    static void typeAndRelease(DrillModel& m, int slot, const QString& text) {
+        m.judge(slot, text);
+        m.keyReleased(slot, text, false);
+    }
+
     static void typeRight(DrillModel& m, int slot) {
         // A copy, as a box holds its own text: a reference into the page
         // would change with it when a new page is drawn.
@@ -631,6 +653,139 @@ private Q_SLOTS:
         m.resized();
         QVERIFY(!m.takeFocusRequest());
         QVERIFY(!m.slots()[1].enabled);
+    }
+
+    void aPictureDrillTypesWithoutTheInputMethod() {
+        DrillModel& m = pictureDrill();
+        QCOMPARE(m.slots().size(), size_t(45));
+        m.start();
+        // The page switches to the US layout; the input method is never asked for.
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
+        QCOMPARE(m.status(1), QStringLiteral("请在文本框输入对应的数字"));
+        const auto rows = pictureRows(60);
+        for (const auto& s : m.slots()) {
+            QVERIFY(s.target.isEmpty());
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.second == s.picture; });
+            QVERIFY(row != rows.end());
+            QCOMPARE(s.code, row->first);
+        }
+        // A change of the box judges nothing; the key coming up does.
+        const QString code = m.slots()[0].code;
+        m.judge(0, code);
+        QCOMPARE(m.totalChars(), 0);
+        m.keyReleased(0, code, false);
+        QCOMPARE(m.correctChars(), 1);
+        QCOMPARE(m.totalChars(), 1);
+        QCOMPARE(m.status(2), QString());
+        ticks(m, 3);
+        m.end();
+        QCOMPARE(m_owner.finishes.size(), size_t(1));
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
+    }
+
+    void aPictureIsJudgedWhenItsWholeCodeIsTyped() {
+        DrillModel& m = pictureDrill();
+        m.start();
+        // Codes of one and of four digits: nothing until the last digit.
+        for (int slot = 0; slot < 6; ++slot) {
+            const QString code = m.slots()[size_t(slot)].code;
+            for (int n = 1; n < code.size(); ++n)
+                typeAndRelease(m, slot, code.left(n));
+            QCOMPARE(m.totalChars(), slot);
+            typeAndRelease(m, slot, code);
+            QCOMPARE(m.totalChars(), slot + 1);
+            QCOMPARE(m.correctChars(), slot + 1);
+            QCOMPARE(m.currentSlot(), slot + 1);
+            QVERIFY(!m.slots()[size_t(slot)].enabled && m.slots()[size_t(slot) + 1].enabled);
+            QCOMPARE(m.takeFocusRequest(), std::optional<int>(slot + 1));
+        }
+        QCOMPARE(m.accuracyText(), QStringLiteral("100%"));
+    }
+
+    void threeTriesAtATarget_data() {
+        QTest::addColumn<QStringList>("tries"); // "wrong", "right" or "space"
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right after two wrong tries")
+            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"),
+                           QStringLiteral("right")}
+            << true;
+        QTest::newRow("three wrong tries")
+            << QStringList{QStringLiteral("wrong"), QStringLiteral("wrong"),
+                           QStringLiteral("wrong")}
+            << false;
+        QTest::newRow("space on an empty box") << QStringList{QStringLiteral("space")} << false;
+        QTest::newRow("space after a wrong try")
+            << QStringList{QStringLiteral("wrong"), QStringLiteral("space")} << false;
+    }
+    void threeTriesAtATarget() {
+        QFETCH(QStringList, tries);
+        QFETCH(bool, right);
+        DrillModel& m = pictureDrill(QStringLiteral("Frmbixing"), QStringLiteral("彩色汉字"));
+        m.start();
+        const QString code = m.slots()[0].code;
+        const QString wrong =
+            QString(code.size(), code[0] == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9'));
+        for (int i = 0; i < tries.size(); ++i) {
+            QCOMPARE(m.totalChars(), 0);
+            if (tries[i] == QStringLiteral("space")) {
+                m.keyReleased(0, wrong.left(i % 2), true);
+            } else {
+                typeAndRelease(m, 0, tries[i] == QStringLiteral("right") ? code : wrong);
+                if (i + 1 < tries.size()) {
+                    // Another try: the box emptied, the same target.
+                    QCOMPARE(m.slots()[0].input, QString());
+                    QCOMPARE(m.wrongTries(), i + 1);
+                    QVERIFY(m.slots()[0].enabled);
+                }
+            }
+        }
+        QCOMPARE(m.totalChars(), 1);
+        QCOMPARE(m.correctChars(), right ? 1 : 0);
+        QCOMPARE(m.wrongTries(), 0);
+        QCOMPARE(m.slots()[0].wrong, !right);
+        if (!right)
+            QCOMPARE(m.slots()[0].input, code); // the right code, in red
+        QVERIFY(m.slots()[1].enabled);
+        QCOMPARE(m.accuracyText(), right ? QStringLiteral("100%") : QStringLiteral("0%"));
+    }
+
+    void afterThePictureDrillEnds_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("slotsShown");
+        QTest::newRow("Frmbixing") << QStringLiteral("Frmbixing") << false;
+        QTest::newRow("Frmbixing800") << QStringLiteral("Frmbixing800") << true;
+    }
+    void afterThePictureDrillEnds() {
+        QFETCH(QString, form);
+        QFETCH(bool, slotsShown);
+        DrillModel& m = pictureDrill(form);
+        for (const auto& s : m.slots())
+            QVERIFY(!s.visible);
+        m.start();
+        typeAndRelease(m, 0, m.slots()[0].code);
+        m.keyReleased(1, QString(), true);
+        // The last slot done: a new page, the focus back in the first box.
+        for (int slot = 2; slot < int(m.slots().size()); ++slot)
+            typeAndRelease(m, slot, m.slots()[size_t(slot)].code);
+        QCOMPARE(m.totalChars(), int(m.slots().size()));
+        QCOMPARE(m.currentSlot(), 0);
+        QVERIFY(m.slots()[0].enabled && !m.slots()[0].wrong);
+        QCOMPARE(m.slots()[1].input, QString());
+        typeAndRelease(m, 0, m.slots()[0].code);
+        m.takeFocusRequest();
+        ticks(m, 1);
+        m.end();
+        QCOMPARE(m.status(1), QStringLiteral("欢迎你开始笔形训练"));
+        for (size_t i = 0; i < m.slots().size(); ++i) {
+            const auto& s = m.slots()[i];
+            QCOMPARE(s.visible, slotsShown);
+            QVERIFY(!s.wrong && s.input.isEmpty());
+            QVERIFY(!s.picture.isEmpty()); // the last page stays under the panel
+            // The page left on show keeps the current box ready.
+            QCOMPARE(s.enabled, slotsShown && i == 1);
+        }
+        QCOMPARE(m.takeFocusRequest(), slotsShown ? std::optional<int>(1) : std::nullopt);
     }
 
     void historyAndTheLastSlotLeavingTheFocus() {

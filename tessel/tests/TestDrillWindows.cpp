@@ -6,7 +6,9 @@
 #include "platform/Help.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,29 @@ QString label(int i) {
     return QStringLiteral("Label3_%1").arg(i);
 }
 
+// Picture rows whose pictures are real PNG files of 60 × 60 pixels, each in
+// its own shade, with the codes of pictureRows.
+std::vector<std::pair<QString, QByteArray>> pngRows(int n) {
+    auto rows = pictureRows(n);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(int(i * 7 % 360), 160, 230));
+        QBuffer buffer(&rows[i].second);
+        rows[i].second.clear();
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    return rows;
+}
+
+// The key the numeric keypad sends for a digit with NumLock off.
+Qt::Key keypadKeyWithoutNumLock(QChar digit) {
+    static const Qt::Key keys[10] = {Qt::Key_Insert, Qt::Key_End,   Qt::Key_Down,  Qt::Key_PageDown,
+                                     Qt::Key_Left,   Qt::Key_Clear, Qt::Key_Right, Qt::Key_Home,
+                                     Qt::Key_Up,     Qt::Key_PageUp};
+    return keys[digit.digitValue()];
+}
+
 } // namespace
 
 class TestDrillWindows : public QObject {
@@ -111,6 +136,8 @@ private:
         addTable(path, QStringLiteral("ci2jm"), phraseRows(40, 2));
         for (const char* t : {"less4", "equal4", "more4", "Zi1jm", "Zi2jm"})
             addTable(path, QString::fromLatin1(t), phraseRows(60, 1));
+        addPictureTable(path, QStringLiteral("bixing"), pngRows(60));
+        addPictureTable(path, QStringLiteral("ColorZi"), pngRows(60));
         m_env.openCodeBook(*m_env.context);
     }
 
@@ -332,6 +359,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exercise");
         for (const QString& form : DrillScreens::formNames()) {
             const QString screen = DrillScreens::screenOf(form);
+            // The stroke-shape drill is typed and judged its own way
+            // (theStrokeDrillTypedByKeys).
+            if (screen == QStringLiteral("Frmbixing"))
+                continue;
             for (const QString& exercise : DrillScreens::exerciseNames()) {
                 if (DrillScreens::screenForExercise(exercise) != screen)
                     continue;
@@ -411,6 +442,137 @@ private Q_SLOTS:
         QVERIFY(w->close());
         QVERIFY(m_env.context->dialogs().messages().empty());
         QCOMPARE(resultRows(), 1);
+    }
+
+    void theStrokeDrillTypedByKeys_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("exercise");
+        QTest::newRow("Frmbixing 笔形训练")
+            << QStringLiteral("Frmbixing") << QStringLiteral("笔形训练");
+        QTest::newRow("Frmbixing800 彩色汉字")
+            << QStringLiteral("Frmbixing800") << QStringLiteral("彩色汉字");
+    }
+
+    void theStrokeDrillTypedByKeys() {
+        QFETCH(QString, form);
+        QFETCH(QString, exercise);
+        const bool small = form == QStringLiteral("Frmbixing");
+        auto w = open(form, exercise);
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        const DrillConfig config = m.config();
+        QCOMPARE(w->windowTitle(), exercise);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label6"))->text(), config.instruction);
+        // The targets are the Image1 array; the decoration is Image5.
+        const int n = small ? 32 : 45;
+        QVERIFY(child<QLabel>(w.get(), QStringLiteral("Image5")));
+        QVERIFY(!w->findChild<QLabel*>(label(0)));
+        QVERIFY(!w->findChild<QLabel*>(QStringLiteral("Image1_%1").arg(n)));
+        auto image = [&](int i) {
+            return child<QLabel>(w.get(), QStringLiteral("Image1_%1").arg(i));
+        };
+
+        // The time box takes digits only; the stepper steps it.
+        auto* time = child<QLineEdit>(w.get(), QStringLiteral("TxtTime"));
+        QTest::keyClicks(time, QStringLiteral("a"));
+        QCOMPARE(time->text(), QStringLiteral("10"));
+        auto* upDown = child<QWidget>(w.get(), QStringLiteral("UpDown1"));
+        QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, 2));
+        QCOMPARE(time->text(), QStringLiteral("11"));
+        // Leaving the time box corrects nothing; Start does.
+        time->setText(QStringLiteral("0"));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(time, &out);
+        QCOMPARE(time->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(), config.welcome);
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
+        QCOMPARE(time->text(), QStringLiteral("10"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(),
+                 small ? QStringLiteral("请在文本框中输入对应的数字")
+                       : QStringLiteral("请在文本框输入对应的数字"));
+        // Digits typed directly: the input method is never switched on.
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
+
+        // Every slot shows its picture, its code as tool tip, a box as long as the code.
+        for (int i = 0; i < n; ++i) {
+            const auto& s = m.slots()[size_t(i)];
+            QVERIFY(image(i)->isVisibleTo(w.get()));
+            QVERIFY(!image(i)->pixmap().isNull());
+            QCOMPARE(image(i)->toolTip(), s.code);
+            QCOMPARE(child<QLineEdit>(w.get(), box(i))->maxLength(), int(s.code.size()));
+            QVERIFY(image(i)->geometry().bottom() < child<QLineEdit>(w.get(), box(i))->y());
+        }
+
+        // Box 0: the code on the main keys, judged when the last key comes up.
+        auto* box0 = child<QLineEdit>(w.get(), box(0));
+        QTest::keyClicks(box0, m.slots()[0].code);
+        QVERIFY(!box0->isEnabled());
+        QCOMPARE(box0->property("wrong").toBool(), false);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("100%"));
+
+        // Box 1 on the keypad with NumLock off: two wrong tries empty the box,
+        // the third try is right and counts as right.
+        auto* box1 = child<QLineEdit>(w.get(), box(1));
+        const QString code1 = m.slots()[1].code;
+        const QString wrong1(code1.size(),
+                             code1[0] == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9'));
+        for (const QString& attempt : {wrong1, wrong1, code1}) {
+            QVERIFY(box1->isEnabled());
+            QCOMPARE(box1->text(), QString());
+            for (QChar digit : attempt)
+                QTest::keyClick(box1, keypadKeyWithoutNumLock(digit), Qt::KeypadModifier);
+        }
+        QVERIFY(!box1->isEnabled());
+        QCOMPARE(box1->text(), code1);
+        QCOMPARE(box1->property("wrong").toBool(), false);
+
+        // Box 2: F2 shows the code just inside the box; Space gives the target
+        // up: red, its code shown, counted as typed.
+        auto* box2 = child<QLineEdit>(w.get(), box(2));
+        const QString code2 = m.slots()[2].code;
+        QTest::keyPress(box2, Qt::Key_F2);
+        auto* hint = child<QLineEdit>(w.get(), QStringLiteral("TxtHelp"));
+        QVERIFY(hint->isVisibleTo(w.get()));
+        QCOMPARE(hint->text(), code2);
+        QCOMPARE(hint->geometry(), box2->geometry().translated(1, 1));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(),
+                 QStringLiteral("Tessel码为 ") + code2);
+        QTest::keyRelease(box2, Qt::Key_F2);
+        QVERIFY(!hint->isVisibleTo(w.get()));
+        QTest::keyClick(box2, Qt::Key_Space);
+        QVERIFY(!box2->isEnabled());
+        QCOMPARE(box2->text(), code2);
+        QCOMPARE(box2->property("wrong").toBool(), true);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("66%"));
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_2"))->text(), QString());
+        QVERIFY(child<QLineEdit>(w.get(), box(3))->isEnabled());
+
+        // 00:00 after ten minutes of ticks: "complete", the result, one row
+        // counting targets.
+        for (int t = 0; t < 600; ++t)
+            tick(w.get());
+        QCOMPARE(m_env.context->sounds().played(), QStringList{QStringLiteral("COMPLETE")});
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
+        const auto rows = ResultStore::history(m_env.context->appFolder, exercise);
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), size_t(1));
+        QCOMPARE(rows->front().correctness, QStringLiteral("66%"));
+        QCOMPARE(rows->front().userTime, QStringLiteral("10.0"));
+        QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
+
+        // After End: the compact form hides its page, the larger one shows it
+        // emptied under the panel with the current box ready.
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(), config.welcome);
+        QCOMPARE(image(0)->isVisibleTo(w.get()), !small);
+        for (int i = 0; i < 3; ++i) {
+            auto* b = child<QLineEdit>(w.get(), box(i));
+            QCOMPARE(b->text(), QString());
+            QCOMPARE(b->property("wrong").toBool(), false);
+            QVERIFY(!b->isEnabled());
+        }
+        QCOMPARE(child<QLineEdit>(w.get(), box(3))->isEnabled(), !small);
+        QVERIFY(w->close());
+        QVERIFY(m_env.messages().empty());
     }
 
     void exitDuringARunAsks() {
@@ -819,12 +981,12 @@ private Q_SLOTS:
                 names << w->objectName();
             }
         }
-        QCOMPARE(windows.names().size(), 12);
+        QCOMPARE(windows.names().size(), 14);
         names.sort();
         QStringList all = DrillScreens::formNames();
         all.sort();
         QCOMPARE(names, all);
-        QVERIFY(!createDrillWindow(QStringLiteral("Frmbixing"), *m_env.context));
+        QVERIFY(!createDrillWindow(QStringLiteral("Frmplay800"), *m_env.context));
         // A screen never runs an exercise it does not serve.
         m_env.context->exerciseName = QStringLiteral("三字词组训练");
         QTest::ignoreMessage(QtWarningMsg, "Frmcizu2 does not serve the exercise \"三字词组训练\"");

@@ -2,6 +2,7 @@
 // its items and menu entries launch opens a real window running that exercise.
 #include "DrillForms.h"
 #include "ExerciseCatalogue.h"
+#include "ExerciseWindows.h"
 #include "Frmplay.h"
 #include "MaintWindows.h"
 #include "TestSupport.h"
@@ -20,9 +21,6 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("小键盘练习"),
-    QStringLiteral("笔形训练"),
-    QStringLiteral("彩色汉字"),
     QStringLiteral("Tessel文章测试"),
 };
 
@@ -55,6 +53,7 @@ private Q_SLOTS:
             if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
+        addTable(path, QStringLiteral("skeyboard"), phraseRows(20, 1));
         addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
         addCatalogue(path);
         m_env.openCodeBook(*m_env.context);
@@ -72,8 +71,7 @@ private Q_SLOTS:
             return 0;
         });
         // As the program registers its windows.
-        registerDrillWindows(m_env.context->windows());
-        registerGameWindows(m_env.context->windows());
+        registerExerciseWindows(m_env.context->windows());
         MaintWindows::registerWindows(m_env.context->windows());
     }
 
@@ -128,6 +126,7 @@ private Q_SLOTS:
             QVERIFY(exercise);
             m_opened.clear();
             m_env.context->dialogs().clearMessages();
+            const QString nameBefore = m_env.context->exerciseName;
             const bool toCome = kStillToCome.contains(launch.exercise);
             if (toCome)
                 m_env.answerNext(int(QMessageBox::Ok)); // "… 尚未提供 …"
@@ -142,6 +141,12 @@ private Q_SLOTS:
             QCOMPARE(m_opened.size(), size_t(1));
             const Opened& opened = m_opened.front();
             QCOMPARE(opened.window, ExerciseCatalogue::formFor(*exercise, smallSet));
+            if (exercise->keepsExerciseName) {
+                // Keypad practice runs under the name of the exercise before it.
+                QCOMPARE(opened.exerciseName, nameBefore);
+                QVERIFY(!opened.running);
+                continue;
+            }
             QCOMPARE(opened.exerciseName, exercise->name);
             QVERIFY2(opened.running, qPrintable(launch.from));
             QCOMPARE(opened.running->exerciseName, exercise->name);

@@ -107,6 +107,31 @@ inline void addTable(const QString& path, const QString& table, const Rows& rows
     runSql(path, sql, binds);
 }
 
+// A picture table (`bixing`, `ColorZi`): each row a code and its picture.
+inline void addPictureTable(const QString& path, const QString& table,
+                            const std::vector<std::pair<QString, QByteArray>>& rows) {
+    QStringList sql{QStringLiteral("BEGIN"),
+                    QStringLiteral("CREATE TABLE %1 (bianma TEXT, picture BLOB)").arg(table)};
+    std::vector<QVariantList> binds{{}, {}};
+    for (const auto& [code, picture] : rows) {
+        sql << QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table);
+        binds.push_back({code, picture});
+    }
+    sql << QStringLiteral("COMMIT");
+    runSql(path, sql, binds);
+}
+
+// n picture rows: codes of one to four digits in turn ("0", "11", "222",
+// "3333", "4", ...), each picture the bytes "picture i" (a stand-in: the
+// drill only hands them on to its window).
+inline std::vector<std::pair<QString, QByteArray>> pictureRows(int n) {
+    std::vector<std::pair<QString, QByteArray>> rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back({QString(i % 4 + 1, QLatin1Char(char('0' + i % 10))),
+                        QByteArray("picture ") + QByteArray::number(i)});
+    return rows;
+}
+
 // A code-book table of n rows with codes "c0".."c(n-1)" and texts "字0"...
 inline void addCodeBook(const QString& path, const QString& table, int rows) {
     Rows content;

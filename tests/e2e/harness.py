@@ -35,7 +35,7 @@ import time
 # keymap. Sending keycodes, not keysyms, presses the keys a learner presses:
 # xdotool would otherwise toggle NumLock around a keysym to reach it.
 KEYPAD_KEYCODES = {"7": 79, "8": 80, "9": 81, "4": 83, "5": 84, "6": 85,
-                   "1": 87, "2": 88, "3": 89, "0": 90}
+                   "1": 87, "2": 88, "3": 89, "0": 90, "/": 106, "*": 63}
 
 FCITX5_ADDONS_OFF = "wayland,waylandim,kimpanel,notificationitem,ibusfrontend,fcitx4frontend"
 TESSEL_IM = "tessel4"
@@ -577,7 +577,7 @@ class Session:
         self._x_tool("xdotool", "keyup", key)
 
     def type_keypad(self, digits):
-        """Types digits on the numeric keypad, as the physical keys send them."""
+        """Types digits (and "/", "*") on the numeric keypad, as the physical keys send them."""
         self.key(*(str(KEYPAD_KEYCODES[d]) for d in digits))
 
     # --- programs -----------------------------------------------------------

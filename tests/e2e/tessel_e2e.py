@@ -16,8 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (Failure, Session, Table, TESSEL_IM, US_LAYOUT,  # noqa: E402
-                     check, result_rows, wait_until)
+from harness import (KEYPAD_KEYCODES, Failure, Session, Table, TESSEL_IM,  # noqa: E402
+                     US_LAYOUT, check, result_rows, wait_until)
 
 MAIN_WINDOW = "frmmain"  # the large window set: the X screen is 1024 pixels wide
 DRILL = "Frmcizu2800"     # 二字词组训练 in the large window set
@@ -39,15 +39,21 @@ def open_main_window(s):
     return tessel
 
 
-def open_phrase_drill(s, tessel):
-    """Opens 二字词组训练 from its picture in the training section, as a learner does."""
-    tessel.click(MAIN_WINDOW, "ImgTrain")
-    wait_until("the training items to show",
-               lambda: tessel.control(MAIN_WINDOW, DRILL_ITEM)["visible"], 10)
-    tessel.click(MAIN_WINDOW, DRILL_ITEM)
-    window = tessel.wait_window(DRILL, timeout=20, opened=True)
-    s.log(f"{DRILL} open")
+def open_exercise(s, tessel, section, item, form):
+    """Opens an exercise from its picture in a section of the main window, as a
+    learner does."""
+    tessel.click(MAIN_WINDOW, section)
+    wait_until(f"the items of {section} to show",
+               lambda: tessel.control(MAIN_WINDOW, item)["visible"], 10)
+    tessel.click(MAIN_WINDOW, item)
+    window = tessel.wait_window(form, timeout=20, opened=True)
+    s.log(f"{form} open")
     return window
+
+
+def open_phrase_drill(s, tessel):
+    """Opens 二字词组训练 from its picture in the training section."""
+    return open_exercise(s, tessel, "ImgTrain", DRILL_ITEM, DRILL)
 
 
 def start_run(s, tessel):
@@ -570,6 +576,129 @@ def case_buttons_and_stray_keys(s):
     tessel.assert_running()
 
 
+KEYPAD = "frmkeypad11000"   # 小键盘练习 in the large window set
+STROKE = "Frmbixing800"     # 笔形训练 in the large window set
+
+
+def case_keypad_practice(s):
+    """The keypad practice typed on the keypad: each key lights up while it is
+    held, "/" and "*" end the groups and never stay in the box, the score shows
+    on the screen and nothing is stored."""
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    rows_before = result_rows(data)
+    open_exercise(s, tessel, "ImgPad", "Image1_0", KEYPAD)
+
+    # Two groups, typed over the selected "10".
+    tessel.click(KEYPAD, "Text1")
+    tessel.wait_focus("Text1")
+    s.key("ctrl+a")
+    s.type_text("2")
+    wait_until("2 groups", lambda: tessel.control(KEYPAD, "Text1")["text"] == "2", 10)
+    tessel.click(KEYPAD, "cmdstart")
+    tessel.wait_focus("Text2")
+
+    def group():
+        digits = [tessel.control(KEYPAD, f"Image2_{p}").get("props", {}).get("digit", -1)
+                  for p in range(6)]
+        check(all(0 <= d <= 9 for d in digits), f"the digit pictures show {digits}")
+        return "".join(str(d) for d in digits)
+
+    def lit(key):
+        return tessel.control(KEYPAD, f"Image1_{key}").get("props", {}).get("pressed", False)
+
+    def box_reads(text):
+        wait_until(f"the answer box to read {text!r}",
+                   lambda: tessel.control(KEYPAD, "Text2")["text"] == text, 10)
+
+    def hold(key, picture, then_box):
+        """Holds a keypad key: its picture lights up, and goes out on release."""
+        s.key_down(str(KEYPAD_KEYCODES[key]))
+        try:
+            wait_until(f"the keypad key {key} to light up", lambda: lit(picture), 10)
+        finally:
+            s.key_up(str(KEYPAD_KEYCODES[key]))
+        wait_until(f"the keypad key {key} to go out", lambda: not lit(picture), 10)
+        box_reads(then_box)
+
+    status = tessel.control(KEYPAD, "StatusBar1_2")["text"]
+    check(status == "第 1 个共 2 个", f"the status bar reads {status!r}")
+    first = group()
+    s.type_keypad(first[:5])
+    box_reads(first[:5])
+    hold(first[5], int(first[5]), first)
+    # "/" ends the first group: the next one shows, the box is empty again.
+    hold("/", 11, "")
+    wait_until("the second group", lambda: tessel.control(KEYPAD, "StatusBar1_2")["text"] ==
+               "第 2 个共 2 个", 10)
+    second = group()
+    s.type_keypad(second + "*")
+    wait_until("the score", lambda: tessel.control(KEYPAD, "Label3")["visible"], 10)
+    score = [tessel.control(KEYPAD, name)["text"] for name in ("Label3", "Label4", "Label5")]
+    s.log(f"groups {first} {second}: score {score}")
+    check(score[0] == "100%", f"the accuracy reads {score[0]!r}, expected 100%")
+    check(score[1].endswith("键/分") and score[2].endswith("分"), f"the score reads {score}")
+    check(not tessel.control(KEYPAD, "Text2")["visible"], "the answer box is still shown")
+    check(tessel.control(KEYPAD, "Text1")["visible"], "the groups box did not come back")
+    check(result_rows(data) == rows_before, "the keypad practice stored a result")
+
+    tessel.click(KEYPAD, "Cmdend")
+    tessel.wait_window_gone(KEYPAD)
+    tessel.wait_window(MAIN_WINDOW)
+    tessel.assert_running()
+
+
+def case_stroke_drill(s):
+    """The stroke-shape drill typed on the keypad with NumLock off, without the
+    input method: a right code, Space giving up, the result stored."""
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    rows_before = result_rows(data)
+    open_exercise(s, tessel, "ImgTrain", "ImageTrain_0", STROKE)
+    s.set_numlock(False)
+    tessel.click(STROKE, "CmdStart")
+    tessel.wait_focus("Text1_0")
+    s.wait_input_method(US_LAYOUT)
+
+    def judged(i):
+        wait_until(f"Text1_{i} to be judged",
+                   lambda: not tessel.control(STROKE, f"Text1_{i}")["enabled"], 10)
+        box = tessel.control(STROKE, f"Text1_{i}")
+        return box["text"], box.get("props", {}).get("wrong", False)
+
+    code = tessel.control(STROKE, "Image1_0")["toolTip"]
+    s.type_keypad(code)
+    text, wrong = judged(0)
+    check(text == code and not wrong, f"Text1_0 holds {text!r} (wrong: {wrong}), typed {code}")
+    s.log(f"code {code} on the keypad with NumLock off: judged right")
+
+    tessel.wait_focus("Text1_1")
+    code = tessel.control(STROKE, "Image1_1")["toolTip"]
+    s.key("space")
+    text, wrong = judged(1)
+    check(text == code and wrong, f"Space left Text1_1 with {text!r} (wrong: {wrong})")
+    accuracy = tessel.control(STROKE, "Label2")["text"]
+    check(accuracy == "50%", f"the accuracy reads {accuracy!r}")
+    s.wait_input_method(US_LAYOUT)
+
+    wait_until("the clock to tick",
+               lambda: tessel.control(STROKE, "StatusBar1_4")["text"] not in ("", "10:00"), 10)
+    tessel.click(STROKE, "Command1")
+    tessel.wait_window("FrmResult", timeout=15, opened=True)
+    rows = wait_until("one new row in resultDB.dat",
+                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
+    check(rows[-1][0] == "笔形训练" and rows[-1][1] == "50%",
+          f"the new row is {rows[-1]}, expected 笔形训练 with 50%")
+    tessel.click("FrmResult", "Command1")
+    tessel.wait_window_gone("FrmResult")
+    tessel.click(STROKE, "Command4")
+    tessel.wait_window_gone(STROKE)
+    tessel.wait_window(MAIN_WINDOW)
+    tessel.assert_running()
+
+
 def case_keypad_game(s):
     """The keypad game with real keys: an item's code typed on the keypad with
     NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
@@ -658,6 +787,8 @@ CASES = {
     "keypad_box": case_keypad_box,
     "close_half_typed": case_close_half_typed,
     "buttons_and_stray_keys": case_buttons_and_stray_keys,
+    "keypad_practice": case_keypad_practice,
+    "stroke_drill": case_stroke_drill,
     "keypad_game": case_keypad_game,
     "codebook_editor": case_codebook_editor,
     "codebook_batch": case_codebook_batch,
