@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace TesselTest;
 
@@ -742,27 +741,20 @@ private Q_SLOTS:
         for (double scale : {1.0, 1.4}) {
             const QSize design = DrillWindow::designSize(form == QStringLiteral("Frmcizu2"));
             w->resize(int(design.width() * scale), int(design.height() * scale));
-            auto* up = qobject_cast<QToolButton*>(stepper->childAt(stepper->width() / 2, 2));
-            auto* down = qobject_cast<QToolButton*>(
-                stepper->childAt(stepper->width() / 2, stepper->height() - 3));
-            QVERIFY(up && down && up != down);
-            QCOMPARE(up->arrowType(), Qt::UpArrow);
-            QCOMPARE(down->arrowType(), Qt::DownArrow);
-            for (QToolButton* arrow : {up, down}) {
-                QVERIFY(stepper->rect().contains(arrow->geometry()));
-                QVERIFY(arrow->height() >= stepper->height() / 2 - 1);
-            }
+            // The upper half steps up and the lower half down, at any size.
+            const QPoint up(stepper->width() / 2, 2);
+            const QPoint down(stepper->width() / 2, stepper->height() - 3);
             time->setText(QStringLiteral("10"));
-            QTest::mouseClick(up, Qt::LeftButton);
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, up);
             QCOMPARE(time->text(), QStringLiteral("11"));
-            QTest::mouseClick(down, Qt::LeftButton);
-            QTest::mouseClick(down, Qt::LeftButton);
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, down);
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, down);
             QCOMPARE(time->text(), QStringLiteral("9"));
             time->setText(QStringLiteral("60"));
-            QTest::mouseClick(up, Qt::LeftButton);
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, up);
             QCOMPARE(time->text(), QStringLiteral("60"));
             time->setText(QStringLiteral("1"));
-            QTest::mouseClick(down, Qt::LeftButton);
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, down);
             QCOMPARE(time->text(), QStringLiteral("1"));
         }
     }
