@@ -1,6 +1,6 @@
 #include "OpenText.h"
 
-#include "TextFile.h"
+#include "platform/TextFile.h"
 #include "WordSegLibrary.h"
 
 #include "platform/GbkText.h"

@@ -6,7 +6,7 @@
 #include "OptionsModel.h"
 #include "PreSplit.h"
 #include "RtfText.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 #include "WordSegLibrary.h"
 #include "cleave_test_paths.h"
 

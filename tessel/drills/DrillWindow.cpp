@@ -2,6 +2,7 @@
 
 #include "Scores.h"
 #include "TesselContext.h"
+#include "WindowParts.h"
 
 #include "platform/Colours.h"
 #include "platform/Screen.h"
@@ -27,18 +28,11 @@
 
 namespace {
 
-const QString kMing = QStringLiteral("AR PL UMing CN");
-const QString kKai = QStringLiteral("AR PL UKai CN");
+using WindowParts::kKai;
+using WindowParts::kMing;
 
 QFont makeFont(const QString& family, double points, bool bold = false) {
-    QFont f;
-    // Latin letters and digits from a plain sans face, Chinese from the
-    // named one ("Tessel" must not read as "Tesse1").
-    f.setFamilies(family == kKai ? QStringList{family}
-                                 : QStringList{QStringLiteral("DejaVu Sans"), family});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return WindowParts::font(family, points, bold);
 }
 
 // Where the controls of one window set stand at design size.
@@ -67,29 +61,6 @@ void setFlag(QWidget* w, const char* name, bool value) {
     w->style()->unpolish(w);
     w->style()->polish(w);
 }
-
-// The up-down stepper beside the time box.
-class UpDown final : public QWidget {
-public:
-    explicit UpDown(QWidget* parent)
-        : QWidget(parent) {
-        up = new QToolButton(this);
-        up->setArrowType(Qt::UpArrow);
-        down = new QToolButton(this);
-        down->setArrowType(Qt::DownArrow);
-        for (QToolButton* b : {up, down}) {
-            b->setAutoRepeat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
-    }
-    void resizeEvent(QResizeEvent*) override {
-        const int half = height() / 2;
-        up->setGeometry(0, 0, width(), half);
-        down->setGeometry(0, half, width(), height() - half);
-    }
-    QToolButton* up;
-    QToolButton* down;
-};
 
 } // namespace
 
@@ -270,8 +241,8 @@ void DrillWindow::buildFrame() {
 
     connect(m_txtTime, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model->setTimeBoxText(text); });
-    connect(upDown->up, &QToolButton::clicked, this, [this] { stepTime(1); });
-    connect(upDown->down, &QToolButton::clicked, this, [this] { stepTime(-1); });
+    connect(upDown->up(), &QToolButton::clicked, this, [this] { stepTime(1); });
+    connect(upDown->down(), &QToolButton::clicked, this, [this] { stepTime(-1); });
 
     // The right-hand column: picture, accuracy, buttons.
     const int cx = g.column;
@@ -397,27 +368,7 @@ void DrillWindow::buildSlots() {
 }
 
 void DrillWindow::applyButtonPictures() {
-    const QString folder = m_context.appFolder;
-    const QString normal = folder + QStringLiteral("153.jpg");
-    const QString pressed = folder + QStringLiteral("154.jpg");
-    // The larger twins show the pressed face for a disabled button as well.
-    const QString disabled =
-        folder + (m_config.smallSet ? QStringLiteral("157.jpg") : QStringLiteral("154.jpg"));
-    if (!QFile::exists(normal))
-        return;
-    const QString sheet =
-        QStringLiteral("QPushButton { border-image: url(%1) 0 0 0 0 stretch stretch; border: 0; "
-                       "color: #10243e; padding: 0px; }"
-                       "QPushButton:pressed { border-image: url(%2) 0 0 0 0 stretch stretch; }"
-                       "QPushButton:disabled { border-image: url(%3) 0 0 0 0 stretch stretch; "
-                       "color: #7c8a9c; }")
-            .arg(normal, pressed, disabled);
-    const auto buttons = findChildren<QPushButton*>();
-    for (QPushButton* b : buttons) {
-        const QString prefix = b->objectName().left(3).toUpper();
-        if (prefix == QStringLiteral("CMD") || prefix == QStringLiteral("COM"))
-            b->setStyleSheet(sheet);
-    }
+    WindowParts::applyButtonFaces(*this, m_context.appFolder, m_config.smallSet);
 }
 
 void DrillWindow::recordDesignFonts() {

@@ -2,6 +2,7 @@
 // its items and menu entries launch opens a real window running that exercise.
 #include "DrillForms.h"
 #include "ExerciseCatalogue.h"
+#include "Frmtest.h"
 #include "TestSupport.h"
 #include "frmmain.h"
 
@@ -18,8 +19,8 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("小键盘练习"), QStringLiteral("小键盘游戏"),     QStringLiteral("笔形训练"),
-    QStringLiteral("彩色汉字"),   QStringLiteral("Tessel文章测试"), QStringLiteral("游戏测试"),
+    QStringLiteral("小键盘练习"), QStringLiteral("小键盘游戏"), QStringLiteral("笔形训练"),
+    QStringLiteral("彩色汉字"),   QStringLiteral("游戏测试"),
 };
 
 } // namespace
@@ -45,6 +46,7 @@ private Q_SLOTS:
             if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
+        addArticles(path, {{QStringLiteral("一篇"), chineseText(40)}});
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
@@ -56,6 +58,7 @@ private Q_SLOTS:
         });
         // As the program registers its windows.
         registerDrillWindows(m_env.context->windows());
+        registerArticleWindows(m_env.context->windows());
     }
 
     void cleanup() {
@@ -124,6 +127,8 @@ private Q_SLOTS:
             const Opened& opened = m_opened.front();
             QCOMPARE(opened.window, ExerciseCatalogue::formFor(*exercise, smallSet));
             QCOMPARE(opened.exerciseName, exercise->name);
+            if (exercise->name == QStringLiteral("Tessel文章测试"))
+                continue; // a window of its own, not a drill screen
             QVERIFY2(opened.config, qPrintable(launch.from));
             QCOMPARE(opened.config->exerciseName, exercise->name);
             QCOMPARE(opened.config->table, exercise->table);

@@ -101,6 +101,31 @@ inline Rows phraseRows(int n, int length) {
     return rows;
 }
 
+using Articles = std::vector<std::pair<QString, QString>>; // title, text
+
+// The article table holding these articles, numbered from 1.
+inline void addArticles(const QString& path, const Articles& articles) {
+    QStringList sql{QStringLiteral("BEGIN"),
+                    QStringLiteral("CREATE TABLE TestArticle (title TEXT, wenzhang TEXT, "
+                                   "number INTEGER)")};
+    std::vector<QVariantList> binds{{}, {}};
+    int number = 0;
+    for (const auto& [title, text] : articles) {
+        sql << QStringLiteral("INSERT INTO TestArticle VALUES (?, ?, ?)");
+        binds.push_back({title, text, ++number});
+    }
+    sql << QStringLiteral("COMMIT");
+    runSql(path, sql, binds);
+}
+
+// A text of n different Chinese characters (repeating after a few hundred).
+inline QString chineseText(int n) {
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QChar(0x4E00 + (i * 7) % 400);
+    return text;
+}
+
 inline void makeResultDb(const QString& path) {
     runSql(path, {QStringLiteral("CREATE TABLE resultTable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                  "frmName TEXT, startTime TEXT, userTime TEXT, correctness TEXT, "
