@@ -67,6 +67,9 @@ public:
     // position (within the new range): the grid moves with the window, the
     // learner's place in it does not.
     void layOut(int gridWidth, int viewportHeight);
+    // Scrolls, a row at a time, as far as needed for the marker to be in
+    // view (after a new layout has made the rows taller, say).
+    void showMarker() { keepMarkerVisible(); }
     // Text delivered into the input box: every character judged in order.
     void type(const QString& text);
     void press(Key key);

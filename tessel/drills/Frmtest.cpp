@@ -40,7 +40,7 @@ using WindowParts::kMing;
 // Where the controls of one window set stand at design size.
 struct FrameGeometry {
     QSize window;
-    QRect viewport;  // Picture1
+    QRect viewport;  // Picture1, inside a one-pixel frame
     QRect scrollBar; // VScroll2
     QRect input;     // Text1
     int column;      // left of the right-hand column
@@ -57,37 +57,41 @@ struct FrameGeometry {
 };
 
 FrameGeometry geometryOf(bool smallSet) {
-    if (smallSet)
-        return {QSize(790, 550),
-                QRect(8, 8, 590, 474),
-                QRect(601, 8, 17, 474),
-                QRect(8, 488, 180, 28),
-                630,
-                150,
-                176,
-                32,
-                37,
-                26,
-                11,
-                11,
-                18,
-                15,
-                10.5};
-    return {QSize(1000, 700),
-            QRect(12, 12, 772, 610),
-            QRect(787, 12, 18, 610),
-            QRect(12, 630, 220, 32),
-            822,
-            166,
-            236,
-            38,
-            45,
-            28,
-            12,
-            12,
-            22,
-            16,
-            11};
+    FrameGeometry g;
+    if (smallSet) {
+        g.window = QSize(790, 550);
+        g.viewport = QRect(9, 9, 588, 472);
+        g.scrollBar = QRect(601, 8, 17, 474);
+        g.input = QRect(58, 488, 180, 28);
+        g.column = 630;
+        g.columnWidth = 150;
+        g.listHeight = 176;
+        g.buttonHeight = 32;
+        g.buttonStep = 37;
+        g.statusHeight = 26;
+        g.buttonPoints = 11;
+        g.textPoints = 11;
+        g.greetingPoints = 18;
+        g.gridPoints = 17;
+        g.statusPoints = 10.5;
+    } else {
+        g.window = QSize(1000, 700);
+        g.viewport = QRect(13, 13, 770, 608);
+        g.scrollBar = QRect(787, 12, 18, 610);
+        g.input = QRect(68, 630, 220, 32);
+        g.column = 822;
+        g.columnWidth = 166;
+        g.listHeight = 236;
+        g.buttonHeight = 38;
+        g.buttonStep = 45;
+        g.statusHeight = 28;
+        g.buttonPoints = 12;
+        g.textPoints = 12;
+        g.greetingPoints = 22;
+        g.gridPoints = 18;
+        g.statusPoints = 11;
+    }
+    return g;
 }
 
 const QString kGreeting = QStringLiteral("欢迎进入文章测试部分！");
@@ -216,16 +220,28 @@ void Frmtest::buildControls() {
     else
         m_image2->setStyleSheet(QStringLiteral("background: #eef4fa;"));
 
-    // The viewport of the grid, with the instructions below the grid's panels.
+    // The right-hand column stands on a panel of the buttons' own ground.
+    auto* column = new QFrame(this);
+    column->setObjectName(QStringLiteral("ColumnPanel"));
+    column->setGeometry(g.column - 4, g.viewport.top() - 5, g.columnWidth + 8,
+                        g.viewport.height() + 10);
+    column->setStyleSheet(QStringLiteral("#ColumnPanel { background: #efeef3; "
+                                         "border: 1px solid #b8c6d6; border-radius: 6px; }"));
+
+    // The viewport of the grid in its frame, with the instructions below the
+    // grid's panels. The frame is a widget of its own so that the grid,
+    // clipped to the viewport, never paints over it.
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("ViewportFrame"));
+    frame->setGeometry(g.viewport.adjusted(-1, -1, 1, 1));
+    frame->setStyleSheet(
+        QStringLiteral("#ViewportFrame { background: #fdfeff; border: 1px solid #9fb0c4; }"));
     m_picture1 = new QFrame(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setGeometry(g.viewport);
-    m_picture1->setFrameShape(QFrame::Box);
-    m_picture1->setLineWidth(1);
     m_picture1->setAutoFillBackground(true);
     QPalette viewport = m_picture1->palette();
     viewport.setColor(QPalette::Window, QColor(0xfd, 0xfe, 0xff));
-    viewport.setColor(QPalette::WindowText, QColor(0x9f, 0xb0, 0xc4));
     m_picture1->setPalette(viewport);
     m_picture1->installEventFilter(this);
 
@@ -258,6 +274,13 @@ void Frmtest::buildControls() {
 
     // The input box, and the scroll bars: VScroll1 holds the position,
     // VScroll2 is the one the learner sees.
+    m_inputCaption = new QLabel(QStringLiteral("输入："), this);
+    m_inputCaption->setObjectName(QStringLiteral("InputCaption"));
+    m_inputCaption->setFont(WindowParts::font(kMing, g.textPoints));
+    m_inputCaption->setStyleSheet(QStringLiteral("color: #223247;"));
+    m_inputCaption->setGeometry(g.viewport.left(), g.input.top(),
+                                g.input.left() - g.viewport.left(), g.input.height());
+    m_inputCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(g.input);
@@ -291,6 +314,9 @@ void Frmtest::buildControls() {
     m_list1->setGeometry(cx, g.viewport.top(), cw, g.listHeight);
     m_list1->setFont(WindowParts::font(kMing, g.textPoints));
     m_list1->setFocusPolicy(Qt::TabFocus);
+    // A long title wraps instead of running out of the list.
+    m_list1->setWordWrap(true);
+    m_list1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     int y = g.viewport.top() + g.listHeight + 8;
     auto button = [&](const char* name, const QString& caption) {
@@ -423,8 +449,8 @@ void Frmtest::recordDesignFonts() {
     for (QPushButton* b :
          {m_cmdStart, m_cmdPause, m_cmdCheck, m_cmdImport, m_cmdDelete, m_cmdView, m_cmdExit})
         m_buttonFonts.insert(b, b->font().pointSizeF());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_label9, m_label4, m_label2, m_txtTime, m_text1, m_list1})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_label9, m_label4, m_label2, m_txtTime,
+                                                      m_text1, m_list1, m_inputCaption})
         m_textFonts.insert(w, w->font().pointSizeF());
     for (QWidget* w : std::initializer_list<QWidget*>{m_statusBar, m_panels[0], m_panels[1]})
         m_statusFonts.insert(w, w->font().pointSizeF());
@@ -723,8 +749,12 @@ void Frmtest::resizeEvent(QResizeEvent* event) {
         panels->invalidate();
         panels->activate();
     }
-    if (!m_cells.empty())
+    if (!m_cells.empty()) {
         placeGrid();
+        // Taller rows may have pushed the marker out of view.
+        m_test.showMarker();
+        scrollGrid();
+    }
     sync();
 }
 
@@ -816,8 +846,13 @@ void Frmtest::placeMarker() {
     const int side = std::max(8, std::min(m_test.cellWidth(), m_test.rowHeight() / 2));
     if (side != m_markerSide) {
         m_markerSide = side;
-        for (int i = 0; i < 3; ++i)
-            m_markerPictures[i] = m_markerIcons[i].pixmap(side, side);
+        for (int i = 0; i < 3; ++i) {
+            // The pictures are small: drawn larger for large rows.
+            QPixmap picture = m_markerIcons[i].pixmap(side, side);
+            if (!picture.isNull() && picture.height() < side)
+                picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_markerPictures[i] = picture;
+        }
     }
     m_image1->setPixmap(m_markerPictures[m_test.markerIcon() - 129]);
 }

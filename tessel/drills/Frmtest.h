@@ -116,6 +116,7 @@ private:
     UpDown* m_upDown = nullptr;
     QLabel* m_template = nullptr; // Label1_0
     QLabel* m_image1 = nullptr;
+    QLabel* m_inputCaption = nullptr;
     QLineEdit* m_text1 = nullptr;
     QScrollBar* m_vscroll1 = nullptr;
     QScrollBar* m_vscroll2 = nullptr;

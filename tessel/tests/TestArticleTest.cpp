@@ -392,6 +392,14 @@ private Q_SLOTS:
         QCOMPARE(test->clockText(), QStringLiteral("00:01"));
         QCOMPARE(test->marker(), QPoint(test->cell(cursor).left(),
                                         test->cell(cursor).top() + test->rowHeight() / 2));
+        // Rows that now push the marker out of view: the window asks, and the
+        // grid scrolls as far as needed.
+        test->layOut(1150, 600);
+        QCOMPARE(test->scroll(), scroll);
+        test->showMarker();
+        QCOMPARE(test->scroll(), 8);
+        const int shownAt = test->marker().y() - test->scroll() * test->rowHeight();
+        QVERIFY(shownAt >= 0 && shownAt + test->rowHeight() / 2 <= 600);
     }
 
     // --- the library ------------------------------------------------------------
