@@ -2,6 +2,7 @@
 
 #include "ArticleImport.h"
 #include "DrillScreens.h"
+#include "GridCell.h"
 #include "HelpBook.h"
 #include "TesselContext.h"
 #include "WindowParts.h"
@@ -213,10 +214,11 @@ void Frmtest::buildControls() {
     m_image2 = new QLabel(this);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->setGeometry(QRect(QPoint(0, 0), g.window));
-    m_image2->setScaledContents(true);
     const QString background = m_context.appFolder + QStringLiteral("155.jpg");
     if (QFile::exists(background))
-        m_image2->setPixmap(QPixmap(background));
+        m_background = QPixmap(background);
+    if (!m_background.isNull())
+        showBackground();
     else
         m_image2->setStyleSheet(QStringLiteral("background: #eef4fa;"));
 
@@ -260,10 +262,8 @@ void Frmtest::buildControls() {
     m_picture3->setPalette(m_looks[Untyped]);
     m_picture3->installEventFilter(this);
     m_picture3->hide();
-    m_template = new QLabel(m_picture3);
+    m_template = new GridCell(m_picture3);
     m_template->setObjectName(QStringLiteral("Label1_0"));
-    m_template->setAlignment(Qt::AlignCenter);
-    m_template->setAutoFillBackground(true);
     m_template->hide();
     m_gridPoints = g.gridPoints;
 
@@ -738,7 +738,11 @@ void Frmtest::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (!m_layoutSaved)
         return;
+    // The grid's cells are placed and repainted once, after everything moved.
+    const bool gridShown = m_picture3->isVisible();
+    m_picture3->setUpdatesEnabled(false);
     m_scale = m_layout.rescale(this);
+    showBackground();
     m_context.layoutScaleX = m_scale;
     scaleFonts(m_scale);
     // The stepper follows the time box.
@@ -756,6 +760,16 @@ void Frmtest::resizeEvent(QResizeEvent* event) {
         scrollGrid();
     }
     sync();
+    m_picture3->setUpdatesEnabled(true);
+    if (gridShown)
+        m_picture3->update();
+}
+
+void Frmtest::showBackground() {
+    // Scaled once for the window's size, not at every paint.
+    if (!m_background.isNull() && m_image2->pixmap().size() != m_image2->size())
+        m_image2->setPixmap(m_background.scaled(m_image2->size(), Qt::IgnoreAspectRatio,
+                                                Qt::FastTransformation));
 }
 
 bool Frmtest::eventFilter(QObject* watched, QEvent* event) {
@@ -807,15 +821,13 @@ void Frmtest::buildGrid() {
     }
     m_cells.reserve(size_t(n));
     while (int(m_cells.size()) < n) {
-        auto* label = new QLabel(m_picture3);
+        auto* label = new GridCell(m_picture3);
         label->setObjectName(QStringLiteral("Label1_%1").arg(m_cells.size() + 1));
-        label->setAlignment(m_template->alignment());
-        label->setAutoFillBackground(true);
         m_cells.push_back(label);
     }
     m_cellLooks.assign(size_t(n), -1);
     for (int i = 1; i <= n; ++i) {
-        QLabel* label = m_cells[size_t(i - 1)];
+        GridCell* label = m_cells[size_t(i - 1)];
         label->setText(m_test.character(i));
         label->show();
     }

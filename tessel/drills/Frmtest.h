@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class GridCell;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -93,6 +94,7 @@ private:
     void scrollGrid();
     void showJudgements();
     void placeMarker();
+    void showBackground();
 
     // Shows the test's state on the controls.
     void sync();
@@ -114,7 +116,7 @@ private:
     QLabel* m_label2 = nullptr;
     QLineEdit* m_txtTime = nullptr;
     UpDown* m_upDown = nullptr;
-    QLabel* m_template = nullptr; // Label1_0
+    GridCell* m_template = nullptr; // Label1_0
     QLabel* m_image1 = nullptr;
     QLabel* m_inputCaption = nullptr;
     QLineEdit* m_text1 = nullptr;
@@ -133,9 +135,10 @@ private:
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
 
-    std::vector<QLabel*> m_cells; // Label1_1 … Label1_n
+    std::vector<GridCell*> m_cells; // Label1_1 … Label1_n
     std::vector<int> m_cellLooks; // what each label shows now (-1: not set)
     QPalette m_looks[3];          // untyped, right, wrong
+    QPixmap m_background; // "155.jpg"
     QIcon m_markerIcons[3];
     QPixmap m_markerPictures[3];
     int m_markerSide = 0;

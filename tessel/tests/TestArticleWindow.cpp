@@ -2,6 +2,7 @@
 // commits, a whole test with its stored result, the library's import and
 // delete through the dialogs, leaving, and resizing during a test.
 #include "Frmtest.h"
+#include "GridCell.h"
 #include "ResultStore.h"
 #include "TestSupport.h"
 
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(c<QLabel>(w.get(), "StatusBar1_2")->text(), QStringLiteral("00:00"));
         QCOMPARE(w->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 995);
         QCOMPARE(w->findChild<QTimer*>(QStringLiteral("Timer2"))->interval(), 400);
-        QVERIFY(!w->findChild<QLabel*>(cell(1)));
+        QVERIFY(!w->findChild<GridCell*>(cell(1)));
 
         // The grid of a 500-character article: 480 labels, 20 or 15 a row.
         list->setCurrentRow(1);
@@ -159,8 +160,8 @@ private Q_SLOTS:
         QVERIFY(c(w.get(), "Picture3")->isVisibleTo(w.get()));
         QVERIFY(c(w.get(), "Picture2")->isVisibleTo(w.get()));
         QVERIFY(!time->isVisibleTo(w.get()));
-        QVERIFY(w->findChild<QLabel*>(cell(480)));
-        QVERIFY(!w->findChild<QLabel*>(cell(481)));
+        QVERIFY(w->findChild<GridCell*>(cell(480)));
+        QVERIFY(!w->findChild<GridCell*>(cell(481)));
         const int columns = smallSet ? 15 : 20;
         QCOMPARE(c(w.get(), "Label1_2")->y(), c(w.get(), "Label1_1")->y());
         QVERIFY(c(w.get(), qPrintable(cell(columns + 1)))->y() > c(w.get(), "Label1_1")->y());
@@ -179,7 +180,7 @@ private Q_SLOTS:
         auto* text1 = c<QLineEdit>(w.get(), "Text1");
         QTRY_VERIFY(text1->hasFocus());
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
-        QCOMPARE(c<QLabel>(w.get(), "Label1_1")->text(), QStringLiteral("我"));
+        QCOMPARE(c<GridCell>(w.get(), "Label1_1")->text(), QStringLiteral("我"));
 
         // A code being composed judges nothing; its commit judges the phrase.
         compose(text1, QStringLiteral("2352"));
@@ -426,7 +427,7 @@ private Q_SLOTS:
         fire(w.get(), "Timer1");
         const int scroll = w->test().scroll();
         QVERIFY(scroll > 0);
-        auto* wrong = c<QLabel>(w.get(), "Label1_241");
+        auto* wrong = c<GridCell>(w.get(), "Label1_241");
         QCOMPARE(textColour(wrong), kRed);
         const QRect before = wrong->geometry();
         const double points = wrong->font().pointSizeF();
