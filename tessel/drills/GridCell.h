@@ -9,6 +9,7 @@
 // so a grid of several hundred is built and re-laid in a few milliseconds.
 class GridCell final : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     explicit GridCell(QWidget* parent = nullptr);
     ~GridCell() override;
