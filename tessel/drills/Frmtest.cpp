@@ -768,8 +768,8 @@ void Frmtest::resizeEvent(QResizeEvent* event) {
 void Frmtest::showBackground() {
     // Scaled once for the window's size, not at every paint.
     if (!m_background.isNull() && m_image2->pixmap().size() != m_image2->size())
-        m_image2->setPixmap(m_background.scaled(m_image2->size(), Qt::IgnoreAspectRatio,
-                                                Qt::FastTransformation));
+        m_image2->setPixmap(
+            m_background.scaled(m_image2->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 bool Frmtest::eventFilter(QObject* watched, QEvent* event) {

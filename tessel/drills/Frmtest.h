@@ -136,9 +136,9 @@ private:
     QTimer* m_timer2 = nullptr;
 
     std::vector<GridCell*> m_cells; // Label1_1 … Label1_n
-    std::vector<int> m_cellLooks; // what each label shows now (-1: not set)
-    QPalette m_looks[3];          // untyped, right, wrong
-    QPixmap m_background; // "155.jpg"
+    std::vector<int> m_cellLooks;   // what each label shows now (-1: not set)
+    QPalette m_looks[3];            // untyped, right, wrong
+    QPixmap m_background;           // "155.jpg"
     QIcon m_markerIcons[3];
     QPixmap m_markerPictures[3];
     int m_markerSide = 0;
