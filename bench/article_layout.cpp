@@ -1,10 +1,11 @@
 // Benchmark of the article test's grid: laying out a 480-character article
 // when the test starts (a label for every character, placed, coloured), and
 // laying it out again when the window is resized during the test (every
-// control moved, the fonts scaled, the grid placed anew), each until the
-// window has been painted; and a paint of the whole window alone, for
-// comparison. A new window for every run, so that the first layout always
-// creates its labels. Prints median and worst CPU and wall times.
+// control moved, the fonts scaled, the grid placed anew), each in its handler
+// and until the window has been painted; for comparison, the same resize of
+// the window with no test running (its own pixels and background at the new
+// size), and a paint of the whole window alone. A new window for every run, so that the first
+// layout always creates its labels. Prints median and worst CPU and wall times.
 //   bench_article_layout [runs] [small]
 #include "Frmtest.h"
 #include "TesselContext.h"
@@ -114,7 +115,9 @@ int main(int argc, char* argv[]) {
         }
     };
     Figure layout{"Start: lay out (its handler)"}, layoutShown{"Start: until painted"},
-        relayout{"4/3 the size: until painted"}, fullHd{"1920 x 1040: until painted"},
+        relayoutHandler{"4/3 the size: lay out again"}, relayout{"4/3 the size: until painted"},
+        fullHdHandler{"1920 x 1040: lay out again"}, fullHd{"1920 x 1040: until painted"},
+        idleHandler{"1920 x 1040, no test: resize"}, idle{"1920 x 1040, no test: painted"},
         paint{"a paint of the window alone"};
     Stopwatch watch;
     for (int run = 0; run < runs; ++run) {
@@ -125,6 +128,15 @@ int main(int argc, char* argv[]) {
         window.show();
         QApplication::processEvents();
         auto* start = window.findChild<QWidget*>(QStringLiteral("CmdStart"));
+
+        // The same resize with no grid: what the window itself costs.
+        watch.start();
+        window.resize(1920, 1040);
+        idleHandler.add(watch);
+        QCoreApplication::sendPostedEvents();
+        idle.add(watch);
+        window.resize(design);
+        QCoreApplication::sendPostedEvents();
 
         // The handler creates, places and colours the labels; the posted
         // events then show and polish them and paint the window.
@@ -138,10 +150,12 @@ int main(int argc, char* argv[]) {
         const int before = first->width();
         watch.start();
         window.resize(design * 4 / 3);
+        relayoutHandler.add(watch);
         QCoreApplication::sendPostedEvents();
         relayout.add(watch);
         watch.start();
         window.resize(1920, 1040);
+        fullHdHandler.add(watch);
         QCoreApplication::sendPostedEvents();
         fullHd.add(watch);
         watch.start();
@@ -162,7 +176,8 @@ int main(int argc, char* argv[]) {
     std::printf("%s, 480 characters, %d runs; median (worst) in ms\n",
                 smallSet ? "Frmtest800" : "Frmtest1000", runs);
     std::printf("%-32s %16s %16s\n", "", "CPU", "wall");
-    for (const Figure* f : {&layout, &layoutShown, &relayout, &fullHd, &paint})
+    for (const Figure* f : {&layout, &layoutShown, &relayoutHandler, &relayout, &fullHdHandler,
+                            &fullHd, &idleHandler, &idle, &paint})
         std::printf("%-32s %7.2f (%6.2f) %7.2f (%6.2f)\n", f->name, median(f->cpu), worst(f->cpu),
                     median(f->wall), worst(f->wall));
     return 0;
