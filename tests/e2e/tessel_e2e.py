@@ -321,14 +321,13 @@ def grid(tessel):
 
 
 def marker_at(tessel):
-    """The position of the character the marker stands under."""
+    """The position of the character the marker stands under: the lowest
+    character of its column whose top is above the marker's."""
     window = tessel.window(ARTICLE)
     mx, my = tessel.find_control(window, "Image1")["rect"][:2]
-    for i, cell in grid(tessel).items():
-        x, y, _, h = cell["rect"]
-        if x == mx and y <= my < y + h:
-            return i
-    return None
+    above = [(cell["rect"][1], i) for i, cell in grid(tessel).items()
+             if cell["rect"][0] == mx and cell["rect"][1] < my]
+    return max(above)[1] if above else None
 
 
 def type_article_code(s, tessel, code, moves_to):
