@@ -755,8 +755,10 @@ void Frmtest::resizeEvent(QResizeEvent* event) {
     }
     if (!m_cells.empty()) {
         placeGrid();
-        // Taller rows may have pushed the marker out of view.
-        m_test.showMarker();
+        // Taller rows may have pushed the marker out of view. A finished
+        // test stays scrolled to the top behind the result window.
+        if (m_test.running())
+            m_test.showMarker();
         scrollGrid();
     }
     sync();

@@ -447,6 +447,18 @@ private Q_SLOTS:
         // The grid is scrolled by whole rows.
         QCOMPARE(c(w.get(), "Picture3")->y(),
                  c(w.get(), "Picture1")->contentsRect().top() - scroll * w->test().rowHeight());
+
+        // The end scrolls back to the top, and a resize behind the result
+        // window does not scroll down to the marker again.
+        int shownAt = -1;
+        m_env.context->setModalRunner([&](QDialog&) {
+            w->resize(design);
+            shownAt = c(w.get(), "Picture3")->y();
+            return 0;
+        });
+        click(w.get(), "CmdCheck");
+        QCOMPARE(shownAt, c(w.get(), "Picture1")->contentsRect().top());
+        QCOMPARE(w->test().scroll(), 0);
     }
 
     void theVisibleScrollBarOnlyScrollsByItsThumb() {
