@@ -241,16 +241,18 @@ void Frmtest::buildControls() {
     m_picture1 = new QFrame(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setGeometry(g.viewport);
-    m_picture1->setAutoFillBackground(true);
-    QPalette viewport = m_picture1->palette();
-    viewport.setColor(QPalette::Window, QColor(0xfd, 0xfe, 0xff));
-    m_picture1->setPalette(viewport);
+    // The window opens as a child of the main window, whose style sheet
+    // would otherwise reach these panels by their names: their own sheets
+    // take precedence.
+    m_picture1->setStyleSheet(
+        QStringLiteral("#Picture1 { background: #fdfeff; border: none; border-radius: 0px; }"));
     m_picture1->installEventFilter(this);
 
     m_picture2 = new QFrame(m_picture1);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_picture2->setGeometry(m_picture1->contentsRect());
-    m_picture2->setAutoFillBackground(true);
+    m_picture2->setStyleSheet(
+        QStringLiteral("#Picture2 { background: #fdfeff; border: none; border-radius: 0px; }"));
     m_picture2->hide();
 
     // The grid: its font and default colours are the template's, which the
@@ -264,6 +266,8 @@ void Frmtest::buildControls() {
     m_picture3->hide();
     m_template = new GridCell(m_picture3);
     m_template->setObjectName(QStringLiteral("Label1_0"));
+    m_template->setFont(m_picture3->font());
+    m_template->setPalette(m_looks[Untyped]);
     m_template->hide();
     m_gridPoints = g.gridPoints;
 
@@ -469,10 +473,12 @@ void Frmtest::scaleFonts(double factor) {
     apply(m_buttonFonts, std::floor((factor - 1) * 15));
     apply(m_textFonts, std::floor((factor - 1) * 20));
     apply(m_statusFonts, std::floor((factor - 1) * 10));
-    // The grid's labels inherit this font from Picture3.
     QFont grid = m_picture3->font();
     grid.setPointSizeF(std::max(1.0, m_gridPoints + std::floor((factor - 1) * 20)));
     m_picture3->setFont(grid);
+    m_template->setFont(grid);
+    for (GridCell* cell : m_cells)
+        cell->setFont(grid);
     m_panels[1]->setMinimumWidth(
         QFontMetrics(m_panels[1]->font()).horizontalAdvance(QStringLiteral("00:00")) + 24);
 }
@@ -825,6 +831,10 @@ void Frmtest::buildGrid() {
     while (int(m_cells.size()) < n) {
         auto* label = new GridCell(m_picture3);
         label->setObjectName(QStringLiteral("Label1_%1").arg(m_cells.size() + 1));
+        // The font and colours are the cell's own, not inherited: under a
+        // style sheet (the main window's) a widget keeps only what was set
+        // on it.
+        label->setFont(m_picture3->font());
         m_cells.push_back(label);
     }
     m_cellLooks.assign(size_t(n), -1);
@@ -880,10 +890,6 @@ void Frmtest::showJudgements() {
         if (m_cellLooks[i] == look)
             continue;
         m_cellLooks[i] = look;
-        if (look == Untyped) {
-            m_cells[i]->setPalette(QPalette()); // the grid's own colours
-            continue;
-        }
         QPalette palette = m_looks[judged];
         if (finished)
             palette.setColor(QPalette::Window, kFinishedBackground);

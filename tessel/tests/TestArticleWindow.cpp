@@ -461,6 +461,33 @@ private Q_SLOTS:
         QCOMPARE(w->test().scroll(), 0);
     }
 
+    void theGridKeepsItsLookUnderTheMainWindowsStyleSheet() {
+        // The menu opens the window as a child of the main window, whose
+        // style sheet names panels "Picture1" and "Picture2" of its own.
+        QWidget owner;
+        owner.setStyleSheet(
+            QStringLiteral("QFrame#Picture1 { background: #ffffff; }"
+                           "QFrame#Picture2 { border: 3px solid #ff00ff; background: #00ff00; }"));
+        auto* w = new Frmtest(*m_env.context, false, &owner);
+        w->setParent(&owner, w->windowFlags() | Qt::Dialog);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(Frmtest::designSize(false));
+        w->show();
+        click(w, "CmdStart");
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto* first = c<GridCell>(w, "Label1_1");
+        QCOMPARE(first->font().pointSizeF(), c(w, "Label1_0")->font().pointSizeF());
+        QVERIFY(first->font().pointSizeF() > QApplication::font().pointSizeF());
+        const QImage shot = c(w, "Picture1")->grab().toImage();
+        const QPoint cellAt = first->mapTo(c(w, "Picture1"), QPoint(1, 1));
+        QCOMPARE(shot.pixelColor(cellAt), QColor(0xC0, 0xFF, 0xFF));
+        // Below the last row: the blank panel, not the main window's.
+        QCOMPARE(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(0xfd, 0xfe, 0xff));
+        m_env.answerNext(int(QMessageBox::Yes));
+        w->close();
+        delete w;
+    }
+
     void theVisibleScrollBarOnlyScrollsByItsThumb() {
         auto w = open(false);
         c<QListWidget>(w.get(), "List1")->setCurrentRow(1);
