@@ -122,6 +122,7 @@ enum Look { Untyped = 0, Right = 1, Wrong = 2 };
 constexpr int kFinishedLook = 4;
 const QColor kCellBackground(0xC0, 0xFF, 0xFF);     // &H00FFFFC0&, pale cyan
 const QColor kFinishedBackground(0xC0, 0xC0, 0xFF); // &H00FFC0C0&, pale blue
+const QColor kTextColours[3] = {Qt::black, QColor(0, 0, 255), QColor(255, 0, 0)};
 
 int lookOf(ArticleTest::Judgement judgement) {
     switch (judgement) {
@@ -151,11 +152,6 @@ Frmtest::Frmtest(TesselContext& context, bool smallSet, QWidget* parent)
 
     for (int i = 0; i < 3; ++i)
         m_markerIcons[i] = QIcon(QStringLiteral(":/tessel/icons/%1.ico").arg(129 + i));
-    const QColor colours[3] = {Qt::black, QColor(0, 0, 255), QColor(255, 0, 0)};
-    for (int i = 0; i < 3; ++i) {
-        m_looks[i].setColor(QPalette::WindowText, colours[i]);
-        m_looks[i].setColor(QPalette::Window, kCellBackground);
-    }
 
     buildControls();
     buildInstructions();
@@ -255,19 +251,18 @@ void Frmtest::buildControls() {
         QStringLiteral("#Picture2 { background: #fdfeff; border: none; border-radius: 0px; }"));
     m_picture2->hide();
 
-    // The grid: its font and default colours are the template's, which the
-    // character labels inherit.
+    // The grid: its font is the template's, which every character label is
+    // given.
     m_picture3 = new QWidget(m_picture1);
     m_picture3->setObjectName(QStringLiteral("Picture3"));
     m_picture3->setGeometry(m_picture1->contentsRect());
     m_picture3->setFont(WindowParts::font(kKai, g.gridPoints));
-    m_picture3->setPalette(m_looks[Untyped]);
     m_picture3->installEventFilter(this);
     m_picture3->hide();
     m_template = new GridCell(m_picture3);
     m_template->setObjectName(QStringLiteral("Label1_0"));
-    m_template->setFont(m_picture3->font());
-    m_template->setPalette(m_looks[Untyped]);
+    m_template->setCellFont(m_picture3->font());
+    m_template->setColours(kTextColours[Untyped], kCellBackground);
     m_template->hide();
     m_gridPoints = g.gridPoints;
 
@@ -476,9 +471,9 @@ void Frmtest::scaleFonts(double factor) {
     QFont grid = m_picture3->font();
     grid.setPointSizeF(std::max(1.0, m_gridPoints + std::floor((factor - 1) * 20)));
     m_picture3->setFont(grid);
-    m_template->setFont(grid);
+    m_template->setCellFont(grid);
     for (GridCell* cell : m_cells)
-        cell->setFont(grid);
+        cell->setCellFont(grid);
     m_panels[1]->setMinimumWidth(
         QFontMetrics(m_panels[1]->font()).horizontalAdvance(QStringLiteral("00:00")) + 24);
 }
@@ -831,10 +826,7 @@ void Frmtest::buildGrid() {
     while (int(m_cells.size()) < n) {
         auto* label = new GridCell(m_picture3);
         label->setObjectName(QStringLiteral("Label1_%1").arg(m_cells.size() + 1));
-        // The font and colours are the cell's own, not inherited: under a
-        // style sheet (the main window's) a widget keeps only what was set
-        // on it.
-        label->setFont(m_picture3->font());
+        label->setCellFont(m_picture3->font());
         m_cells.push_back(label);
     }
     m_cellLooks.assign(size_t(n), -1);
@@ -890,10 +882,8 @@ void Frmtest::showJudgements() {
         if (m_cellLooks[i] == look)
             continue;
         m_cellLooks[i] = look;
-        QPalette palette = m_looks[judged];
-        if (finished)
-            palette.setColor(QPalette::Window, kFinishedBackground);
-        m_cells[i]->setPalette(palette);
+        m_cells[i]->setColours(kTextColours[judged],
+                               finished ? kFinishedBackground : kCellBackground);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
-#include <QPalette>
 #include <QPixmap>
 
 #include <memory>
@@ -137,7 +136,6 @@ private:
 
     std::vector<GridCell*> m_cells; // Label1_1 … Label1_n
     std::vector<int> m_cellLooks;   // what each label shows now (-1: not set)
-    QPalette m_looks[3];            // untyped, right, wrong
     QPixmap m_background;           // "155.jpg"
     QIcon m_markerIcons[3];
     QPixmap m_markerPictures[3];

@@ -17,10 +17,25 @@ void GridCell::setText(const QString& text) {
     update();
 }
 
+void GridCell::setColours(const QColor& text, const QColor& background) {
+    if (text == m_textColour && background == m_background)
+        return;
+    m_textColour = text;
+    m_background = background;
+    update();
+}
+
+void GridCell::setCellFont(const QFont& font) {
+    if (font == m_font)
+        return;
+    m_font = font;
+    update();
+}
+
 void GridCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(font());
+    painter.fillRect(rect(), m_background);
+    painter.setPen(m_textColour);
+    painter.setFont(m_font);
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }

@@ -49,7 +49,7 @@ QString cell(int i) {
 }
 
 QColor textColour(QWidget* label) {
-    return label->palette().color(QPalette::WindowText);
+    return qobject_cast<GridCell*>(label)->textColour();
 }
 
 const QColor kBlue(0, 0, 255);
@@ -251,7 +251,7 @@ private Q_SLOTS:
                 {window.objectName(), m_env.context->exerciseName, window.windowTitle()});
             if (auto* label = window.findChild<QLabel*>(QStringLiteral("Label4")))
                 summary = label->text();
-            background = c(w.get(), "Label1_1")->palette().color(QPalette::Window);
+            background = c<GridCell>(w.get(), "Label1_1")->background();
             gridShown = c(w.get(), "Picture3")->isVisibleTo(w.get());
             return 0;
         });
@@ -430,12 +430,12 @@ private Q_SLOTS:
         auto* wrong = c<GridCell>(w.get(), "Label1_241");
         QCOMPARE(textColour(wrong), kRed);
         const QRect before = wrong->geometry();
-        const double points = wrong->font().pointSizeF();
+        const double points = wrong->cellFont().pointSizeF();
 
         w->resize(design.width() * 3 / 2, design.height() * 3 / 2);
         QCOMPARE(m_env.context->layoutScaleX, 1.5);
         QVERIFY(wrong->width() > before.width());
-        QCOMPARE(wrong->font().pointSizeF(), points + 10);
+        QCOMPARE(wrong->cellFont().pointSizeF(), points + 10);
         QCOMPARE(textColour(wrong), kRed);
         QCOMPARE(w->test().cursorPos(), 242);
         QCOMPARE(w->test().scroll(), scroll);
@@ -476,8 +476,22 @@ private Q_SLOTS:
         click(w, "CmdStart");
         QVERIFY(QTest::qWaitForWindowExposed(w));
         auto* first = c<GridCell>(w, "Label1_1");
-        QCOMPARE(first->font().pointSizeF(), c(w, "Label1_0")->font().pointSizeF());
-        QVERIFY(first->font().pointSizeF() > QApplication::font().pointSizeF());
+        QCOMPARE(first->cellFont().pointSizeF(),
+                 c<GridCell>(w, "Label1_0")->cellFont().pointSizeF());
+        QVERIFY(first->cellFont().pointSizeF() > QApplication::font().pointSizeF());
+        // The character is drawn in the grid's font, not the window's.
+        const QImage drawn = first->grab().toImage();
+        int inkRows = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixelColor(x, y).lightness() < 128) {
+                    ++inkRows;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(inkRows > QFontMetrics(QApplication::font()).height(),
+                 qPrintable(QString::number(inkRows)));
         const QImage shot = c(w, "Picture1")->grab().toImage();
         const QPoint cellAt = first->mapTo(c(w, "Picture1"), QPoint(1, 1));
         QCOMPARE(shot.pixelColor(cellAt), QColor(0xC0, 0xFF, 0xFF));
