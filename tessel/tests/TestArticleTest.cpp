@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Records what the test asks of its window.
-class RecordingArticleOwner final : public ArticleTestOwner {
+class RecordingArticleOwner final : public ArticleTestOwner, public ScriptedExitQuestion {
 public:
     struct Finish {
         double minutes;
@@ -33,20 +33,9 @@ public:
         finishes.push_back({minutes, typed, correct, m_test->clockText(), m_state.correctness,
                             m_state.typingSpeed, m_state.effectiveSpeed});
     }
-    bool confirmExit() override {
-        ++exitQuestions;
-        if (exitAnswers.empty()) {
-            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
-            return false;
-        }
-        const bool answer = exitAnswers.front();
-        exitAnswers.pop_front();
-        return answer;
-    }
+    bool confirmExit() override { return answerExit(); }
 
     int starts = 0;
-    int exitQuestions = 0;
-    std::deque<bool> exitAnswers;
     std::vector<Finish> finishes;
 
 private:

@@ -223,9 +223,26 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// Records what a drill asks of its owner; the exit question is answered from
-// a script, and a question the script has no answer for fails the test.
-class RecordingOwner final : public DrillOwner {
+// The exit question of a fake owner, answered from a script; a question the
+// script has no answer for fails the test.
+struct ScriptedExitQuestion {
+    bool answerExit() {
+        ++exitQuestions;
+        if (exitAnswers.empty()) {
+            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
+            return false;
+        }
+        const bool answer = exitAnswers.front();
+        exitAnswers.pop_front();
+        return answer;
+    }
+
+    int exitQuestions = 0;
+    std::deque<bool> exitAnswers;
+};
+
+// Records what a drill asks of its owner.
+class RecordingOwner final : public DrillOwner, public ScriptedExitQuestion {
 public:
     struct Finish {
         int correct;
@@ -237,22 +254,11 @@ public:
         finishes.push_back({correct, total, minutes});
     }
     void showHistory() override { ++histories; }
-    bool confirmExit() override {
-        ++exitQuestions;
-        if (exitAnswers.empty()) {
-            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
-            return false;
-        }
-        const bool answer = exitAnswers.front();
-        exitAnswers.pop_front();
-        return answer;
-    }
+    bool confirmExit() override { return answerExit(); }
     void playSound(const QString& name) override { sounds << name; }
 
     int starts = 0;
     int histories = 0;
-    int exitQuestions = 0;
-    std::deque<bool> exitAnswers;
     std::vector<Finish> finishes;
     QStringList sounds;
 };

@@ -126,6 +126,22 @@ def type_one_right(s, tessel, table, keypad=False):
     raise Failure("no target among the first boxes is the first candidate of its code")
 
 
+def check_result(tessel, data, rows_before, exercise, percent, window):
+    """The result window shows the percentage and stores exactly one row with
+    it; its OK button closes it and returns to `window`."""
+    label = tessel.control("FrmResult", "Label1")["text"]
+    check(label.endswith(percent), f"the result window shows {label!r}, expected {percent}")
+    rows = wait_until("one new row in resultDB.dat",
+                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
+    check(len(rows) == len(rows_before) + 1,
+          f"resultDB.dat gained {len(rows) - len(rows_before)} rows, expected 1")
+    check(rows[-1][0] == exercise and rows[-1][1] == percent,
+          f"the new row is {rows[-1]}, expected {exercise} with {percent}")
+    tessel.click("FrmResult", "Command1")
+    tessel.wait_window_gone("FrmResult")
+    tessel.wait_window(window)
+
+
 # --- cases -------------------------------------------------------------------
 
 def case_environment(s):
@@ -189,18 +205,7 @@ def case_phrase_drill(s):
                lambda: tessel.control(DRILL, "StatusBar1_4")["text"] not in ("", "10:00"), 10)
     tessel.click(DRILL, "Command1")
     tessel.wait_window("FrmResult", timeout=15, opened=True)
-    percent = f"{correct * 100 // total}%"
-    label = tessel.control("FrmResult", "Label1")["text"]
-    check(label.endswith(percent), f"the result window shows {label!r}, expected {percent}")
-    rows = wait_until("one new row in resultDB.dat",
-                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
-    check(len(rows) == len(rows_before) + 1,
-          f"resultDB.dat gained {len(rows) - len(rows_before)} rows, expected 1")
-    check(rows[-1][0] == EXERCISE and rows[-1][1] == percent,
-          f"the new row is {rows[-1]}, expected {EXERCISE} with {percent}")
-    tessel.click("FrmResult", "Command1")
-    tessel.wait_window_gone("FrmResult")
-    tessel.wait_window(DRILL)
+    check_result(tessel, data, rows_before, EXERCISE, f"{correct * 100 // total}%", DRILL)
 
     # Back on the US layout: fcitx5 says so for the drill window, and digits
     # typed into its time box arrive as digits.
@@ -405,18 +410,8 @@ def case_article_test(s):
     summary = tessel.control("FrmResult", "Label4")["text"]
     check(re.fullmatch(rf"用时\d+\.\d分 打字{typed}个 其中正确{correct}个", summary),
           f"the result window says {summary!r}, expected {typed} typed, {correct} right")
-    percent = f"{correct * 100 // typed}%"
-    label = tessel.control("FrmResult", "Label1")["text"]
-    check(label.endswith(percent), f"the result window shows {label!r}, expected {percent}")
-    rows = wait_until("one new row in resultDB.dat",
-                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
-    check(len(rows) == len(rows_before) + 1,
-          f"resultDB.dat gained {len(rows) - len(rows_before)} rows, expected 1")
-    check(rows[-1][0] == ARTICLE_EXERCISE and rows[-1][1] == percent,
-          f"the new row is {rows[-1]}, expected {ARTICLE_EXERCISE} with {percent}")
-    tessel.click("FrmResult", "Command1")
-    tessel.wait_window_gone("FrmResult")
-    tessel.wait_window(ARTICLE)
+    check_result(tessel, data, rows_before, ARTICLE_EXERCISE, f"{correct * 100 // typed}%",
+                 ARTICLE)
 
     # After the end: the time box back, the grid gone, the US layout on.
     wait_until("the time box to come back",
