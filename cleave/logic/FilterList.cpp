@@ -1,6 +1,6 @@
 #include "FilterList.h"
 
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 #include "platform/GbkText.h"
 

@@ -1,9 +1,9 @@
 #include "OpenText.h"
 
-#include "TextFile.h"
 #include "WordSegLibrary.h"
 
 #include "platform/GbkText.h"
+#include "platform/TextFile.h"
 
 #include <QSet>
 

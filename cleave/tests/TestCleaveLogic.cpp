@@ -6,11 +6,11 @@
 #include "OptionsModel.h"
 #include "PreSplit.h"
 #include "RtfText.h"
-#include "TextFile.h"
 #include "WordSegLibrary.h"
 #include "cleave_test_paths.h"
 
 #include "platform/GbkText.h"
+#include "platform/TextFile.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -71,6 +71,32 @@ QByteArray encodeLossy(const QString& text) {
     return toGbk(text, true).value_or(QByteArray());
 }
 
+QString encodableOnly(const QString& text) {
+    if (encode(text))
+        return text;
+    Iconv cd("CP936", "UTF-8");
+    if (!cd.valid())
+        return QString();
+    QString kept;
+    kept.reserve(text.size());
+    char buffer[16];
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length;
+        QByteArray utf8 = character.toUtf8();
+        char* in = utf8.data();
+        size_t inLeft = static_cast<size_t>(utf8.size());
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        else
+            kept += character;
+    }
+    return kept;
+}
+
 std::optional<QString> decodeStrict(const QByteArray& bytes) {
     Iconv cd("UTF-8", "CP936");
     if (!cd.valid())

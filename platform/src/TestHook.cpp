@@ -13,6 +13,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
@@ -39,6 +40,11 @@ std::optional<QString> textOf(const QWidget* w) {
         return box->text();
     if (const auto* text = qobject_cast<const QTextEdit*>(w))
         return text->toPlainText();
+    // A control of the program's own that paints its text itself.
+    const QMetaObject* meta = w->metaObject();
+    const int property = meta->indexOfProperty("text");
+    if (property >= 0 && meta->property(property).metaType().id() == QMetaType::QString)
+        return meta->property(property).read(w).toString();
     return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "DrillWindow.h"
 
-#include "DrillLook.h"
 #include "HelpBook.h"
 #include "Scores.h"
 #include "TesselContext.h"

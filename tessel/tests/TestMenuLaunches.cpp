@@ -21,7 +21,6 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("Tessel文章测试"),
 };
 
 } // namespace
@@ -56,6 +55,7 @@ private Q_SLOTS:
         addTable(path, QStringLiteral("skeyboard"), phraseRows(20, 1));
         addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
         addCatalogue(path);
+        addArticles(path, {{QStringLiteral("一篇"), chineseText(40)}});
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
@@ -148,6 +148,8 @@ private Q_SLOTS:
                 continue;
             }
             QCOMPARE(opened.exerciseName, exercise->name);
+            if (exercise->name == QStringLiteral("Tessel文章测试"))
+                continue; // a window of its own, not a drill screen
             QVERIFY2(opened.running, qPrintable(launch.from));
             QCOMPARE(opened.running->exerciseName, exercise->name);
             QCOMPARE(opened.running->table, exercise->table);

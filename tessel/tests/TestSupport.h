@@ -189,6 +189,31 @@ inline void addCatalogue(const QString& path, const std::map<QString, Rows>& con
     runSql(path, sql, binds);
 }
 
+using Articles = std::vector<std::pair<QString, QString>>; // title, text
+
+// The article table holding these articles, numbered from 1.
+inline void addArticles(const QString& path, const Articles& articles) {
+    QStringList sql{QStringLiteral("BEGIN"),
+                    QStringLiteral("CREATE TABLE TestArticle (title TEXT, wenzhang TEXT, "
+                                   "number INTEGER)")};
+    std::vector<QVariantList> binds{{}, {}};
+    int number = 0;
+    for (const auto& [title, text] : articles) {
+        sql << QStringLiteral("INSERT INTO TestArticle VALUES (?, ?, ?)");
+        binds.push_back({title, text, ++number});
+    }
+    sql << QStringLiteral("COMMIT");
+    runSql(path, sql, binds);
+}
+
+// A text of n different Chinese characters (repeating after a few hundred).
+inline QString chineseText(int n) {
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QChar(0x4E00 + (i * 7) % 400);
+    return text;
+}
+
 inline void makeResultDb(const QString& path) {
     runSql(path, {QStringLiteral("CREATE TABLE resultTable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                  "frmName TEXT, startTime TEXT, userTime TEXT, correctness TEXT, "
@@ -286,9 +311,26 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// Records what a drill asks of its owner; the exit question is answered from
-// a script, and a question the script has no answer for fails the test.
-class RecordingOwner final : public DrillOwner {
+// The exit question of a fake owner, answered from a script; a question the
+// script has no answer for fails the test.
+struct ScriptedExitQuestion {
+    bool answerExit() {
+        ++exitQuestions;
+        if (exitAnswers.empty()) {
+            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
+            return false;
+        }
+        const bool answer = exitAnswers.front();
+        exitAnswers.pop_front();
+        return answer;
+    }
+
+    int exitQuestions = 0;
+    std::deque<bool> exitAnswers;
+};
+
+// Records what a drill asks of its owner.
+class RecordingOwner final : public DrillOwner, public ScriptedExitQuestion {
 public:
     struct Finish {
         int correct;
@@ -301,22 +343,11 @@ public:
         finishes.push_back({correct, total, seconds});
     }
     void showHistory() override { ++histories; }
-    bool confirmExit() override {
-        ++exitQuestions;
-        if (exitAnswers.empty()) {
-            QTest::qFail("unexpected exit question", __FILE__, __LINE__);
-            return false;
-        }
-        const bool answer = exitAnswers.front();
-        exitAnswers.pop_front();
-        return answer;
-    }
+    bool confirmExit() override { return answerExit(); }
     void playSound(const QString& name) override { sounds << name; }
 
     int starts = 0;
     int histories = 0;
-    int exitQuestions = 0;
-    std::deque<bool> exitAnswers;
     std::vector<Finish> finishes;
     QStringList sounds;
 };

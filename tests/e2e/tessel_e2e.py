@@ -11,6 +11,7 @@ compiled table for the others.
 import argparse
 import contextlib
 import os
+import re
 import sqlite3
 import sys
 
@@ -27,6 +28,9 @@ GAME = "Frmplay1000"      # 小键盘游戏 in the large window set
 GAME_ITEM = "LblPad_1"
 GAME_EXIT_QUESTION = "是否退出正在进行的小键盘游戏？"
 IME_MISSING = "本计算机未安装Tessel输入法对应版本"
+ARTICLE = "Frmtest1000"       # 文章测试 in the large window set
+ARTICLE_ITEM = "IconTest_0"
+ARTICLE_EXERCISE = "Tessel文章测试"
 
 
 def tally(correct, total):
@@ -154,6 +158,22 @@ def click_standard_button(s, box, standard):
     s.click_at(button["rect"])
 
 
+def check_result(tessel, data, rows_before, exercise, percent, window):
+    """The result window shows the percentage and stores exactly one row with
+    it; its OK button closes it and returns to `window`."""
+    label = tessel.control("FrmResult", "Label1")["text"]
+    check(label.endswith(percent), f"the result window shows {label!r}, expected {percent}")
+    rows = wait_until("one new row in resultDB.dat",
+                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
+    check(len(rows) == len(rows_before) + 1,
+          f"resultDB.dat gained {len(rows) - len(rows_before)} rows, expected 1")
+    check(rows[-1][0] == exercise and rows[-1][1] == percent,
+          f"the new row is {rows[-1]}, expected {exercise} with {percent}")
+    tessel.click("FrmResult", "Command1")
+    tessel.wait_window_gone("FrmResult")
+    tessel.wait_window(window)
+
+
 # --- cases -------------------------------------------------------------------
 
 def case_environment(s):
@@ -217,18 +237,7 @@ def case_phrase_drill(s):
                lambda: tessel.control(DRILL, "StatusBar1_4")["text"] not in ("", "10:00"), 10)
     tessel.click(DRILL, "Command1")
     tessel.wait_window("FrmResult", timeout=15, opened=True)
-    percent = f"{correct * 100 // total}%"
-    label = tessel.control("FrmResult", "Label1")["text"]
-    check(label.endswith(percent), f"the result window shows {label!r}, expected {percent}")
-    rows = wait_until("one new row in resultDB.dat",
-                      lambda: (r := result_rows(data)) and len(r) > len(rows_before) and r, 10)
-    check(len(rows) == len(rows_before) + 1,
-          f"resultDB.dat gained {len(rows) - len(rows_before)} rows, expected 1")
-    check(rows[-1][0] == EXERCISE and rows[-1][1] == percent,
-          f"the new row is {rows[-1]}, expected {EXERCISE} with {percent}")
-    tessel.click("FrmResult", "Command1")
-    tessel.wait_window_gone("FrmResult")
-    tessel.wait_window(DRILL)
+    check_result(tessel, data, rows_before, EXERCISE, f"{correct * 100 // total}%", DRILL)
 
     # Back on the US layout: fcitx5 says so for the drill window, and digits
     # typed into its time box arrive as digits.
@@ -779,6 +788,128 @@ def case_keypad_game(s):
     tessel.assert_running()
 
 
+# --- the article test ----------------------------------------------------------
+
+def gbk_code(c):
+    """A character's GBK code as a signed 16-bit number."""
+    code = int.from_bytes(c.encode("gbk"), "big")
+    return code - 0x10000 if code >= 0x8000 else code
+
+
+def judged_right(typed, wanted):
+    return typed == wanted or abs(gbk_code(typed) - gbk_code(wanted)) == 288
+
+
+def grid(tessel):
+    """The article's characters as the grid shows them, by position."""
+    window = tessel.window(ARTICLE)
+    return {int(c["name"][len("Label1_"):]): c for c in window["controls"]
+            if c["name"].startswith("Label1_") and c["name"] != "Label1_0" and c["visible"]}
+
+
+def marker_at(tessel):
+    """The position of the character the marker stands under: the lowest
+    character of its column whose top is above the marker's."""
+    window = tessel.window(ARTICLE)
+    mx, my = tessel.find_control(window, "Image1")["rect"][:2]
+    above = [(cell["rect"][1], i) for i, cell in grid(tessel).items()
+             if cell["rect"][0] == mx and cell["rect"][1] < my]
+    return max(above)[1] if above else None
+
+
+def type_article_code(s, tessel, code, moves_to):
+    """Types a code into Text1; presses Space when it waits for a choice.
+    Done when the marker has moved on to `moves_to`."""
+    s.type_text(code)
+
+    def settled():
+        if marker_at(tessel) == moves_to:
+            return "committed"
+        state = tessel.state()
+        if state["preeditWidget"] == "Text1" and state["preedit"] == code:
+            return "pending"
+        return None
+    if wait_until(f"the input method to take the code {code}", settled, 10) == "pending":
+        s.key("space")
+    wait_until(f"the marker to move to {moves_to}", lambda: marker_at(tessel) == moves_to, 10)
+
+
+def case_article_test(s):
+    """An article test typed through fcitx5: the marker moved with the arrow
+    keys, a character typed by its code, a wrong word, Backspace, the end, the
+    result window and the stored row, the US layout afterwards."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    rows_before = result_rows(data)
+
+    tessel.click(MAIN_WINDOW, "ImgTest_0")
+    wait_until("the test items to show",
+               lambda: tessel.control(MAIN_WINDOW, ARTICLE_ITEM)["visible"], 10)
+    tessel.click(MAIN_WINDOW, ARTICLE_ITEM)
+    tessel.wait_window(ARTICLE, timeout=20, opened=True)
+    s.log(f"{ARTICLE} open")
+    tessel.click(ARTICLE, "CmdStart")
+    tessel.wait_focus("Text1")
+    s.wait_input_method(TESSEL_IM)
+    cells = wait_until("the grid to show", lambda: grid(tessel), 10)
+    chars = {i: cell["text"] for i, cell in cells.items()}
+    check(marker_at(tessel) == 1, "the marker does not start under the first character")
+
+    # A character near the start that the table gives first for some code.
+    codes = {}
+    for code, words in table.candidates.items():
+        if len(words[0]) == 1:
+            codes.setdefault(words[0], code)
+    target = next((i for i in range(2, 40) if chars.get(i) in codes), None)
+    check(target, f"no character among the first 40 has a code: {''.join(chars.values())[:40]}")
+
+    # The arrow keys move the marker without judging.
+    s.key(*["Right"] * (target - 1))
+    wait_until(f"the marker to move to {target}", lambda: marker_at(tessel) == target, 10)
+    s.key("Left")
+    wait_until("the marker to move back", lambda: marker_at(tessel) == target - 1, 10)
+    s.key("Right")
+    wait_until("the marker to move on", lambda: marker_at(tessel) == target, 10)
+
+    type_article_code(s, tessel, codes[chars[target]], target + 1)
+    s.log(f"code {codes[chars[target]]} for {chars[target]} at {target}")
+
+    # A two-character word judges two characters at once; Backspace takes the
+    # second back.
+    wrong_code, word = table.wrong_code(2, chars[target + 1] + chars[target + 2])
+    type_article_code(s, tessel, wrong_code, target + 3)
+    s.key("BackSpace")
+    wait_until("Backspace to move the marker back",
+               lambda: marker_at(tessel) == target + 2, 10)
+    typed, correct = 2, 1 + judged_right(word[0], chars[target + 1])
+    s.log(f"word {word} ({wrong_code}) over {chars[target + 1]}{chars[target + 2]}, "
+          f"then Backspace")
+
+    tessel.click(ARTICLE, "CmdCheck")
+    tessel.wait_window("FrmResult", timeout=15, opened=True)
+    summary = tessel.control("FrmResult", "Label4")["text"]
+    check(re.fullmatch(rf"用时\d+\.\d分 打字{typed}个 其中正确{correct}个", summary),
+          f"the result window says {summary!r}, expected {typed} typed, {correct} right")
+    check_result(tessel, data, rows_before, ARTICLE_EXERCISE, f"{correct * 100 // typed}%",
+                 ARTICLE)
+
+    # After the end: the time box back, the grid gone, the US layout on.
+    wait_until("the time box to come back",
+               lambda: tessel.control(ARTICLE, "TxtTime")["visible"], 10)
+    check(not grid(tessel), "the grid is still shown after the end")
+    check(tessel.control(ARTICLE, "StatusBar1_2")["text"] == "00:00", "the clock was not reset")
+    s.wait_input_method(US_LAYOUT)
+
+    # Not running: 退出 closes without a question.
+    tessel.click(ARTICLE, "CmdExit")
+    tessel.wait_window_gone(ARTICLE)
+    tessel.wait_window(MAIN_WINDOW)
+    check(len(result_rows(data)) == len(rows_before) + 1, "resultDB.dat changed again")
+    tessel.assert_running()
+
+
 CASES = {
     "environment": case_environment,
     "startup": case_startup,
@@ -792,6 +923,7 @@ CASES = {
     "keypad_game": case_keypad_game,
     "codebook_editor": case_codebook_editor,
     "codebook_batch": case_codebook_batch,
+    "article_test": case_article_test,
 }
 
 

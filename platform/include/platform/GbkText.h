@@ -13,6 +13,8 @@ namespace GbkText {
 std::optional<QByteArray> encode(const QString& text);
 // GBK bytes with unencodable characters replaced by '?'.
 QByteArray encodeLossy(const QString& text);
+// The text without the characters GBK has no form for.
+QString encodableOnly(const QString& text);
 // Text of GBK bytes; an invalid sequence becomes U+FFFD.
 QString decode(const QByteArray& bytes);
 // Text of GBK bytes; nullopt when they hold an invalid or truncated sequence.
