@@ -1,0 +1,135 @@
+// Benchmark of the typing test's display on a 2,000-character text made of
+// the shipped articles, segmented as the open dialog does it, in a text box
+// of the test window's size and font (offscreen):
+//   1. ColorTestText with short-code hints (one jmzici lookup a word),
+//   2. one typed character at the end of the text: judge, recolour, move the
+//      cursor mark; then the box shows the cursor and repaints,
+//   3. restoring the display from "temp.qx" after a test.
+// Each step is timed alone (the logic) and with the box's layout and paint.
+// Prints the median of each over the runs.
+//   bench_cleave_typing <share/cleave folder> <article folder> [runs]
+#include "CleaveBench.h"
+#include "CleaveState.h"
+#include "OpenText.h"
+#include "TypingTest.h"
+
+#include "platform/ChineseUi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <vector>
+
+using CleaveBench::median;
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_cleave_typing <share/cleave> <articles> [runs]\n");
+        return 2;
+    }
+    installFontSubstitutions();
+    const QString share = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 21;
+    QTemporaryDir tmp;
+    qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
+
+    CleaveState state;
+    state.appFolder = tmp.filePath(QStringLiteral("app/"));
+    QDir().mkpath(state.appFolder);
+    state.setSettingsStore(std::make_unique<SettingsStore>(tmp.filePath(QStringLiteral("s.ini"))));
+    state.LoadSettings();
+    QString error;
+    if (!state.wordSeg().load(&error)) {
+        std::fprintf(stderr, "libwordseg.so: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The program's data: the dictionary and the code database.
+    for (const char* f : {"newdata.dat", "newnumber.dat", "qiyi_qx.dat", "jtdb.dat"})
+        QFile::link(share + QString::fromLatin1(f), state.appFolder + QString::fromLatin1(f));
+    const QString cleaned =
+        OpenText::clean(CleaveBench::articleText(QString::fromLocal8Bit(argv[2]), 2600));
+    const auto segmented =
+        OpenText::segment(cleaned, state.wordSeg(), state.appFolder, true, {}, true, &error);
+    if (!segmented) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    auto lookup = state.openCodeLookup(&error);
+    if (!lookup) {
+        std::fprintf(stderr, "jtdb.dat: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    // The display as the test window has it.
+    QTextEdit display;
+    display.setReadOnly(true);
+    display.setTextInteractionFlags(Qt::NoTextInteraction);
+    display.setFont(chineseKaiFont(18));
+    display.document()->setDefaultFont(chineseKaiFont(18));
+    display.resize(700, 480);
+    display.show();
+    TypingTest test(state, *display.document());
+    test.setCodeLookup(lookup.get());
+    test.showText(segmented->text, segmented->tags, {});
+    auto repaint = [&display, &test] {
+        QTextCursor c(display.document());
+        c.setPosition(std::min(test.cursor(), test.length()));
+        display.setTextCursor(c);
+        display.ensureCursorVisible();
+        display.viewport()->repaint();
+    };
+    repaint();
+
+    std::vector<double> colourT, colourShownT, typeT, typeShownT, restoreT, restoreShownT;
+    const QString text = display.toPlainText();
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        test.ColorTestText();
+        colourT.push_back(t.nsecsElapsed() / 1e6);
+        repaint();
+        colourShownT.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    // Typed to the last but one character, then the same character again
+    // and again: each time judged at the end of the text.
+    test.start();
+    for (int i = 0; i + 2 < text.size(); ++i)
+        test.type(text.at(i));
+    for (int r = 0; r < runs; ++r) {
+        const QChar c = r % 2 ? QChar(u'错') : text.at(test.cursor());
+        QElapsedTimer t;
+        t.start();
+        test.type(c);
+        typeT.push_back(t.nsecsElapsed() / 1e6);
+        repaint();
+        typeShownT.push_back(t.nsecsElapsed() / 1e6);
+        test.keyDown(Qt::Key_Left);
+        repaint();
+    }
+    test.end();
+
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        test.restoreDisplay();
+        restoreT.push_back(t.nsecsElapsed() / 1e6);
+        repaint();
+        restoreShownT.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    std::printf("text: %lld characters, %d runs, medians in ms (logic / with layout and paint)\n",
+                static_cast<long long>(text.size()), runs);
+    std::printf("ColorTestText (hints):       %7.2f / %7.2f\n", median(colourT),
+                median(colourShownT));
+    std::printf("one character at the end:    %7.2f / %7.2f\n", median(typeT), median(typeShownT));
+    std::printf("restore from temp.qx:        %7.2f / %7.2f\n", median(restoreT),
+                median(restoreShownT));
+    return 0;
+}
