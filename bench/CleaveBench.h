@@ -2,11 +2,13 @@
 
 // What the cleave benchmarks share: the text they work on and the median.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace CleaveBench {
@@ -31,5 +33,27 @@ inline QString articleText(const QString& folder, qsizetype characters) {
     }
     return text;
 }
+
+// Wall time and the CPU time of this thread since start(): on a machine that
+// others share, the CPU time is what the step itself costs.
+class Stopwatch {
+public:
+    Stopwatch() { start(); }
+    void start() {
+        m_wall.start();
+        m_cpu = cpuMs();
+    }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuElapsedMs() const { return cpuMs() - m_cpu; }
+
+private:
+    static double cpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
 
 } // namespace CleaveBench

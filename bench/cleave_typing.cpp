@@ -2,21 +2,25 @@
 // the shipped articles, segmented as the open dialog does it, in a text box
 // of the test window's size and font (offscreen):
 //   1. ColorTestText with short-code hints (one jmzici lookup a word),
-//   2. one typed character at the end of the text: judge, recolour, move the
-//      cursor mark; then the box shows the cursor and repaints,
+//   2. one typed character at the end of the text: judge it and move the
+//      cursor; then the box paints the judgements and the mark over the text,
+//      shows the cursor and repaints,
 //   3. restoring the display from "temp.qx" after a test.
-// Each step is timed alone (the logic) and with the box's layout and paint.
+// Each step is timed alone (the logic, wall time), with the box's layout and
+// paint (wall time), and by the CPU time of the whole (not stretched by other
+// processes).
 // Prints the median of each over the runs.
 //   bench_cleave_typing <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
 #include "CleaveState.h"
 #include "OpenText.h"
 #include "TypingTest.h"
+#include "frmFcTest.h"
 
 #include "platform/ChineseUi.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -34,7 +38,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     installFontSubstitutions();
-    const QString share = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const QString share = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() +
+                          QLatin1Char('/');
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 21;
     QTemporaryDir tmp;
     qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
@@ -77,24 +82,50 @@ int main(int argc, char* argv[]) {
     TypingTest test(state, *display.document());
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
-    auto repaint = [&display, &test] {
+    auto repaint = [&display, &test, &state] {
+        display.setExtraSelections(
+            frmFcTest::overlays(test, state.settings, display.document()));
         QTextCursor c(display.document());
         c.setPosition(std::min(test.cursor(), test.length()));
         display.setTextCursor(c);
         display.ensureCursorVisible();
-        display.viewport()->repaint();
+        // The box paints what changed, as on the screen.
+        QCoreApplication::processEvents();
     };
+    // Paints of the box, to tell that the measured steps really paint.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } painted;
+    display.viewport()->installEventFilter(&painted);
     repaint();
 
-    std::vector<double> colourT, colourShownT, typeT, typeShownT, restoreT, restoreShownT;
+    // Per step: the logic alone (wall), with the layout and paint (wall), and
+    // the CPU time of the whole.
+    struct Times {
+        std::vector<double> logic, shown, cpu;
+        void add(const CleaveBench::Stopwatch& w, double logicMs) {
+            logic.push_back(logicMs);
+            shown.push_back(w.wallMs());
+            cpu.push_back(w.cpuElapsedMs());
+        }
+        void print(const char* what) const {
+            std::printf("%-30s %7.2f %7.2f %7.2f\n", what, median(logic), median(shown),
+                        median(cpu));
+        }
+    } colourT, typeT, restoreT;
     const QString text = display.toPlainText();
+    CleaveBench::Stopwatch w;
     for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
+        w.start();
         test.ColorTestText();
-        colourT.push_back(t.nsecsElapsed() / 1e6);
+        const double logic = w.wallMs();
         repaint();
-        colourShownT.push_back(t.nsecsElapsed() / 1e6);
+        colourT.add(w, logic);
     }
 
     // Typed to the last but one character, then the same character again
@@ -104,32 +135,29 @@ int main(int argc, char* argv[]) {
         test.type(text.at(i));
     for (int r = 0; r < runs; ++r) {
         const QChar c = r % 2 ? QChar(u'错') : text.at(test.cursor());
-        QElapsedTimer t;
-        t.start();
+        w.start();
         test.type(c);
-        typeT.push_back(t.nsecsElapsed() / 1e6);
+        const double logic = w.wallMs();
         repaint();
-        typeShownT.push_back(t.nsecsElapsed() / 1e6);
+        typeT.add(w, logic);
         test.keyDown(Qt::Key_Left);
         repaint();
     }
     test.end();
 
     for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
+        w.start();
         test.restoreDisplay();
-        restoreT.push_back(t.nsecsElapsed() / 1e6);
+        const double logic = w.wallMs();
         repaint();
-        restoreShownT.push_back(t.nsecsElapsed() / 1e6);
+        restoreT.add(w, logic);
     }
 
-    std::printf("text: %lld characters, %d runs, medians in ms (logic / with layout and paint)\n",
-                static_cast<long long>(text.size()), runs);
-    std::printf("ColorTestText (hints):       %7.2f / %7.2f\n", median(colourT),
-                median(colourShownT));
-    std::printf("one character at the end:    %7.2f / %7.2f\n", median(typeT), median(typeShownT));
-    std::printf("restore from temp.qx:        %7.2f / %7.2f\n", median(restoreT),
-                median(restoreShownT));
+    std::printf("text: %lld characters, %d runs, %d paints, medians in ms\n",
+                static_cast<long long>(text.size()), runs, painted.paints);
+    std::printf("%-30s %7s %7s %7s\n", "", "logic", "shown", "CPU");
+    colourT.print("ColorTestText (hints)");
+    typeT.print("one character at the end");
+    restoreT.print("restore from temp.qx");
     return 0;
 }

@@ -7,14 +7,11 @@
 #include "TextFile.h"
 #include "TextStatistics.h"
 
-#include "platform/Colours.h"
 #include "platform/GbkText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -75,18 +72,6 @@ int TypingTest::length() const {
     return std::max(0, m_display.characterCount() - 1);
 }
 
-void TypingTest::setMark(int position, bool on) {
-    if (position < 0 || position >= length())
-        return;
-    QTextCursor c(&m_display);
-    c.setPosition(position);
-    c.setPosition(position + 1, QTextCursor::KeepAnchor);
-    QTextCharFormat mark;
-    mark.setFontUnderline(on);
-    mark.setFontItalic(on);
-    c.mergeCharFormat(mark);
-}
-
 // --- the text ----------------------------------------------------------------
 
 void TypingTest::ColorTestText(const TagColouring::Progress& progress) {
@@ -100,6 +85,7 @@ void TypingTest::ColorTestText(const TagColouring::Progress& progress) {
 void TypingTest::showText(const QString& text, const QString& tags,
                           const TagColouring::Progress& progress) {
     m_display.setPlainText(text);
+    m_judged.clear();
     m_state.TextTags = tags;
     m_controls.mnuSaveTestFile = true;
     m_controls.mnuStaInfo = true;
@@ -143,6 +129,7 @@ TypingTest::ExampleOutcome TypingTest::openExample(const QString& path, QString*
         return ExampleOutcome::Unreadable;
     }
     RtfText::load(path, m_display);
+    m_judged.clear();
 
     m_controls.mainTextVisible = true;
     m_state.TextTags = *tags;
@@ -242,7 +229,8 @@ bool TypingTest::start() {
     // A unit left open by the previous test belongs to that test.
     m_unitLength = 0;
     m_cursor = 0;
-    setMark(0, true);
+    m_judged.assign(size_t(length()), Judgement::None);
+    m_markShown = true;
     m_boxAtLeft = false;
     m_lastTick = now();
     m_controls.introVisible = false;
@@ -266,27 +254,18 @@ TypingTest::Typed TypingTest::type(QChar typed) {
 
     const QChar shown = m_display.characterAt(m_cursor);
     record.PassedText += shown;
-    QTextCursor c(&m_display);
-    c.setPosition(m_cursor);
-    c.setPosition(m_cursor + 1, QTextCursor::KeepAnchor);
-    const QColor colour = c.charFormat().foreground().color();
-    const CleaveSettings& settings = m_state.settings;
-    QTextCharFormat judged;
+    Judgement& judged = m_judged[size_t(m_cursor)];
     if (typed == shown) {
-        if (colour == Colours::fromBgr(settings.WrongColor))
+        if (judged == Judgement::Wrong)
             --record.WrongCount;
-        judged.setForeground(Colours::fromBgr(settings.RightColor));
+        judged = Judgement::Right;
         ++record.RightCount;
     } else {
-        if (colour == Colours::fromBgr(settings.RightColor))
+        if (judged == Judgement::Right)
             --record.RightCount;
-        judged.setForeground(Colours::fromBgr(settings.WrongColor));
+        judged = Judgement::Wrong;
         ++record.WrongCount;
     }
-    // The colour and the end of the cursor mark in one change.
-    judged.setFontUnderline(false);
-    judged.setFontItalic(false);
-    c.mergeCharFormat(judged);
 
     ++m_cursor;
     m_boxAtLeft = m_cursor >= kBoxMovesAt;
@@ -294,7 +273,6 @@ TypingTest::Typed TypingTest::type(QChar typed) {
         end();
         return Typed::Ended;
     }
-    setMark(m_cursor, true);
     m_lastTick = now();
     return Typed::Judged;
 }
@@ -305,16 +283,11 @@ bool TypingTest::keyDown(int key) {
     ++m_state.record.KeyCount;
     switch (key) {
     case Qt::Key_Right:
-        setMark(m_cursor, false);
         m_cursor = std::min(m_cursor + 1, length() - 1);
-        setMark(m_cursor, true);
         return true;
     case Qt::Key_Left:
     case Qt::Key_Backspace:
-        setMark(m_cursor, false);
-        if (m_cursor >= 1)
-            --m_cursor;
-        setMark(m_cursor, true);
+        m_cursor = std::max(m_cursor - 1, 0);
         return true;
     case Qt::Key_F2:
         showHint();
@@ -393,7 +366,7 @@ void TypingTest::end() {
     m_status1.clear();
     m_state.ActivateUsLayout();
     setRunningControls(false);
-    setMark(m_cursor, false);
+    m_markShown = false;
     m_state.record.TimeUsedMs = std::max<qint64>(0, endMs - m_startMs - m_pausedMs);
     m_phase = Phase::Idle;
 }
@@ -414,7 +387,13 @@ void TypingTest::clockTick() {
         m_status2 = m_state.timeOfDay().toString(QStringLiteral("H:mm:ss"));
 }
 
+TypingTest::Judgement TypingTest::judgementAt(int position) const {
+    return position >= 0 && size_t(position) < m_judged.size() ? m_judged[size_t(position)]
+                                                               : Judgement::None;
+}
+
 void TypingTest::restoreDisplay() {
+    m_judged.clear();
     const QString snapshot = snapshotPath();
     if (QFileInfo::exists(snapshot) && RtfText::load(snapshot, m_display))
         return;

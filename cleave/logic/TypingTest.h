@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 class CleaveState;
 class CodeLookup;
 class QTextDocument;
@@ -16,11 +18,13 @@ class QTextDocument;
 // may run against a countdown, and ends by hand, at the last character or
 // when the time is up.
 //
-// The class works on the display's document directly (colours, the cursor
-// mark) and keeps the state of the window's controls; the window shows
-// that state and owns the timers, dialogs and focus. Times are measured with
-// the program's monotonic clock (CleaveState::clock()); the time of day is
-// only shown.
+// The class keeps what the display shows over its text while a test runs
+// (each position judged right or wrong, the cursor mark) and the state of
+// the window's controls; the window paints the judgements and the mark over
+// the text and owns the timers, dialogs and focus. The document itself is
+// not changed by typing: a character typed costs no new layout of the text.
+// Times are measured with the program's monotonic clock
+// (CleaveState::clock()); the time of day is only shown.
 class TypingTest {
 public:
     // Which controls are enabled or shown.
@@ -48,6 +52,8 @@ public:
     };
 
     enum class Phase { Idle, Running, Paused };
+    // How a position of the text was typed last.
+    enum class Judgement : quint8 { None, Right, Wrong };
 
     // Characters of one input unit arrive less than this apart.
     static constexpr qint64 kUnitGapMs = 200;
@@ -66,6 +72,11 @@ public:
     int cursor() const { return m_cursor; }
     // Characters of the display.
     int length() const;
+    // The judgement of each position, from the start of a test until the
+    // display is restored; the cursor mark shows while a test runs.
+    Judgement judgementAt(int position) const;
+    const std::vector<Judgement>& judgements() const { return m_judged; }
+    bool markShown() const { return m_markShown; }
     // Where the input box stands: beside the start of the text (false) or at
     // the left edge once the cursor passed kBoxMovesAt.
     bool boxAtLeft() const { return m_boxAtLeft; }
@@ -133,7 +144,6 @@ public:
 
 private:
     qint64 now() const;
-    void setMark(int position, bool on);
     void showHint();
     void setRunningControls(bool running);
 
@@ -144,6 +154,8 @@ private:
     Phase m_phase = Phase::Idle;
 
     int m_cursor = 0;
+    std::vector<Judgement> m_judged;
+    bool m_markShown = false;
     bool m_boxAtLeft = false;
     qint64 m_lastTick = 0;
     int m_unitLength = 0;

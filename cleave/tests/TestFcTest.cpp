@@ -41,7 +41,13 @@ void commit(QWidget* box, const QString& text) {
     QApplication::sendEvent(box, &event);
 }
 
+// The colour a character shows: the test's judgement over it, or its own.
 QColor colourAt(QTextEdit* display, int position) {
+    for (const auto& over : display->extraSelections()) {
+        if (over.format.hasProperty(QTextFormat::ForegroundBrush) &&
+            over.cursor.selectionStart() <= position && position < over.cursor.selectionEnd())
+            return over.format.foreground().color();
+    }
     QTextCursor c(display->document());
     c.setPosition(position);
     c.setPosition(position + 1, QTextCursor::KeepAnchor);

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 using namespace CleaveTestSupport;
+using Judgement = TypingTest::Judgement;
 
 namespace {
 
@@ -63,8 +64,6 @@ private:
         for (const QChar c : text)
             m_test->type(c);
     }
-    QColor right() const { return Colours::fromBgr(m_state->settings.RightColor); }
-    QColor wrong() const { return Colours::fromBgr(m_state->settings.WrongColor); }
 
 private Q_SLOTS:
     void init() {
@@ -118,13 +117,12 @@ private Q_SLOTS:
         QVERIFY(c.CmdPauTest && c.CmdEndTest && !c.CmdStartTest && !c.cmdFile && !c.CmdQuit);
         QVERIFY(!c.mnuOpenTestFile && !c.mnuSaveResult && !c.mnuStaInfo && !c.introVisible);
         QVERIFY(c.tmpTextVisible && c.tmpTextEnabled);
-        // The display before typing is kept; the first character carries the
-        // cursor mark (underline and italic, its colour unchanged).
+        // The display before typing is kept; the mark is on the first
+        // character, over a text that typing does not change.
         QVERIFY(QFile::exists(m_test->snapshotPath()));
-        QVERIFY(formatAt(*m_display, 0).fontUnderline());
-        QVERIFY(formatAt(*m_display, 0).fontItalic());
+        QVERIFY(m_test->markShown());
+        QCOMPARE(m_test->cursor(), 0);
         QCOMPARE(colourAt(*m_display, 0), QColor(Qt::black));
-        QVERIFY(!formatAt(*m_display, 1).fontUnderline());
     }
 
     void judgingColoursAndCounts() {
@@ -132,20 +130,20 @@ private Q_SLOTS:
         QVERIFY(m_test->start());
         QCOMPARE(m_test->type(QChar(u'我')), TypingTest::Typed::Judged);
         QCOMPARE(m_test->type(QChar(u'x')), TypingTest::Typed::Judged);
-        QCOMPARE(colourAt(*m_display, 0), right());
-        QCOMPARE(colourAt(*m_display, 1), wrong());
-        QVERIFY(!formatAt(*m_display, 0).fontUnderline());
-        QVERIFY(formatAt(*m_display, 2).fontUnderline());
+        QCOMPARE(m_test->judgementAt(0), Judgement::Right);
+        QCOMPARE(m_test->judgementAt(1), Judgement::Wrong);
+        QCOMPARE(m_test->judgementAt(2), Judgement::None);
+        QCOMPARE(m_test->cursor(), 2);
+        QCOMPARE(colourAt(*m_display, 0), QColor(Qt::black));
         QCOMPARE(record().RightCount, 1);
         QCOMPARE(record().WrongCount, 1);
         // Back over the wrong character and typed right: the count moves.
         QVERIFY(m_test->keyDown(Qt::Key_Backspace));
         QCOMPARE(m_test->cursor(), 1);
-        QVERIFY(!formatAt(*m_display, 2).fontUnderline());
         m_test->type(QChar(u'们'));
         QCOMPARE(record().WrongCount, 0);
         QCOMPARE(record().RightCount, 2);
-        QCOMPARE(colourAt(*m_display, 1), right());
+        QCOMPARE(m_test->judgementAt(1), Judgement::Right);
         // Back over a right character typed wrong: the other way round.
         m_test->keyDown(Qt::Key_Left);
         m_test->type(QChar(u'x'));
@@ -214,10 +212,11 @@ private Q_SLOTS:
         const auto& c = m_test->controls();
         QVERIFY(c.CmdStartTest && c.cmdFile && c.mnuSaveTestFile && c.mnuSaveResult);
         QVERIFY(!c.CmdPauTest && !c.CmdEndTest);
-        for (int i = 0; i < kText.size(); ++i)
-            QVERIFY(!formatAt(*m_display, i).fontUnderline());
+        QVERIFY(!m_test->markShown());
+        QCOMPARE(m_test->judgementAt(int(kText.size()) - 1), Judgement::Right);
         // The result dialog closes: the display before the test comes back.
         m_test->restoreDisplay();
+        QVERIFY(m_test->judgements().empty());
         QCOMPARE(colourAt(*m_display, 0), QColor(Qt::black));
         QCOMPARE(colourAt(*m_display, 2), Colours::fromBgr(settings().AltColor2));
         // Without the snapshot the display is painted afresh.

@@ -9,6 +9,7 @@
 #include "frmOpenFile.h"
 #include "frmOptions.h"
 
+#include "platform/Colours.h"
 #include "platform/Screen.h"
 
 #include <QAction>
@@ -305,6 +306,7 @@ void frmFcTest::sync() {
     m_tmpText->setEnabled(c.tmpTextEnabled);
     m_tmpText->setVisible(c.tmpTextVisible);
 
+    showJudgements();
     m_panel1->setText(m_test->status1());
     m_panel2->setText(m_test->status2());
     if (m_loaded) {
@@ -314,6 +316,56 @@ void frmFcTest::sync() {
             m_test->countdownRunning() ? m_tmrLimitTime->start() : m_tmrLimitTime->stop();
     }
     placeInputBox();
+}
+
+void frmFcTest::showJudgements() {
+    m_mainText->setExtraSelections(
+        overlays(*m_test, m_context.state.settings, m_mainText->document()));
+}
+
+QList<QTextEdit::ExtraSelection> frmFcTest::overlays(const TypingTest& test,
+                                                     const CleaveSettings& settings,
+                                                     QTextDocument* document) {
+    // Painted over the text, which stays as it was before the test.
+    QList<QTextEdit::ExtraSelection> selections;
+    const auto& judged = test.judgements();
+    auto range = [document](size_t from, size_t to) {
+        QTextCursor c(document);
+        c.setPosition(int(from));
+        c.setPosition(int(to), QTextCursor::KeepAnchor);
+        return c;
+    };
+    // Runs of equal judgements, cut at every 16th position: the box repaints
+    // only the overlays that changed (found by their start), so a typed
+    // character repaints a piece of its line and the mark, not every line
+    // typed so far; and a screen of text needs few overlays.
+    constexpr size_t kPiece = 16;
+    QTextCharFormat right;
+    right.setForeground(Colours::fromBgr(settings.RightColor));
+    QTextCharFormat wrong;
+    wrong.setForeground(Colours::fromBgr(settings.WrongColor));
+    for (size_t i = 0; i < judged.size();) {
+        size_t end = i + 1;
+        while (end < judged.size() && judged[end] == judged[i] && end % kPiece != 0)
+            ++end;
+        if (judged[i] != TypingTest::Judgement::None) {
+            QTextEdit::ExtraSelection run;
+            run.cursor = range(i, end);
+            run.format = judged[i] == TypingTest::Judgement::Right ? right : wrong;
+            selections << run;
+        }
+        i = end;
+    }
+    // The cursor mark: underlined on a light ground, its colour unchanged.
+    if (test.markShown() && test.cursor() < test.length()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = range(size_t(test.cursor()), size_t(test.cursor()) + 1);
+        mark.format.setFontUnderline(true);
+        mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xc0));
+        mark.format.setBackground(QColor(0xff, 0xe8, 0x8c));
+        selections << mark;
+    }
+    return selections;
 }
 
 void frmFcTest::placeInputBox() {

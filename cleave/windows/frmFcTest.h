@@ -3,6 +3,7 @@
 #include "CleaveState.h"
 
 #include <QDialog>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -15,7 +16,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTextEdit;
 class QTimer;
 class TypingTest;
 
@@ -59,6 +59,12 @@ public:
     TypingTest& test() { return *m_test; }
     CodeLookup* codeLookup() const { return m_codes.get(); }
 
+    // What the display shows over its text during a test: the judged
+    // characters in the right and wrong colours, and the cursor mark.
+    static QList<QTextEdit::ExtraSelection> overlays(const TypingTest& test,
+                                                     const CleaveSettings& settings,
+                                                     QTextDocument* document);
+
     static QString tipsText();
     static QString addWordMissingMessage();
     static QString reportMissingMessage();
@@ -71,6 +77,7 @@ protected:
 private:
     void buildMenus();
     void sync();
+    void showJudgements();
     void placeInputBox();
     void showCursor();
     void boxChanged(const QString& text);
