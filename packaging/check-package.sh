@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks what a user gets from
 # it, in a throw-away root made with dpkg -x:
+#  - every file is readable by every user (check-modes.sh);
 #  - every program and library finds all its libraries (ldd) and looks for its
 #    own ones beside itself, not in the build tree;
 #  - every command has a manual page; every program has a menu entry whose
@@ -50,6 +51,7 @@ echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
+"$(dirname "$0")/check-modes.sh" "$usr" || fail "the package holds files not every user can use"
 
 # --- libraries ---------------------------------------------------------------------
 elves=0
@@ -115,7 +117,7 @@ user_env=(env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$
 words=$(echo '我们是学生' | "${user_env[@]}" "$usr/bin/wordseg") || fail "wordseg failed"
 [ "$words" = "我们 是 学生" ] || fail "wordseg printed \"$words\""
 code=$("${user_env[@]}" "$usr/bin/custlex" code 学生 2>&1) || fail "custlex code: $code"
-grep -q '^automatic: 324251$' <<<"$code" || fail "custlex code printed \"$code\""
+grep -q '^自动编码：324251$' <<<"$code" || fail "custlex code printed \"$code\""
 echo "wordseg and custlex work with the installed data"
 
 # --- programs, started as their menu entries start them --------------------------------
@@ -142,13 +144,15 @@ for desktop in "${entries[@]}"; do
     # Bounded by time, not by tries: a loaded machine slows every xwininfo too.
     deadline=$((SECONDS + 90))
     while ((SECONDS < deadline)); do
-        window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
-            grep -F "\"$title\": (" | awk '{ print $1 }' | head -1 || true)
-        if [ -n "$window" ] &&
-            DISPLAY=$display xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
-            break
-        fi
-        window=
+        # Qt may also give the title to hidden helper windows: take the one on screen.
+        for candidate in $(DISPLAY=$display xwininfo -root -tree 2>/dev/null |
+            grep -F "\"$title\": (" | awk '{ print $1 }' || true); do
+            if DISPLAY=$display xwininfo -id "$candidate" | grep -q 'Map State: IsViewable'; then
+                window=$candidate
+                break
+            fi
+        done
+        [ -z "$window" ] || break
         kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done

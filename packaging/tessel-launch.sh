@@ -17,7 +17,7 @@ tessel | cleave)
     shift
     ;;
 *)
-    echo "usage: tessel-launch tessel|cleave [ARGUMENT...]" >&2
+    echo "用法：tessel-launch tessel|cleave [参数...]" >&2
     exit 2
     ;;
 esac
@@ -47,11 +47,11 @@ if [ ! -e "$marker" ]; then
         mkdir -p "$(dirname "$marker")" && : >"$marker"
         if ! fcitx_running; then
             how="请在终端中运行 im-config -n fcitx5，然后注销并重新登录。"
-            echo "tessel-launch: fcitx5 is not running; $how" >&2
+            echo "tessel-launch：fcitx5 输入法框架没有运行。$how" >&2
             notify "Tessel输入法已安装" "Tessel输入法需要fcitx5输入法框架。$how"
         fi
     else
-        echo "tessel-launch: could not set up the Tessel input method; run tessel-install-im" >&2
+        echo "tessel-launch：未能安装Tessel输入法，请在终端中运行 tessel-install-im 查看原因。" >&2
         notify "Tessel输入法未能安装" "请在终端中运行 tessel-install-im 查看原因。"
     fi
 fi

@@ -11,6 +11,7 @@ packages=(
     unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     fcitx5 fcitx5-table libime-bin fcitx5-frontend-qt6
     sqlite3 xvfb xauth
+    xdotool numlockx imagemagick python3 dbus-daemon
     libgif-dev
     fonts-dejavu-core
     libbz2-dev
@@ -18,6 +19,7 @@ packages=(
     dpkg-dev desktop-file-utils appstream x11-utils
     qt6-translations-l10n
     libreoffice-writer-nogui
+    postgresql-15 libqt6sql6-psql libpq-dev openssl
 )
 
 missing=()

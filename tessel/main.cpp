@@ -1,9 +1,13 @@
 #include "DrillForms.h"
 #include "TesselMain.h"
 
+#include "platform/TestHook.h"
+
 #include <QtGlobal>
 
 int main(int argc, char* argv[]) {
+    // Inert unless the end-to-end tests ask for it.
+    TestHook::armFromEnvironment();
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
     // Every exercise window the main menu can open.

@@ -1,8 +1,9 @@
 #pragma once
 
-// Code-page conversions for the RTF reader and writer (glibc iconv).
+// Code-page conversions for the RTF reader and writer, through the suite's
+// iconv owner.
 
-#include <iconv.h>
+#include <suite/Iconv.h>
 
 #include <map>
 #include <optional>
@@ -11,29 +12,6 @@
 
 namespace rtf {
 
-class Iconv {
-public:
-    Iconv(const char* to, const char* from)
-        : m_cd(iconv_open(to, from)) {}
-    ~Iconv() {
-        if (valid())
-            iconv_close(m_cd);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    Iconv(Iconv&& other) noexcept
-        : m_cd(other.m_cd) {
-        other.m_cd = reinterpret_cast<iconv_t>(-1);
-    }
-    Iconv& operator=(Iconv&&) = delete;
-
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
 // Decodes bytes of one Windows code page into UTF-16; an invalid byte becomes
 // U+FFFD. Converters are opened once per code page and kept.
 class CodePageDecoder {
@@ -41,7 +19,7 @@ public:
     std::u16string decode(std::string_view bytes, int codePage);
 
 private:
-    std::map<int, Iconv> m_converters;
+    std::map<int, suite::Iconv> m_converters;
 };
 
 // Encodes one UTF-16 character (one unit, or a surrogate pair) as GBK; nullopt
@@ -53,7 +31,7 @@ public:
     std::optional<std::string> encode(std::u16string_view character);
 
 private:
-    Iconv m_cd;
+    suite::Iconv m_cd;
     CodePageDecoder m_back;
 };
 

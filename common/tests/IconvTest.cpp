@@ -44,8 +44,14 @@ TEST(IconvTest, LossyReplacesEachCharacterThatHasNoForm) {
     EXPECT_EQ(toGbk.convertLossy(kZhongWenUtf8.substr(0, 2)), "?");
     // Any other input is replaced byte by byte.
     suite::Iconv fromGbk(suite::kUtf8, suite::kGbk);
-    EXPECT_EQ(fromGbk.convertLossy(kZhongWenGbk + "\xFF" + "b", '#'), kZhongWenUtf8 + "#b");
+    EXPECT_EQ(fromGbk.convertLossy(kZhongWenGbk + "\xFF" + "b", "#"), kZhongWenUtf8 + "#b");
     EXPECT_EQ(fromGbk.convertLossy("\x80"), kEuroSignUtf8);
+    // Left out, or replaced by a character of a wider target.
+    EXPECT_EQ(toGbk.convertLossy(kEmojiUtf8 + "a" + kEmojiUtf8, ""), "a");
+    suite::Iconv toUtf16(suite::kUtf16, suite::kGbk);
+    EXPECT_EQ(suite::utf16FromBytes(
+                  toUtf16.convertLossy("a\xFF" + kZhongWenGbk, suite::utf16Bytes(u"\uFFFD"))),
+              std::u16string(u"a\uFFFD中文"));
 }
 
 TEST(IconvTest, Utf16RoundTripInNativeOrder) {

@@ -68,16 +68,16 @@ TEST_F(ToolTest, CommandsOverTheStore) {
         int status;
     } steps[] = {
         {{"list"}, "", 0},
-        {{"exists", "12", "中文"}, "no\n", 1},
-        {{"delete", "12", "中文"}, "not found\n", 1},
-        {{"add", "12", "中文"}, "added\n", 0},
-        {{"add", "12", "中文"}, "already stored\n", 0},
+        {{"exists", "12", "中文"}, "否\n", 1},
+        {{"delete", "12", "中文"}, "未找到\n", 1},
+        {{"add", "12", "中文"}, "已添加\n", 0},
+        {{"add", "12", "中文"}, "已经存在\n", 0},
         {{"add", "1234567", "中文"}, "", 2},
-        {{"add", "7", "词语"}, "added\n", 0},
+        {{"add", "7", "词语"}, "已添加\n", 0},
         {{"list"}, "12\t中文\n7\t词语\n", 0},
-        {{"exists", "12", "中文"}, "yes\n", 0},
-        {{"modify", "12", "中文", "345"}, "changed\n", 0},
-        {{"delete", "7", "词语"}, "deleted\n", 0},
+        {{"exists", "12", "中文"}, "是\n", 0},
+        {{"modify", "12", "中文", "345"}, "已修改\n", 0},
+        {{"delete", "7", "词语"}, "已删除\n", 0},
         {{"list"}, "345\t中文\n", 0},
         {{"bogus"}, "", 2},
     };
@@ -90,8 +90,32 @@ TEST_F(ToolTest, CommandsOverTheStore) {
     // The automatic code depends on the installed code index; the custom
     // codes do not.
     const ToolRun code = run({"code", "中文"});
-    EXPECT_TRUE(code.output.ends_with("\ncustom: 345\n")) << code.output;
+    EXPECT_TRUE(code.output.starts_with("自动编码：")) << code.output;
+    EXPECT_TRUE(code.output.ends_with("\n自定义编码：345\n")) << code.output;
     EXPECT_EQ(code.status, 0);
+
+    // Refusals say why, in Chinese, on standard error.
+    const struct {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } refusals[] = {
+        {{"add", "1234567", "中文"},
+         "custlex：未添加：编码须为 1 到 6 位数字，词须为 1 到 20 个 GBK 能表示的字；或者 " +
+             (home.path() / "vmrk" / "2006Jt" / "ZDYGBK.TXT").string() + " 无法写入或已损坏"},
+        {{"bogus"}, "custlex：不认识的命令“bogus”，或者参数个数不对"},
+        {{"add", "12"}, "custlex：不认识的命令“add”，或者参数个数不对"},
+        {{"add", "12", "\xff"}, "custlex：第 3 个参数不是 UTF-8 文本"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.args.front());
+        std::string errors;
+        const ToolRun result = run(refusal.args, &errors);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(errors.substr(0, errors.find('\n')), refusal.firstLine);
+    }
+    std::string usage;
+    EXPECT_EQ(run({"bogus"}, &usage).status, 2);
+    EXPECT_NE(usage.find("\n用法：custlex 命令 [参数]\n"), std::string::npos) << usage;
 
     // Written where the library and the input method look for it.
     EXPECT_EQ(test::readAll(home.path() / "vmrk" / "2006Jt" / "ZDYGBK.TXT").substr(0, 14),
@@ -108,9 +132,8 @@ TEST_F(ToolTest, SquattedRegionNameIsWorkedAroundAndReported) {
     ::close(fd);
 
     const std::string uid = std::to_string(::geteuid());
-    const std::string taken = "custlex: note: the shared-memory name " + paths.regionName +
-                              " belongs to you but is open to others (uid " + uid +
-                              ", mode 0666); ";
+    const std::string taken = "custlex：提示：共享内存名 " + paths.regionName +
+                              " 虽然属于你，但其他用户也能使用（uid " + uid + "，权限 0666）；";
     const std::string record = paths.privateNameFile().string();
     const struct {
         std::vector<std::string> args;
@@ -119,16 +142,13 @@ TEST_F(ToolTest, SquattedRegionNameIsWorkedAroundAndReported) {
     } steps[] = {
         {{"list"},
          "",
-         taken +
-             "the custom words are read from the file, and the next change moves them to "
-             "a private name recorded in " +
-             record + "\n"},
+         taken + "自定义词暂时从文件读取，下一次修改时改用记录在 " + record + " 中的私有名字\n"},
         {{"add", "12", "中文"},
-         "added\n",
-         taken + "these custom words use the private name recorded in " + record + " instead\n"},
+         "已添加\n",
+         taken + "这些自定义词改用记录在 " + record + " 中的私有名字\n"},
         {{"exists", "12", "中文"},
-         "yes\n",
-         taken + "these custom words use the private name recorded in " + record + " instead\n"},
+         "是\n",
+         taken + "这些自定义词改用记录在 " + record + " 中的私有名字\n"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.args.front());
@@ -214,9 +234,10 @@ TEST_F(ToolTest, CodeLookupStaysWholeWhileAnotherProcessAddsCodes) {
         SCOPED_TRACE(round);
         const ToolRun result = run({"code", "中文"});
         EXPECT_EQ(result.status, 0);
-        const std::size_t at = result.output.find("custom:");
+        const std::string label = "自定义编码：";
+        const std::size_t at = result.output.find(label);
         ASSERT_NE(at, std::string::npos) << result.output;
-        std::istringstream codes(result.output.substr(at + 7));
+        std::istringstream codes(result.output.substr(at + label.size()));
         int expected = 1;
         for (std::string code; codes >> code; ++expected) {
             EXPECT_EQ(code, std::to_string(expected));

@@ -22,17 +22,17 @@ namespace codec = custlex::codec;
 enum Exit { Ok = 0, No = 1, Failed = 2 };
 
 constexpr const char* kUsage =
-    "usage: custlex COMMAND [ARGUMENTS]\n"
+    "用法：custlex 命令 [参数]\n"
     "\n"
-    "  list                        every custom word with its code\n"
-    "  add CODE WORD               store WORD under CODE (1 to 6 digits)\n"
-    "  delete CODE WORD            remove WORD stored under CODE\n"
-    "  modify CODE WORD NEWCODE    move WORD from CODE to NEWCODE\n"
-    "  exists CODE WORD            tell whether WORD is stored under CODE\n"
-    "  code WORD                   the automatic code of WORD and its custom codes\n"
+    "  list                    列出所有自定义词和它们的编码\n"
+    "  add 编码 词             把词存在这个编码下（编码为 1 到 6 位数字）\n"
+    "  delete 编码 词          删除存在这个编码下的词\n"
+    "  modify 编码 词 新编码   把词从原编码改到新编码下\n"
+    "  exists 编码 词          查看词是否存在这个编码下\n"
+    "  code 词                 显示词的自动编码和它的自定义编码\n"
     "\n"
-    "The custom words live in $XDG_DATA_HOME/vmrk/2006Jt/ZDYGBK.TXT\n"
-    "(~/.local/share/vmrk/2006Jt/ZDYGBK.TXT when XDG_DATA_HOME is not set).\n";
+    "自定义词保存在 $XDG_DATA_HOME/vmrk/2006Jt/ZDYGBK.TXT 中\n"
+    "（没有设置 XDG_DATA_HOME 时为 ~/.local/share/vmrk/2006Jt/ZDYGBK.TXT）。\n";
 
 // The installed data folder, <prefix>/share/custlex, seen from <prefix>/bin.
 std::filesystem::path codeIndexPath() {
@@ -56,12 +56,12 @@ std::string utf8(std::string_view gbk) {
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "custlex: %s\n", message.c_str());
+    std::fprintf(stderr, "custlex：%s\n", message.c_str());
     return Failed;
 }
 
 void note(const std::string& message) {
-    std::fprintf(stderr, "custlex: note: %s\n", message.c_str());
+    std::fprintf(stderr, "custlex：提示：%s\n", message.c_str());
 }
 
 class Tool {
@@ -72,7 +72,7 @@ public:
     int list() {
         const auto records = m_lexicon.listRecords();
         if (!records) {
-            return storeExists() ? fail("cannot read " + file()) : Ok;
+            return storeExists() ? fail("无法读取 " + file()) : Ok;
         }
         for (const auto& [code, word] : *records) {
             std::printf("%s\t%s\n", code.c_str(), utf8(word).c_str());
@@ -83,18 +83,18 @@ public:
     int add(const std::u16string& code, const std::u16string& word) {
         switch (m_lexicon.addWord(code, word)) {
         case 0:
-            std::printf("added\n");
+            std::printf("已添加\n");
             return Ok;
         case 1:
-            std::printf("already stored\n");
+            std::printf("已经存在\n");
             return Ok;
         default:
             if (regionBlocked()) {
                 return Failed; // the notice said why
             }
-            return fail("not added: a code has 1 to 6 digits, a word 1 to 20 characters that "
-                        "GBK can write; or " +
-                        file() + " cannot be written or is damaged");
+            return fail("未添加：编码须为 1 到 6 位数字，词须为 1 到 20 个 GBK 能表示的字；"
+                        "或者 " +
+                        file() + " 无法写入或已损坏");
         }
     }
 
@@ -104,7 +104,7 @@ public:
         if (!attachExisting()) {
             return notFound();
         }
-        return m_lexicon.deleteWord(code, word) == 0 ? done("deleted") : notFound();
+        return m_lexicon.deleteWord(code, word) == 0 ? done("已删除") : notFound();
     }
 
     int modify(const std::u16string& code, const std::u16string& word,
@@ -112,15 +112,15 @@ public:
         if (!attachExisting()) {
             return notFound();
         }
-        return m_lexicon.modifyWord(code, word, newCode) == 0 ? done("changed") : notFound();
+        return m_lexicon.modifyWord(code, word, newCode) == 0 ? done("已修改") : notFound();
     }
 
     int exists(const std::u16string& code, const std::u16string& word) {
         if (!attachExisting() || m_lexicon.wordExist(code, word) != 1) {
-            std::printf("no\n");
+            std::printf("否\n");
             return No;
         }
-        std::printf("yes\n");
+        std::printf("是\n");
         return Ok;
     }
 
@@ -130,9 +130,9 @@ public:
         word.push_back(u'\0');
         if (const int length = m_lexicon.convert(word.data(), digits, 8); length > 0) {
             const std::string ascii(digits, digits + length);
-            std::printf("automatic: %s\n", ascii.c_str());
+            std::printf("自动编码：%s\n", ascii.c_str());
         } else {
-            std::printf("automatic: none\n");
+            std::printf("自动编码：无\n");
             status = No;
         }
         // Counted and copied in one reading: another process may be adding
@@ -143,9 +143,9 @@ public:
             std::string line;
             for (std::string field : *codes) {
                 field.erase(field.find_last_not_of(' ') + 1);
-                line += " " + field;
+                line += (line.empty() ? "" : " ") + field;
             }
-            std::printf("custom:%s\n", line.c_str());
+            std::printf("自定义编码：%s\n", line.c_str());
             status = Ok;
         }
         return status;
@@ -163,31 +163,29 @@ public:
         if (!notice) {
             return false;
         }
-        std::string who = "another user";
+        std::string start = "共享内存名 " + notice->name + " 属于另一个用户";
         if (notice->ownerUid) {
             char detail[64];
-            std::snprintf(detail, sizeof detail, " (uid %u, mode %04o)",
+            std::snprintf(detail, sizeof detail, "（uid %u，权限 %04o）",
                           static_cast<unsigned>(*notice->ownerUid),
                           static_cast<unsigned>(notice->mode));
-            who = *notice->ownerUid == ::geteuid()
-                      ? std::string("you but is open to others") + detail
-                      : who + detail;
+            start = *notice->ownerUid == ::geteuid()
+                        ? "共享内存名 " + notice->name + " 虽然属于你，但其他用户也能使用" + detail
+                        : start + detail;
         }
-        const std::string start = "the shared-memory name " + notice->name + " belongs to " + who;
         const std::string record = m_lexicon.paths().privateNameFile().string();
         if (notice->privateNameInUse) {
-            note(start + "; these custom words use the private name recorded in " + record +
-                 " instead");
+            note(start + "；这些自定义词改用记录在 " + record + " 中的私有名字");
             return false;
         }
         if (notice->folderPrivate) {
-            note(start + "; the custom words are read from the file, and the next change moves " +
-                 "them to a private name recorded in " + record);
+            note(start + "；自定义词暂时从文件读取，下一次修改时改用记录在 " + record +
+                 " 中的私有名字");
             return false;
         }
-        fail(start + "; no private name can be recorded in its place, because " +
+        fail(start + "；也无法另外记录一个私有名字，因为其他用户也能写入 " +
              m_lexicon.paths().customFile.parent_path().string() +
-             " is open to other users (it must be yours with mode 0700)");
+             "（这个文件夹必须属于你，权限为 0700）");
         m_blocked = true;
         return true;
     }
@@ -201,7 +199,7 @@ private:
         return Ok;
     }
     static int notFound() {
-        std::printf("not found\n");
+        std::printf("未找到\n");
         return No;
     }
 
@@ -222,7 +220,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto text = wide(args[i].c_str());
         if (!text) {
-            return fail("argument " + std::to_string(i + 1) + " is not UTF-8");
+            return fail("第 " + std::to_string(i + 1) + " 个参数不是 UTF-8 文本");
         }
         texts.push_back(*text);
     }
@@ -249,8 +247,9 @@ int main(int argc, char** argv) {
             return *status;
         }
     } catch (const std::exception& error) {
-        return fail(error.what());
+        return fail(std::string("出错：") + error.what());
     }
+    fail("不认识的命令“" + command + "”，或者参数个数不对");
     std::fputs(kUsage, stderr);
     return Failed;
 }

@@ -11,6 +11,8 @@
 #
 # Options: --data-dir DIR  folder holding fcitx5/table and fcitx5/inputmethod
 #          (default: ../share beside this script)
+# Every message is Chinese.
+# shellcheck disable=SC1111 # the Chinese quotation marks in the messages are meant
 set -eu
 
 im=tessel4
@@ -19,7 +21,7 @@ share=$here/../share
 if [ "${1:-}" = "--data-dir" ] && [ -n "${2:-}" ]; then
     share=$2
 elif [ -n "${1:-}" ]; then
-    echo "usage: $0 [--data-dir DIR]" >&2
+    echo "用法：tessel-install-im [--data-dir 目录]" >&2
     exit 2
 fi
 
@@ -27,7 +29,7 @@ dict=$share/fcitx5/table/$im.main.dict
 conf=$share/fcitx5/inputmethod/$im.conf
 for f in "$dict" "$conf"; do
     if [ ! -r "$f" ]; then
-        echo "tessel-install-im: missing $f" >&2
+        echo "tessel-install-im：缺少文件 $f" >&2
         exit 1
     fi
 done
@@ -52,13 +54,13 @@ IFS=$old_ifs
 
 if $system_wide; then
     rm -f "$data_home/table/$im.main.dict" "$data_home/inputmethod/$im.conf"
-    echo "$im is installed for all users in $share_real/fcitx5"
+    echo "Tessel输入法（$im）已为所有用户安装在 $share_real/fcitx5 中"
 else
     mkdir -p "$data_home/table" "$data_home/inputmethod"
     cp "$dict" "$data_home/table/$im.main.dict.new"
     mv -f "$data_home/table/$im.main.dict.new" "$data_home/table/$im.main.dict"
     cp "$conf" "$data_home/inputmethod/$im.conf"
-    echo "Installed $im into $data_home"
+    echo "已把Tessel输入法（$im）安装到 $data_home"
 fi
 
 fcitx_running() {
@@ -83,7 +85,7 @@ add_through_dbus() {
     group=$(controller CurrentInputMethodGroup | sed -n "s/^('\(.*\)',)\$/\1/p")
     info=$(controller InputMethodGroupInfo "$group")
     if printf '%s\n' "$info" | grep -q "('$im', "; then
-        echo "$im is already in the input-method group \"$group\""
+        echo "Tessel输入法（$im）已在输入法分组“$group”中"
         return 0
     fi
     layout=$(printf '%s\n' "$info" | sed -n "s/^('\([^']*\)', .*/\1/p")
@@ -93,7 +95,7 @@ add_through_dbus() {
     *) items="${items%]}, ('$im', '')]" ;;
     esac
     controller SetInputMethodGroupInfo "$group" "$layout" "$items" >/dev/null
-    echo "Added $im to the input-method group \"$group\""
+    echo "已把Tessel输入法（$im）加入输入法分组“$group”"
 }
 
 add_to_profile() {
@@ -117,7 +119,7 @@ Layout=
 [GroupOrder]
 0=Default
 EOF
-        echo "Created $profile with the input-method group \"Default\""
+        echo "已创建 $profile，其中的输入法分组“Default”含英文键盘和Tessel输入法（$im）"
         return 0
     fi
     # The first group of GroupOrder is the one fcitx5 starts with.
@@ -126,19 +128,19 @@ EOF
     index=$(awk -v g="$group" '/^\[Groups\/[0-9]+\]$/ { sec = $0; next } /^\[/ { sec = "" }
         sec != "" && $0 == "Name=" g { gsub(/[^0-9]/, "", sec); print sec; exit }' "$profile")
     if [ -z "$index" ]; then
-        echo "tessel-install-im: cannot find the current group in $profile" >&2
+        echo "tessel-install-im：在 $profile 中找不到当前的输入法分组" >&2
         exit 1
     fi
     prefix="[Groups/$index/Items/"
     if awk -v p="$prefix" -v im="$im" 'index($0, p) == 1 { s = 1; next } /^\[/ { s = 0 }
         s && $0 == "Name=" im { found = 1 } END { exit !found }' "$profile"; then
-        echo "$im is already in the input-method group \"$group\""
+        echo "Tessel输入法（$im）已在 $profile 的输入法分组“$group”中"
         return 0
     fi
     next=$(awk -v p="$prefix" 'index($0, p) == 1 { n = substr($0, length(p) + 1);
         sub(/\]$/, "", n); if (n + 1 > m) m = n + 1 } END { print m + 0 }' "$profile")
     printf '\n[Groups/%s/Items/%s]\nName=%s\nLayout=\n' "$index" "$next" "$im" >>"$profile"
-    echo "Added $im to the input-method group \"$group\" in $profile"
+    echo "已把Tessel输入法（$im）加入 $profile 中的输入法分组“$group”"
 }
 
 if fcitx_running; then

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace DataFolders {
 
 QString installedDataFolder(const QString& program) {
@@ -24,14 +27,42 @@ QString withTrailingSlash(const QString& path) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
+bool makePrivateFolder(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    return QDir().mkpath(parent) &&
+           QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool isPrivateFolder(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool copyInstalledFile(const QString& from, const QString& to, QString* error) {
+    if (!QFile::copy(from, to)) {
+        if (error)
+            *error = QStringLiteral("无法把“%1”复制到“%2”").arg(from, to);
+        return false;
+    }
+    // Installed files are read-only; the user's copies must be writable.
+    QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
 bool seed(const QString& from, const QString& to, QString* error) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         return false;
     };
-    if (!QDir().mkpath(to))
-        return fail(QStringLiteral("cannot create %1").arg(to));
+    if (!makePrivateFolder(to))
+        return fail(QStringLiteral("无法创建文件夹“%1”").arg(to));
     const QDir source(from);
     if (!source.exists())
         return true;
@@ -42,13 +73,9 @@ bool seed(const QString& from, const QString& to, QString* error) {
         const QString target = QDir(to).filePath(source.relativeFilePath(path));
         if (it.fileInfo().isDir()) {
             if (!QDir().mkpath(target))
-                return fail(QStringLiteral("cannot create %1").arg(target));
-        } else if (!QFileInfo::exists(target)) {
-            if (!QFile::copy(path, target))
-                return fail(QStringLiteral("cannot copy %1 to %2").arg(path, target));
-            // Installed files are read-only; the user's copies must be writable.
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner |
-                                              QFile::ReadOwner);
+                return fail(QStringLiteral("无法创建文件夹“%1”").arg(target));
+        } else if (!QFileInfo::exists(target) && !copyInstalledFile(path, target, error)) {
+            return false;
         }
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "platform/Recordset.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -37,11 +39,22 @@ Database::Database(std::shared_ptr<Connection> connection)
     : m_connection(std::move(connection)) {}
 
 std::optional<Database> Database::open(const QString& path, QString* error) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        setError(error, QStringLiteral("%1: no such database file").arg(path));
+    return open(path, OpenOptions{}, nullptr, error);
+}
+
+std::optional<Database> Database::open(const QString& path, const OpenOptions& options,
+                                       Failure* failure, QString* error) {
+    auto fail = [&](Failure kind, const QString& text) -> std::optional<Database> {
+        if (failure)
+            *failure = kind;
+        setError(error, text);
         return std::nullopt;
-    }
+    };
+    if (failure)
+        *failure = Failure::None;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return fail(Failure::Missing, QStringLiteral("%1: no such database file").arg(path));
 
     static std::atomic<int> counter{0};
     auto connection = std::make_shared<Connection>();
@@ -52,20 +65,116 @@ std::optional<Database> Database::open(const QString& path, QString* error) {
         db.setDatabaseName(connection->path);
         // Two handles on one file (the drills' and a maintenance window's) wait
         // for each other instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            setError(error, db.lastError().text());
-            return std::nullopt;
-        }
-        // SQLite opens lazily: read the schema now so that a damaged or foreign
-        // file fails here and not at the first lookup.
+        QString connectOptions =
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs);
+        if (options.readOnly)
+            connectOptions += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(connectOptions);
+        if (!db.open())
+            return fail(failureOf(db.lastError()), db.lastError().text());
+        // SQLite opens lazily: read the schema now (and with checkEveryPage
+        // every page) so that a damaged or foreign file fails here and not at
+        // the first lookup.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
-            setError(error, QStringLiteral("%1: %2").arg(path, probe.lastError().text()));
-            return std::nullopt;
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next())
+            return fail(failureOf(probe.lastError()),
+                        QStringLiteral("%1: %2").arg(path, probe.lastError().text()));
+        if (options.checkEveryPage) {
+            QSqlQuery check(db);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+                return fail(failureOf(check.lastError()),
+                            QStringLiteral("%1: %2").arg(path, check.lastError().text()));
+            const QString verdict = check.value(0).toString();
+            if (verdict != QLatin1String("ok"))
+                return fail(Failure::Damaged, QStringLiteral("%1: %2").arg(path, verdict));
         }
     }
     return Database(std::move(connection));
+}
+
+Database::Failure Database::failureOf(const QSqlError& error) {
+    // The driver gives SQLite's result code; the low byte is the primary code.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return Failure::Other;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Failure::InUse;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Failure::Damaged;
+    case 13: // SQLITE_FULL
+        return Failure::Full;
+    case 8: // SQLITE_READONLY
+        return Failure::ReadOnly;
+    default:
+        return Failure::Other;
+    }
+}
+
+QString Database::failureText(Failure failure, const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    switch (failure) {
+    case Failure::None:
+        return QString();
+    case Failure::Missing:
+        return QStringLiteral("找不到数据文件“%1”").arg(name);
+    case Failure::InUse:
+        return QStringLiteral("数据文件“%1”正被另一个程序使用").arg(name);
+    case Failure::Damaged:
+        return QStringLiteral("数据文件“%1”已损坏").arg(name);
+    case Failure::Full:
+        return QStringLiteral("硬盘空间已满，无法写入数据文件“%1”").arg(name);
+    case Failure::ReadOnly:
+        return QStringLiteral("数据文件“%1”或它所在的硬盘是写保护的").arg(name);
+    case Failure::Other:
+        break;
+    }
+    return QStringLiteral("无法读写数据文件“%1”").arg(name);
+}
+
+namespace {
+// The files SQLite keeps beside a database while it changes it.
+const QStringList& companionSuffixes() {
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                      QStringLiteral("-shm")};
+    return suffixes;
+}
+} // namespace
+
+QString Database::damagedName(const QString& path, const QDate& day) {
+    const QString base = path + QStringLiteral(".damaged-") + day.toString(Qt::ISODate);
+    auto taken = [](const QString& candidate) {
+        if (QFileInfo::exists(candidate))
+            return true;
+        for (const QString& suffix : companionSuffixes()) {
+            if (QFileInfo::exists(candidate + suffix))
+                return true;
+        }
+        return false;
+    };
+    QString candidate = base;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = base + QStringLiteral("-%1").arg(n);
+    return candidate;
+}
+
+bool Database::setAside(const QString& path, const QString& newPath, QString* error) {
+    if (!QFile::rename(path, newPath)) {
+        setError(error,
+                 QStringLiteral("无法把“%1”改名为“%2”")
+                     .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(newPath)));
+        return false;
+    }
+    // A journal left beside the old name would be played into a new file of
+    // that name; it belongs to the file set aside.
+    for (const QString& suffix : companionSuffixes()) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, newPath + suffix);
+    }
+    return true;
 }
 
 bool Database::isOpen() const {
@@ -84,14 +193,21 @@ QSqlDatabase Database::connection() const {
     return m_connection ? m_connection->db() : QSqlDatabase();
 }
 
-bool Database::execute(const QString& sql, const QVariantList& values, QString* error) {
+bool Database::execute(const QString& sql, const QVariantList& values, QString* error,
+                       Failure* failure) {
+    if (failure)
+        *failure = Failure::None;
     if (!m_connection) {
         setError(error, QStringLiteral("database is closed"));
+        if (failure)
+            *failure = Failure::Other;
         return false;
     }
     QSqlQuery statement(m_connection->db());
     if (!statement.prepare(sql) || !bindAll(statement, values) || !statement.exec()) {
         setError(error, statement.lastError().text());
+        if (failure)
+            *failure = failureOf(statement.lastError());
         return false;
     }
     return true;

@@ -41,6 +41,22 @@ QString envOr(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
+// Sends one call to fcitx5's controller without waiting for the answer.
+void callFcitx5Controller(const QString& method, const QVariantList& arguments) {
+    // Without an address QtDBus may autolaunch a stray bus: never do that.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+        QStringLiteral("org.fcitx.Fcitx.Controller1"), method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    bus.asyncCall(call);
+}
+
 } // namespace
 
 Fcitx5Catalog::Folders Fcitx5Catalog::standardFolders() {
@@ -146,6 +162,8 @@ void InputMethodLayer::activate(const QString& name) {
         return;
     if (m_switcher)
         m_switcher(name);
+    else if (name == m_usLayout)
+        requestFcitx5Deactivate();
     else
         requestFcitx5InputMethod(name);
 }
@@ -157,16 +175,9 @@ void InputMethodLayer::prepareEnvironment(const Fcitx5Catalog& catalog) {
 }
 
 void requestFcitx5InputMethod(const QString& name) {
-    // Without an address QtDBus may autolaunch a stray bus: never do that.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-        QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("SetCurrentIM"));
-    call << name;
-    call.setAutoStartService(false);
-    bus.asyncCall(call);
+    callFcitx5Controller(QStringLiteral("SetCurrentIM"), {name});
+}
+
+void requestFcitx5Deactivate() {
+    callFcitx5Controller(QStringLiteral("Deactivate"), {});
 }

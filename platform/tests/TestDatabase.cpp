@@ -3,6 +3,7 @@
 #include "platform/GbkText.h"
 #include "platform/Recordset.h"
 
+#include <QDate>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,6 +53,75 @@ private Q_SLOTS:
         junk.write(QByteArray(4096, 'x'));
         junk.close();
         QVERIFY(!Database::open(junk.fileName(), &error));
+    }
+
+    void failuresSayWhatStandsInTheWay() {
+        Database::Failure failure = Database::Failure::None;
+        Database::OpenOptions quick;
+        quick.busyTimeoutMs = 50;
+        QVERIFY(!Database::open(m_dir.filePath(QStringLiteral("none.dat")), quick, &failure));
+        QCOMPARE(failure, Database::Failure::Missing);
+
+        QFile junk(m_dir.filePath(QStringLiteral("junk2.dat")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QVERIFY(!Database::open(junk.fileName(), quick, &failure));
+        QCOMPARE(failure, Database::Failure::Damaged);
+
+        // Locked by another connection: in use, not damaged.
+        const QString locked = makeDatabase(QStringLiteral("locked.dat"));
+        {
+            QSqlDatabase holder =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder.setDatabaseName(locked);
+            QVERIFY(holder.open());
+            QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(!Database::open(locked, quick, &failure));
+            QCOMPARE(failure, Database::Failure::InUse);
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QVERIFY(Database::open(locked, quick, &failure));
+        QCOMPARE(failure, Database::Failure::None);
+
+        // A damaged page past the schema is found only when every page is read.
+        const QString broken = makeDatabase(QStringLiteral("broken.dat"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() >= 2 * pageSize);
+        file.seek(pageSize);
+        file.write(QByteArray(pageSize, '\xAA'));
+        file.close();
+        QVERIFY(Database::open(broken, quick, &failure));
+        quick.checkEveryPage = true;
+        QVERIFY(!Database::open(broken, quick, &failure));
+        QCOMPARE(failure, Database::Failure::Damaged);
+        QCOMPARE(Database::failureText(failure, QStringLiteral("/d/x.dat")),
+                 QStringLiteral("数据文件“/d/x.dat”已损坏"));
+    }
+
+    void damagedFilesAreSetAsideWithTheirJournal() {
+        const QString path = m_dir.filePath(QStringLiteral("aside.dat"));
+        QFile::remove(path);
+        for (const QString& name : {path, path + QStringLiteral("-journal")}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8());
+        }
+        const QDate day(2026, 5, 1);
+        const QString kept = Database::damagedName(path, day);
+        QCOMPARE(kept, path + QStringLiteral(".damaged-2026-05-01"));
+        QVERIFY(Database::setAside(path, kept));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(QFile::exists(kept + QStringLiteral("-journal")));
+        QCOMPARE(Database::damagedName(path, day), path + QStringLiteral(".damaged-2026-05-01-2"));
+        QString error;
+        QVERIFY(!Database::setAside(path, kept + QStringLiteral("-3"), &error));
+        QVERIFY(error.startsWith(QStringLiteral("无法把")));
     }
 
     void tableRecordsetWalksInStoredOrder() {

@@ -3,28 +3,51 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace ResultStore {
 
 QString fileName(const QString& appFolder) {
     return appFolder + QStringLiteral("resultDB.dat");
 }
 
+namespace {
+
+Database::OpenOptions interactive() {
+    Database::OpenOptions options;
+    options.busyTimeoutMs = Database::kInteractiveBusyTimeoutMs;
+    return options;
+}
+
+const QString kColumns =
+    QStringLiteral("frmName, startTime, userTime, correctness, typeSpeed, validity");
+
+} // namespace
+
 bool append(const QString& appFolder, const ResultRow& row, QString* error) {
-    auto db = Database::open(fileName(appFolder), error);
-    if (!db)
-        return false;
+    const QString path = fileName(appFolder);
+    Database::Failure failure = Database::Failure::None;
+    auto db = Database::open(path, interactive(), &failure);
     // Outside a transaction SQLite commits (and syncs) before exec returns.
-    return db->execute(
-        QStringLiteral("INSERT INTO resultTable"
-                       "(frmName,startTime,userTime,correctness,typeSpeed,validity) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {row.frmName, row.startTime, row.userTime, row.correctness, row.typeSpeed, row.validity},
-        error);
+    if (db &&
+        db->execute(
+            QStringLiteral("INSERT INTO resultTable(%1) VALUES (?, ?, ?, ?, ?, ?)").arg(kColumns),
+            {row.frmName, row.startTime, row.userTime, row.correctness, row.typeSpeed,
+             row.validity},
+            nullptr, &failure)) {
+        return true;
+    }
+    if (error)
+        *error = Database::failureText(failure, path);
+    return false;
 }
 
 std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QString& frmName,
                                               QString* error) {
-    auto db = Database::open(fileName(appFolder), error);
+    auto db = Database::open(fileName(appFolder), interactive(), nullptr, error);
     if (!db)
         return std::nullopt;
     auto rs = db->query(QStringLiteral("SELECT id, startTime, userTime, typeSpeed, correctness, "
@@ -41,6 +64,78 @@ std::optional<std::vector<ResultRow>> history(const QString& appFolder, const QS
                         rs->value(QStringLiteral("validity")).toString()});
     }
     return rows;
+}
+
+std::optional<int> copyReadableRows(const QString& damagedPath, const QString& freshPath,
+                                    QString* error) {
+    auto fresh = Database::open(freshPath, error);
+    if (!fresh)
+        return std::nullopt;
+    // A file whose first page is gone cannot be opened at all: nothing to copy.
+    auto damaged = Database::open(damagedPath);
+    if (!damaged)
+        return 0;
+
+    std::vector<QVariantList> rows;
+    qint64 lastId = 0;
+    auto take = [&](QSqlQuery& query) {
+        QVariantList row;
+        for (int i = 0; i < 7; ++i)
+            row << query.value(i);
+        lastId = query.value(0).toLongLong();
+        rows.push_back(std::move(row));
+    };
+    const QString select = QStringLiteral("SELECT id, %1 FROM resultTable").arg(kColumns);
+    QSqlQuery scan(damaged->connection());
+    scan.setForwardOnly(true);
+    if (scan.exec(select + QStringLiteral(" ORDER BY id"))) {
+        while (scan.next())
+            take(scan);
+    }
+    if (scan.lastError().type() != QSqlError::NoError) {
+        // The scan stopped at an unreadable page. The ids after it can still
+        // be reached one by one through the pages above the broken one; the
+        // highest id ever given is in sqlite_sequence, else max(id).
+        scan.finish();
+        qint64 highest = 0;
+        for (const QString& sql :
+             {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'resultTable'"),
+              QStringLiteral("SELECT max(id) FROM resultTable")}) {
+            QSqlQuery bound(damaged->connection());
+            if (bound.exec(sql) && bound.next())
+                highest = std::max(highest, bound.value(0).toLongLong());
+        }
+        // A bound read from damaged pages may be nonsense: look up no more
+        // ids than a results file can plausibly hold.
+        highest = std::min(highest, lastId + 1'000'000);
+        QSqlQuery one(damaged->connection());
+        one.setForwardOnly(true);
+        one.prepare(select + QStringLiteral(" WHERE id = ?"));
+        for (qint64 id = lastId + 1; id <= highest; ++id) {
+            one.bindValue(0, id);
+            if (one.exec() && one.next())
+                take(one);
+            one.finish();
+        }
+    }
+
+    QString writeError;
+    if (!fresh->transaction())
+        return std::nullopt;
+    for (const QVariantList& row : rows) {
+        if (!fresh->execute(
+                QStringLiteral("INSERT INTO resultTable(id, %1) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                    .arg(kColumns),
+                row, &writeError)) {
+            fresh->rollback();
+            if (error)
+                *error = writeError;
+            return std::nullopt;
+        }
+    }
+    if (!fresh->commit(error))
+        return std::nullopt;
+    return static_cast<int>(rows.size());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ResultWindows.h"
 
+#include "ClassroomHook.h"
 #include "FrmResult.h"
 #include "TesselContext.h"
 #include "frmHistory.h"
@@ -22,6 +23,8 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
     }
     FrmResult result(parent);
     result.showResult(run.row, run.summary);
+    if (run.stored) // a copy for the class server, when this account has one
+        ClassroomHook::resultStored(m_context.appFolder, run.row, &result);
     m_context.runModal(result);
     return run;
 }

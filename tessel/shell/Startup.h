@@ -35,6 +35,14 @@ public:
     Outcome run(const MainWindowFactory& showMainWindow);
 
 private:
+    // Opens the databases, settling what stands in the way with the learner:
+    // a file in use is tried again on request, a damaged one is replaced by
+    // the installed copy on request. False (with a message shown) when the
+    // program must end.
+    bool openDatabases();
+    // The program ends: the GIF files deleted, the message shown.
+    void fail(const QString& text);
+
     TesselContext& m_context;
     StartupSteps m_steps;
 };

@@ -1,9 +1,12 @@
 #include "TesselMain.h"
 
+#include "ClassroomHook.h"
 #include "Startup.h"
 #include "TesselContext.h"
 #include "frmSplash.h"
 #include "frmmain.h"
+
+#include "platform/ChineseUi.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +17,8 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
     QApplication app(argc, argv);
+    // Standard buttons in Chinese: the start-up messages name them ("是", "重试").
+    installChineseUi(app);
     const Startup::Options options = Startup::standardOptions();
     QApplication::setApplicationName(QStringLiteral("tessel"));
     QApplication::setApplicationDisplayName(TesselContext::title());
@@ -29,6 +34,7 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     frmSplash splash(startup, [&mainWindow](TesselContext& ctx) -> QWidget* {
         mainWindow = std::make_unique<frmmain>(ctx, ctx.smallWindowSet);
         mainWindow->show();
+        ClassroomHook::uploadWaiting(ctx.appFolder); // results left from earlier runs
         return mainWindow.get();
     });
     QObject::connect(&splash, &frmSplash::finished, &app, [&](Startup::Outcome outcome) {

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "frmHistory.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -162,6 +163,31 @@ private Q_SLOTS:
         QCOMPARE(rows->front().correctness, QStringLiteral("90%"));
     }
 
+    void aLockedDatabaseFailsTheSaveSoonAndSaysWhy() {
+        // Another program holds a write lock on the results: the save gives up
+        // after a short wait (the window cannot be used meanwhile) and tells
+        // the learner why.
+        const QString results = ResultStore::fileName(m_context->appFolder);
+        qint64 waited = 0;
+        ResultReporter::Finished run;
+        {
+            HeldLock lock(results);
+            QVERIFY(lock.held());
+            m_env.answerNext(int(QMessageBox::Ok));
+            Scores::ComputeScores(*m_context, 9, 10, 1.0);
+            QElapsedTimer clock;
+            clock.start();
+            run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
+            waited = clock.elapsed();
+        }
+        QVERIFY(!run.stored);
+        QVERIFY2(waited < 2500, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
+        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QCOMPARE(m_context->dialogs().messages()[0].text,
+                 QStringLiteral("成绩未能保存：数据文件“%1”正被另一个程序使用").arg(results));
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
+    }
+
     void aMissingDatabaseIsReportedNotHidden() {
         QFile::remove(ResultStore::fileName(m_context->appFolder));
         m_env.answerNext(int(QMessageBox::Ok));
@@ -169,8 +195,9 @@ private Q_SLOTS:
         const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
         QVERIFY(!run.stored);
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
-        QVERIFY(
-            m_context->dialogs().messages()[0].text.startsWith(QStringLiteral("成绩未能保存：")));
+        QCOMPARE(m_context->dialogs().messages()[0].text,
+                 QStringLiteral("成绩未能保存：找不到数据文件“%1”")
+                     .arg(ResultStore::fileName(m_context->appFolder)));
         QVERIFY(!QFile::exists(ResultStore::fileName(m_context->appFolder)));
         // The learner still sees the scores.
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});

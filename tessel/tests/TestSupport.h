@@ -107,6 +107,27 @@ inline void makeResultDb(const QString& path) {
                                  "typeSpeed TEXT, validity TEXT)")});
 }
 
+// Another program's write lock on a database file, held while the object lives.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~HeldLock() {
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    static inline const QString kName = QStringLiteral("held-lock");
+    bool m_held = false;
+};
+
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);

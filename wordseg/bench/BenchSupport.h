@@ -1,7 +1,7 @@
 // Helpers shared by the segmentation benchmarks: the measured text and the process's CPU time.
 #pragma once
 
-#include <iconv.h>
+#include <suite/Iconv.h>
 #include <time.h>
 
 #include <fstream>
@@ -15,17 +15,8 @@ inline std::string readGbkText(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string utf8 = ss.str();
-    iconv_t cd = iconv_open("CP936//IGNORE", "UTF-8");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* from = const_cast<char*>(utf8.data());
-    std::size_t fromLeft = utf8.size();
-    char* to = out.data();
-    std::size_t toLeft = out.size();
-    iconv(cd, &from, &fromLeft, &to, &toLeft);
-    iconv_close(cd);
-    out.resize(out.size() - toLeft);
-    return out;
+    suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
+    return toGbk.convertLossy(ss.str(), "");
 }
 
 /// Characters of a GBK text (two bytes from a lead byte of 0x80 or more, else one).

@@ -130,6 +130,32 @@ int searchSorted(int count, std::string_view key, LookupState& state, At at, std
 
 namespace {
 
+/// The reason behind a failed system call, in the words of the tool's messages.
+std::string systemError(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return "没有读取权限";
+    case EISDIR:
+        return "这是文件夹";
+    case EIO:
+        return "读写硬盘出错";
+    case ENOENT:
+        return "文件不存在";
+    case ENOTDIR:
+        return "路径中有一段不是文件夹";
+    case ENAMETOOLONG:
+        return "路径太长";
+    case ELOOP:
+        return "符号链接的层次太多";
+    case EMFILE:
+    case ENFILE:
+        return "打开的文件太多";
+    default:
+        return "系统错误（错误号 " + std::to_string(code) + "）";
+    }
+}
+
 void (*g_readHook)(const std::string& path) = nullptr;
 
 /// Records read per block of "newdata.dat": about 56 KiB, small enough to stay in the cache
@@ -158,24 +184,24 @@ public:
         m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0) {
             if (errno == ENOENT) {
-                *error = "cannot find " + path;
+                *error = "找不到 " + path;
                 return Opened::Missing;
             }
-            *error = "cannot open " + path + ": " + std::strerror(errno);
+            *error = "无法打开 " + path + "：" + systemError(errno);
             return Opened::Failed;
         }
         if (::fstat(m_fd, &m_stat) != 0) {
-            *error = "cannot read " + path + ": " + std::strerror(errno);
+            *error = "无法读取 " + path + "：" + systemError(errno);
             return Opened::Failed;
         }
         if (!S_ISREG(m_stat.st_mode)) {
-            *error = path + " is not a regular file";
+            *error = path + " 不是普通文件";
             return Opened::Failed;
         }
         // Reads of a regular file do not block anyway; the flag only guarded the open.
         const int flags = ::fcntl(m_fd, F_GETFL);
         if (flags == -1 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-            *error = "cannot read " + path + ": " + std::strerror(errno);
+            *error = "无法读取 " + path + "：" + systemError(errno);
             return Opened::Failed;
         }
         return Opened::Ok;
@@ -192,8 +218,8 @@ public:
                 continue;
             }
             if (got <= 0) {
-                *error = got == 0 ? m_path + " changed while it was read"
-                                  : "cannot read " + m_path + ": " + std::strerror(errno);
+                *error = got == 0 ? m_path + " 在读取过程中被改动了"
+                                  : "无法读取 " + m_path + "：" + systemError(errno);
                 return false;
             }
             buffer += got;
@@ -209,7 +235,7 @@ public:
         if (::fstat(m_fd, &now) != 0 || now.st_size != m_stat.st_size ||
             now.st_mtim.tv_sec != m_stat.st_mtim.tv_sec ||
             now.st_mtim.tv_nsec != m_stat.st_mtim.tv_nsec) {
-            *error = m_path + " changed while it was read";
+            *error = m_path + " 在读取过程中被改动了";
             return false;
         }
         return true;
@@ -265,7 +291,7 @@ bool Lexicon::loadDirectory(const std::string& dir, std::string* error) {
         }
         const std::size_t size = number.size();
         if (size > static_cast<std::size_t>(kMaxGroupValues) * 4) {
-            return fail(error, "newnumber.dat holds more than 23939 values");
+            return fail(error, "newnumber.dat 中的数值超过 23939 个");
         }
         m_readBuffer.resize(size);
         if (!number.read(m_readBuffer.data(), size, &why)) {
@@ -374,11 +400,11 @@ bool Lexicon::loadFromBytes(std::string_view numberFile, std::string_view dataFi
 bool Lexicon::readGroupTable(std::string_view bytes, std::string* error) {
     // Group table: N values, the group starts followed by the word total T.
     if (bytes.empty() || bytes.size() % 4 != 0) {
-        return fail(error, "newnumber.dat is empty or not a whole number of 32-bit values");
+        return fail(error, "newnumber.dat 是空的，或者长度不是 32 位数值的整数倍");
     }
     const std::size_t valueCount = bytes.size() / 4;
     if (valueCount > static_cast<std::size_t>(kMaxGroupValues)) {
-        return fail(error, "newnumber.dat holds more than 23939 values");
+        return fail(error, "newnumber.dat 中的数值超过 23939 个");
     }
     m_groupStarts.resize(valueCount);
     for (std::size_t i = 0; i < valueCount; ++i) {
@@ -386,12 +412,12 @@ bool Lexicon::readGroupTable(std::string_view bytes, std::string* error) {
     }
     const std::int32_t total = m_groupStarts.back();
     if (total < 0) {
-        return fail(error, "newnumber.dat gives a negative word count");
+        return fail(error, "newnumber.dat 给出的词数是负数");
     }
     for (std::size_t i = 0; i < valueCount; ++i) {
         if (m_groupStarts[i] < 0 || m_groupStarts[i] > total ||
             (i > 0 && m_groupStarts[i] < m_groupStarts[i - 1])) {
-            return fail(error, "newnumber.dat has a group start out of order or out of range");
+            return fail(error, "newnumber.dat 中有顺序错乱或超出范围的分组起点");
         }
     }
     // A shorter "newdata.dat" lowers the count of records read; the groups are clipped to it.
@@ -436,19 +462,18 @@ bool Lexicon::addRecords(const char* records, std::size_t count, std::string* er
                 m_loadGroupFirstBytes[0] = rec[0];
                 m_loadGroupFirstBytes[1] = rec[1];
             } else if (rec[0] != m_loadGroupFirstBytes[0] || rec[1] != m_loadGroupFirstBytes[1]) {
-                return fail(error,
-                            "newdata.dat has a group whose words begin with different characters");
+                return fail(error, "newdata.dat 中有一组词的首字不相同");
             }
         }
         const std::size_t length =
             std::min<std::size_t>(wordFieldLength(rec), static_cast<std::size_t>(kMaxWordBytes));
         // Every word is made of whole two-byte characters: the scans rely on even lengths.
         if (length == 0 || length % 2 != 0) {
-            return fail(error, "newdata.dat holds an empty word or one of an odd number of bytes");
+            return fail(error, "newdata.dat 中有空词或字节数为奇数的词");
         }
         const std::int32_t w = readInt32(rec + 52);
         if (w < 0) {
-            return fail(error, "newdata.dat holds a negative weight");
+            return fail(error, "newdata.dat 中有负的权重");
         }
         // A whole word field is copied (the pool has room for it) and the end moved past the
         // word: one fixed-size copy instead of a call per word.

@@ -269,7 +269,7 @@ TEST(LexiconFiles, FileCutWhileItIsReadGivesAnError) {
         Lexicon::setReadHookForTesting(&truncateToHalf);
         EXPECT_FALSE(lex.loadDirectory(dir.path(), &error)) << name;
         Lexicon::setReadHookForTesting(nullptr);
-        EXPECT_NE(error.find("changed while it was read"), std::string::npos) << name << error;
+        EXPECT_NE(error.find("在读取过程中被改动了"), std::string::npos) << name << error;
     }
 }
 
@@ -288,8 +288,7 @@ TEST(LexiconFiles, FifoOrFolderInPlaceOfAFileIsRefusedWithoutBlocking) {
                     Lexicon lex;
                     std::string error;
                     const bool loaded = lex.loadDirectory(dir.path(), &error);
-                    std::exit(!loaded && error.find("not a regular file") != std::string::npos ? 0
-                                                                                               : 1);
+                    std::exit(!loaded && error.find("不是普通文件") != std::string::npos ? 0 : 1);
                 },
                 ::testing::ExitedWithCode(0), "")
                 << name << (fifo ? " as a FIFO" : " as a folder");

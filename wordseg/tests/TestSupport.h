@@ -1,7 +1,7 @@
 // Helpers for the wordseg tests: GBK conversion and small dictionaries built in memory.
 #pragma once
 
-#include <iconv.h>
+#include <suite/Iconv.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,19 +17,12 @@
 namespace wordseg::test {
 
 inline std::string gbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP936", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* o = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) {
+    suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
+    auto out = toGbk.convert(utf8);
+    if (!out) {
         throw std::runtime_error("not convertible to GBK: " + utf8);
     }
-    out.resize(out.size() - outLeft);
-    return out;
+    return std::move(*out);
 }
 
 inline void putInt32(std::string* out, std::int32_t v) {

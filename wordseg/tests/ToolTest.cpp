@@ -69,6 +69,7 @@ TEST_F(Tool, ReadsTextAsItComes) {
         {"byte order mark, CR LF", "\xEF\xBB\xBF我们\r\n学生\r\n", "", "我们\n学生\n"},
         {"NUL inside a line", std::string("我们\0学生\n", 14), "", "我们 学生\n"},
         {"NUL inside a line, tags", std::string("我们\0学生\n", 14), "--tags", "00211\n"},
+        {"character GBK lacks", "我们😀学生\n", "", "我们 ? 学生\n"},
     };
     for (const Case& c : cases) {
         const std::string path = file("input.txt", c.input);
@@ -81,8 +82,35 @@ TEST_F(Tool, ReadsTextAsItComes) {
 TEST_F(Tool, RefusesAFolder) {
     const Result r = run("'" + m_dir + "'");
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("is a folder"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "wordseg：" + m_dir + " 是文件夹，不是文本文件\n");
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Tool, SaysInChineseWhatIsWrong) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* error; // the first line of standard error
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "wordseg：不认识的选项 --bogus"},
+        {"--encoding latin1", 2, "wordseg：--encoding 只能是 utf-8 或 gbk，不能是“latin1”"},
+        {"--encoding", 2, "wordseg：选项 --encoding 后面缺少值"},
+        {"--dict /nonexistent", 1, "wordseg：无法载入词典：找不到 /nonexistent/newnumber.dat"},
+        {"missing.txt", 1, "wordseg：无法读取 missing.txt"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+    }
+    const Result help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("用法：wordseg [--dict 目录]")) << help.out;
+    EXPECT_NE(help.out.find("--join-alnum            把连续的英文字母和数字当作一个词输出"),
+              std::string::npos)
+        << help.out;
 }
 
 } // namespace

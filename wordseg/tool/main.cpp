@@ -10,7 +10,7 @@
 // order mark at the start of an input is skipped; a NUL byte inside a line is read as a blank,
 // so the text after it is segmented too. A folder named as input is refused. --custom also
 // uses the custom words of libCustLex.so. The dictionary folder defaults to
-// <folder of this program>/../share/cleave.
+// <folder of this program>/../share/cleave. Every message is Chinese; the option names stay.
 #include "CustLexBinding.h"
 #include "Engine.h"
 
@@ -37,9 +37,25 @@ std::string defaultDictionary() {
     return exe.substr(0, exe.rfind('/') + 1) + "../share/cleave/";
 }
 
-int usage() {
-    std::cerr << "usage: wordseg [--dict DIR] [--tags] [--join-alnum] [--encoding utf-8|gbk] "
-                 "[--custom] [FILE...]\n";
+constexpr const char* kUsage = "用法：wordseg [--dict 目录] [--tags] [--join-alnum] "
+                               "[--encoding utf-8|gbk] [--custom] [文件...]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "把每个文件（没有给出文件时读标准输入）逐行切分成词，每行的词之间用一个空格隔开。\n"
+    "标点、英文字母和数字各成一个词；GBK 里没有的字变成“?”。\n"
+    "\n"
+    "  -d, --dict 目录         从这个目录读取词典文件（默认为程序所在目录旁边的\n"
+    "                          ../share/cleave）\n"
+    "  --tags                  输出每行的标记串，不输出词\n"
+    "  --join-alnum            把连续的英文字母和数字当作一个词输出\n"
+    "  --encoding utf-8|gbk    输入的编码（默认 utf-8），输出用同样的编码\n"
+    "  --custom                同时使用 libCustLex.so 中的自定义词\n"
+    "  -h, --help              显示这段说明\n";
+
+/// A wrong argument: the reason, the usage line, exit status 2.
+int usage(const std::string& reason) {
+    std::cerr << "wordseg：" << reason << '\n' << kUsage;
     return 2;
 }
 
@@ -54,22 +70,29 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--dict" || arg == "-d") && i + 1 < argc) {
+        const bool takesValue = arg == "--dict" || arg == "-d" || arg == "--encoding";
+        if (takesValue && i + 1 >= argc) {
+            return usage("选项 " + arg + " 后面缺少值");
+        }
+        if (arg == "--dict" || arg == "-d") {
             dict = argv[++i];
         } else if (arg == "--tags") {
             tagsOut = true;
-        } else if (arg == "--encoding" && i + 1 < argc) {
+        } else if (arg == "--encoding") {
             const std::string enc = argv[++i];
             if (enc != "gbk" && enc != "utf-8") {
-                return usage();
+                return usage("--encoding 只能是 utf-8 或 gbk，不能是“" + enc + "”");
             }
             gbkIn = enc == "gbk";
         } else if (arg == "--join-alnum") {
             joinAlnum = true;
         } else if (arg == "--custom") {
             custom = true;
-        } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
-            return usage();
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << kHelp;
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return usage("不认识的选项 " + arg);
         } else {
             files.push_back(arg);
         }
@@ -81,13 +104,14 @@ int main(int argc, char** argv) {
     wordseg::Engine engine;
     std::string error;
     if (!engine.load(dict, &error)) {
-        std::cerr << "wordseg: " << error << '\n';
+        std::cerr << "wordseg：无法载入词典：" << error << '\n';
         return 1;
     }
     if (custom) {
         std::vector<std::string> words;
         if (wordseg::fetchCustomWords(&words) != 1) {
-            std::cerr << "wordseg: cannot bind " << wordseg::custLexLibraryName() << '\n';
+            std::cerr << "wordseg：无法载入 " << wordseg::custLexLibraryName()
+                      << "，不能使用自定义词\n";
             return 1;
         }
         engine.setCustomWords(std::move(words));
@@ -97,7 +121,7 @@ int main(int argc, char** argv) {
     suite::Iconv toGbk(suite::kGbk, suite::kUtf8);
     suite::Iconv fromGbk(suite::kUtf8, suite::kGbk);
     if (!toGbk || !fromGbk) {
-        std::cerr << "wordseg: iconv lacks CP936\n";
+        std::cerr << "wordseg：系统的 iconv 不支持 GBK（CP936）\n";
         return 1;
     }
     std::ios::sync_with_stdio(false);
@@ -147,17 +171,17 @@ int main(int argc, char** argv) {
     for (const std::string& f : files) {
         std::error_code ec;
         if (std::filesystem::is_directory(f, ec)) {
-            std::cerr << "wordseg: " << f << " is a folder, not a text file\n";
+            std::cerr << "wordseg：" << f << " 是文件夹，不是文本文件\n";
             return 1;
         }
         std::ifstream in(f, std::ios::binary);
         if (!in) {
-            std::cerr << "wordseg: cannot read " << f << '\n';
+            std::cerr << "wordseg：无法读取 " << f << '\n';
             return 1;
         }
         run(in);
         if (in.bad()) {
-            std::cerr << "wordseg: cannot read " << f << '\n';
+            std::cerr << "wordseg：无法读取 " << f << '\n';
             return 1;
         }
     }

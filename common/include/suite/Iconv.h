@@ -82,9 +82,10 @@ public:
         return out;
     }
 
-    // The whole input converted; what cannot be converted becomes replacement:
-    // one per character of a UTF-8 input, one per byte of any other input.
-    std::string convertLossy(std::string_view input, char replacement = '?') {
+    // The whole input converted; what cannot be converted becomes replacement
+    // (bytes of the target encoding, or nothing to leave it out): one per
+    // character of a UTF-8 input, one per byte of any other input.
+    std::string convertLossy(std::string_view input, std::string_view replacement = "?") {
         std::string out;
         if (!valid()) {
             return out;
@@ -96,7 +97,7 @@ public:
             if (step(&in, &inLeft, &out) != kFailed || errno == E2BIG) {
                 continue;
             }
-            out.push_back(replacement);
+            out.append(replacement);
             std::size_t skip = 1;
             while (m_fromUtf8 && skip < inLeft && skip < 4 &&
                    (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) {

@@ -5,14 +5,21 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace art {
 
 namespace {
+
+constexpr mode_t kShippedFileMode = 0644;
 
 struct GifCloser {
     void operator()(GifFileType* gif) const {
@@ -98,10 +105,21 @@ bool saveGif(const QImage& image, const QString& path, QString* error, const QCo
                                                  static_cast<GifByteType>(qBlue(backgroundRgb))};
 
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // giflib would create the file readable by its owner only; the pictures
+    // are shipped, and every user of the installed tree reads them.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kShippedFileMode);
+    if (fd < 0 || ::fchmod(fd, kShippedFileMode) != 0) {
+        *error = QStringLiteral("cannot create %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
     int status = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(
-        EGifOpenFileName(QFile::encodeName(path).constData(), false, &status));
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(fd, &status));
     if (!gif) {
+        ::close(fd);
         *error = QStringLiteral("cannot create %1: %2")
                      .arg(path, QString::fromLatin1(GifErrorString(status)));
         return false;

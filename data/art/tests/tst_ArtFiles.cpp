@@ -63,8 +63,8 @@ QStringList expectedFiles() {
     const QString hicolor = QStringLiteral(ART_SHARE_DIR "/icons/hicolor/");
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         for (const char* program : {"tessel", "cleave"})
-            files << hicolor + QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(
-                                   QLatin1String(program));
+            files << hicolor +
+                         QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(QLatin1String(program));
     }
     return files;
 }

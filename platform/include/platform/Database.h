@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,16 +24,58 @@ class Recordset;
 // the only text spliced into statements, and only after isSafeIdentifier().
 class Database {
 public:
+    // Why a file could not be opened or a statement failed.
+    enum class Failure {
+        None,
+        Missing,  // no such file
+        InUse,    // another program held a lock on it for longer than the busy wait
+        Damaged,  // not a database, or pages that cannot be read
+        Full,     // the disk is full
+        ReadOnly, // the file or the disk cannot be written
+        Other,    // no permission, disk errors
+    };
+
+    // How long a statement waits for another program's lock before it fails:
+    // long for work in the background, short where the learner waits for the
+    // answer (a window that cannot be used while it waits).
+    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kInteractiveBusyTimeoutMs = 500;
+
+    struct OpenOptions {
+        int busyTimeoutMs = kBusyTimeoutMs;
+        // Reads every page (PRAGMA quick_check), so that damage anywhere in the
+        // file fails the open, not a lookup later on.
+        bool checkEveryPage = false;
+        bool readOnly = false;
+    };
+
     Database() = default;
 
     static std::optional<Database> open(const QString& path, QString* error = nullptr);
+    static std::optional<Database> open(const QString& path, const OpenOptions& options,
+                                        Failure* failure, QString* error = nullptr);
+
+    // The kind of failure behind an error of this driver.
+    static Failure failureOf(const QSqlError& error);
+    // A short Chinese description of the failure for the file, for messages
+    // ("数据文件“…”正被另一个程序使用").
+    static QString failureText(Failure failure, const QString& path);
+
+    // Where a damaged database file is kept instead of being deleted:
+    // "<path>.damaged-<yyyy-MM-dd>", with "-2", "-3"... added when that name
+    // is taken.
+    static QString damagedName(const QString& path, const QDate& day);
+    // Renames the file, and the journal files SQLite keeps beside it, to
+    // newPath; false (with a Chinese *error) when the file cannot be renamed.
+    static bool setAside(const QString& path, const QString& newPath, QString* error = nullptr);
 
     bool isOpen() const;
     QString path() const;
     void close();
 
     // Runs one statement with its bound values (INSERT, UPDATE, DELETE, DDL).
-    bool execute(const QString& sql, const QVariantList& values = {}, QString* error = nullptr);
+    bool execute(const QString& sql, const QVariantList& values = {}, QString* error = nullptr,
+                 Failure* failure = nullptr);
 
     // A table in stored (rowid) order, updatable.
     std::optional<Recordset> openTable(const QString& table, QString* error = nullptr) const;

@@ -1,0 +1,230 @@
+#include "platform/TestHook.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+QJsonArray rectOf(const QWidget* w) {
+    const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
+    return QJsonArray{topLeft.x(), topLeft.y(), w->width(), w->height()};
+}
+
+// The text a learner reads on a control, for the kinds of control that have one.
+std::optional<QString> textOf(const QWidget* w) {
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* box = qobject_cast<const QMessageBox*>(w))
+        return box->text();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    return std::nullopt;
+}
+
+QJsonObject describeControl(const QWidget* w) {
+    QJsonObject o{{QStringLiteral("name"), w->objectName()},
+                  {QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className())},
+                  {QStringLiteral("visible"), w->isVisible()},
+                  {QStringLiteral("enabled"), w->isEnabled()},
+                  {QStringLiteral("focus"), w->hasFocus()},
+                  {QStringLiteral("rect"), rectOf(w)}};
+    if (const auto text = textOf(w))
+        o.insert(QStringLiteral("text"), *text);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        o.insert(QStringLiteral("down"), button->isDown());
+    if (!w->toolTip().isEmpty())
+        o.insert(QStringLiteral("toolTip"), w->toolTip());
+    QJsonObject props;
+    const auto names = w->dynamicPropertyNames();
+    for (const QByteArray& name : names) {
+        if (name.startsWith("_q_"))
+            continue;
+        const QVariant value = w->property(name.constData());
+        if (value.canConvert<QString>())
+            props.insert(QString::fromUtf8(name), QJsonValue::fromVariant(value));
+    }
+    if (!props.isEmpty())
+        o.insert(QStringLiteral("props"), props);
+    return o;
+}
+
+QString standardName(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return QStringLiteral("Ok");
+    case QMessageBox::Cancel:
+        return QStringLiteral("Cancel");
+    case QMessageBox::Yes:
+        return QStringLiteral("Yes");
+    case QMessageBox::No:
+        return QStringLiteral("No");
+    case QMessageBox::Abort:
+        return QStringLiteral("Abort");
+    case QMessageBox::Retry:
+        return QStringLiteral("Retry");
+    case QMessageBox::Ignore:
+        return QStringLiteral("Ignore");
+    default:
+        return QString::number(int(button));
+    }
+}
+
+QJsonObject describeWindow(QWidget* window) {
+    QJsonObject o = describeControl(window);
+    o.insert(QStringLiteral("title"), window->windowTitle());
+    o.insert(QStringLiteral("active"), window->isActiveWindow());
+    o.insert(QStringLiteral("modal"), window->isModal());
+    // The X window, for a test that stands in for the window manager.
+    o.insert(QStringLiteral("winId"), QString::number(window->winId()));
+    QJsonArray controls;
+    const auto children = window->findChildren<QWidget*>();
+    for (const QWidget* child : children) {
+        if (!child->objectName().isEmpty())
+            controls.append(describeControl(child));
+    }
+    // Message-box buttons have no names: report them by their standard role.
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        QJsonArray buttons;
+        const auto list = box->buttons();
+        for (QAbstractButton* button : list) {
+            QJsonObject b = describeControl(button);
+            b.insert(QStringLiteral("standard"), standardName(box->standardButton(button)));
+            buttons.append(b);
+        }
+        o.insert(QStringLiteral("buttons"), buttons);
+    }
+    o.insert(QStringLiteral("controls"), controls);
+    return o;
+}
+
+QString nameOf(const QWidget* w) {
+    return w ? w->objectName() : QString();
+}
+
+class TestHookServer final : public QObject {
+public:
+    explicit TestHookServer(const QString& path)
+        : QObject(qApp) {
+        QLocalServer::removeServer(path);
+        m_server.setSocketOptions(QLocalServer::UserAccessOption);
+        if (!m_server.listen(path)) {
+            std::fprintf(stderr, "test hook: cannot listen on %s: %s\n", qPrintable(path),
+                         qPrintable(m_server.errorString()));
+            return;
+        }
+        connect(&m_server, &QLocalServer::newConnection, this, &TestHookServer::accept);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every window shown, so that a test can tell that a message appeared
+        // even after it has gone.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
+                QJsonObject shown{
+                    {QStringLiteral("name"), w->objectName()},
+                    {QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className())},
+                    {QStringLiteral("title"), w->windowTitle()}};
+                if (const auto text = textOf(w))
+                    shown.insert(QStringLiteral("text"), *text);
+                m_shown.append(shown);
+            }
+        }
+        // The composition the input method shows in a box (the code being
+        // typed), which the box itself does not report.
+        if (event->type() == QEvent::InputMethod && watched->isWidgetType()) {
+            m_preeditWidget = static_cast<QWidget*>(watched);
+            m_preedit = static_cast<QInputMethodEvent*>(event)->preeditString();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void accept() {
+        while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+        }
+    }
+
+    void answer(QLocalSocket* socket) {
+        while (socket->canReadLine()) {
+            const QByteArray request = socket->readLine().trimmed();
+            QJsonObject reply;
+            if (request == "state")
+                reply = state();
+            else
+                reply.insert(QStringLiteral("error"),
+                             QStringLiteral("unknown request: ") + QString::fromUtf8(request));
+            socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+        }
+    }
+
+    QJsonObject state() const {
+        QJsonArray windows;
+        const auto tops = QApplication::topLevelWidgets();
+        for (QWidget* w : tops) {
+            const Qt::WindowType type = w->windowType();
+            if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+                windows.append(describeWindow(w));
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        return QJsonObject{
+            {QStringLiteral("windows"), windows},
+            {QStringLiteral("activeWindow"), nameOf(QApplication::activeWindow())},
+            {QStringLiteral("activeModal"), nameOf(QApplication::activeModalWidget())},
+            {QStringLiteral("focus"), nameOf(focus)},
+            {QStringLiteral("focusWindow"), nameOf(focus ? focus->window() : nullptr)},
+            {QStringLiteral("preedit"), m_preeditWidget ? m_preedit : QString()},
+            {QStringLiteral("preeditWidget"), nameOf(m_preeditWidget)},
+            {QStringLiteral("shown"), m_shown}};
+    }
+
+    QLocalServer m_server;
+    QJsonArray m_shown;
+    QPointer<QWidget> m_preeditWidget;
+    QString m_preedit;
+};
+
+void install() {
+    const QString path = qEnvironmentVariable(TestHook::kVariable);
+    if (!path.isEmpty() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        new TestHookServer(path);
+}
+
+} // namespace
+
+namespace TestHook {
+
+void armFromEnvironment() {
+    if (qEnvironmentVariableIsEmpty(kVariable))
+        return;
+    // Runs when the application object is constructed.
+    qAddPreRoutine(&install);
+}
+
+} // namespace TestHook
