@@ -2,6 +2,7 @@
 
 #include "CleaveSettings.h"
 #include "CodeLookup.h"
+#include "KeyCounts.h"
 #include "TextStatistics.h"
 #include "WordSegLibrary.h"
 
@@ -83,8 +84,25 @@ public:
     QString RightRateText;
     QString SpeedText;
     QString EffSpeedText;
+    // Words of the last saved pre-split text that have no code (each + " ").
+    QString UnknownWords;
+    // The text of the test display (its characters, without colours).
+    QString TestText;
     // WordTable and WordTableCounts of the text in the test window.
     WordTable wordTable;
+    // CharTable (its size less one is CharTableLast).
+    std::vector<CodeRecord> CharTable;
+    // The key counts of the whole text and of the typed text, kept for the
+    // report (their flags are TextKeysDone and UserKeysDone of the record).
+    KeyCountArray TextKeyCounts{};
+    KeyCountArray UserKeyCounts{};
+    // The typed text's tables, built once per test.
+    KeyCounts::TypedTables typed;
+    // The learner's values as the detailed statistics last showed them.
+    int UserCharTotal = 0;
+    std::array<int, 5> UserWordCounts{};
+    int UserKeyTotal = 0;
+    double UserAvgKeys = 0;
     CleaveSettings settings;
     InputMethodLayer inputMethod;
 

@@ -64,6 +64,28 @@ WordTable BuildWordTable(const QString& text, const QString& tags, CodeLookup* l
     return table;
 }
 
+std::vector<CodeRecord> BuildCharTable(const QString& text, CodeLookup* lookup) {
+    std::vector<CodeRecord> table;
+    QHash<QChar, size_t> positions;
+    for (const QChar c : text) {
+        if (isAsciiAlnum(c))
+            continue;
+        if (const auto found = positions.constFind(c); found != positions.constEnd()) {
+            ++table[*found].count;
+            continue;
+        }
+        CodeRecord record{QString(c), 1, {}, {}};
+        if (lookup) {
+            const auto codes = lookup->characterCode(record.text);
+            record.code = codes.code;
+            record.shortCode = codes.shortCode;
+        }
+        positions.insert(c, table.size());
+        table.push_back(std::move(record));
+    }
+    return table;
+}
+
 QByteArray wordListFile(const WordTable& table) {
     QByteArray bytes;
     for (const auto& entries : table.classes) {

@@ -41,6 +41,16 @@ namespace TextStatistics {
 // positions j to n, the last of several equal ones, by exchange.
 WordTable BuildWordTable(const QString& text, const QString& tags, CodeLookup* lookup);
 
+// BuildCharTable: the distinct characters of a text other than ASCII letters
+// and digits, in order of first occurrence, each with its count and the codes
+// of its row in jtzi (none without a row or without a lookup).
+std::vector<CodeRecord> BuildCharTable(const QString& text, CodeLookup* lookup);
+
+// Whether a character is an ASCII letter or digit.
+inline bool isAsciiAlnum(QChar c) {
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
 // The word list file (*.fcr): one line per word of the table, class by class
 // in table order, as a quoted string ("word" CR LF), in GBK.
 QByteArray wordListFile(const WordTable& table);

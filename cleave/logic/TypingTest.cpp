@@ -87,6 +87,7 @@ void TypingTest::showText(const QString& text, const QString& tags,
     m_display.setPlainText(text);
     m_judged.clear();
     m_state.TextTags = tags;
+    m_state.TestText = text;
     m_controls.mnuSaveTestFile = true;
     m_controls.mnuStaInfo = true;
     m_controls.mnuStaSave = true;
@@ -133,6 +134,7 @@ TypingTest::ExampleOutcome TypingTest::openExample(const QString& path, QString*
 
     m_controls.mainTextVisible = true;
     m_state.TextTags = *tags;
+    m_state.TestText = m_display.toPlainText();
     // A new text: its counts, and nothing typed or computed for it yet.
     const auto counts = TagColouring::count(*tags);
     TestRecord& record = m_state.record;

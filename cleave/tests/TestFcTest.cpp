@@ -139,7 +139,8 @@ private Q_SLOTS:
                      QString::fromUtf8(title));
         const QList<std::pair<const char*, const char*>> actions{
             {"mnuOpenTestFile", "打开测试文件(&O)…"}, {"mnuOpenExample", "打开分词例文(&E)…"},
-            {"mnuAddWord", "添加自定义词…"},          {"mnuSaveTestFile", "保存分词结果…"},
+            {"mnuAddWord", "添加自定义词…"},          {"mnuZdyWordList", "自定义词列表…"},
+            {"mnuSaveTestFile", "保存分词结果…"},
             {"mnuSaveResult", "保存分词例文(&S)…"},   {"mnuStaInfo", "统计信息(&C)…"},
             {"mnuStaSave", "保存结果(&S)…"}};
         QStringList enabled;
@@ -152,7 +153,7 @@ private Q_SLOTS:
         }
         QCOMPARE(enabled,
                  (QStringList{QStringLiteral("mnuOpenTestFile"), QStringLiteral("mnuOpenExample"),
-                              QStringLiteral("mnuAddWord")}));
+                              QStringLiteral("mnuAddWord"), QStringLiteral("mnuZdyWordList")}));
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("CmdPauTest"))->isEnabled());
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("CmdEndTest"))->isEnabled());
         QVERIFY(!m_context->state.PreSplitMode);
@@ -161,11 +162,11 @@ private Q_SLOTS:
                 ->text()
                 .startsWith(QStringLiteral("\n\n    本单元根据用户打开的文本文件进行分词测试。")));
 
-        // Starting without a text is refused; the entries not built yet say so.
+        // Starting without a text is refused; adding a word needs no text.
         child<QPushButton>(w.get(), QStringLiteral("CmdStartTest"))->click();
         child<QAction>(w.get(), QStringLiteral("mnuAddWord"))->trigger();
-        QCOMPARE(messageTexts(), (QStringList{QStringLiteral("请先打开测试文件！"),
-                                              frmFcTest::addWordMissingMessage()}));
+        QCOMPARE(messageTexts(), (QStringList{QStringLiteral("请先打开测试文件！")}));
+        QCOMPARE(m_modal.last(), QStringLiteral("DlgAddWord"));
         QCOMPARE(dialogs().messages()[0].icon, DialogService::Icon::Warning);
         QCOMPARE(dialogs().messages()[0].caption, QStringLiteral("提示信息"));
         QVERIFY(mainText->isHidden());
@@ -369,8 +370,10 @@ private Q_SLOTS:
         QCOMPARE(child<QPushButton>(&dialog, QStringLiteral("cmdOK"))->text(),
                  QStringLiteral("退   出(&X)"));
         dialogs().clearMessages();
+        dialogs().setNextAnswer(QMessageBox::No);
         child<QPushButton>(&dialog, QStringLiteral("cmdMorInfo"))->click();
-        QCOMPARE(messageTexts(), QStringList{DlgResult::moreInfoMissingMessage()});
+        QCOMPARE(messageTexts(), QStringList{DlgResult::mayTakeLongQuestion()});
+        QVERIFY(!m_context->state.record.TextStatsDone);
 
         // The options confirmed three times with a display switch changed:
         // the display is painted again, the counts stay.

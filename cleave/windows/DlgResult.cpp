@@ -1,6 +1,8 @@
 #include "DlgResult.h"
 
 #include "CleaveContext.h"
+#include "DlgMoreInfo.h"
+#include "Statistics.h"
 #include "TestResult.h"
 #include "WindowLook.h"
 
@@ -117,14 +119,23 @@ DlgResult::DlgResult(CleaveContext& context, std::function<void()> closing, QWid
 
 DlgResult::~DlgResult() = default;
 
-QString DlgResult::moreInfoMissingMessage() {
-    return QStringLiteral("本版本尚未提供详细统计信息（各词、各字的次数和编码），"
-                          "请先使用这里的基本统计信息。");
+QString DlgResult::mayTakeLongQuestion() {
+    return QStringLiteral("统计过程根据文字的多少，可能需要较长时间，要继续吗？");
 }
 
 void DlgResult::moreInfo() {
-    m_context.dialogs().message(this, moreInfoMissingMessage(), CleaveContext::caption(),
-                                DialogService::Icon::Information);
+    CleaveState& state = m_context.state;
+    if (!state.record.TextStatsDone) {
+        if (m_context.dialogs().message(this, mayTakeLongQuestion(), CleaveContext::caption(),
+                                        DialogService::Icon::Question,
+                                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        QString error;
+        const auto lookup = state.openCodeLookup(&error);
+        Statistics::buildTextStatistics(state, lookup.get());
+    }
+    DlgMoreInfo details(m_context, this);
+    m_context.runModal(details);
 }
 
 void DlgResult::done(int result) {

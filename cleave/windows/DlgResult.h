@@ -22,7 +22,7 @@ public:
     // "更多信息(&M)".
     void moreInfo();
 
-    static QString moreInfoMissingMessage();
+    static QString mayTakeLongQuestion();
 
 protected:
     void done(int result) override;

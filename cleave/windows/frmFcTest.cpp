@@ -3,7 +3,11 @@
 #include "CleaveContext.h"
 #include "CleavePictures.h"
 #include "CodeLookup.h"
+#include "DlgAddWord.h"
 #include "DlgResult.h"
+#include "Statistics.h"
+#include "TextFile.h"
+#include "dlgZdyWordList.h"
 #include "TypingTest.h"
 #include "WindowLook.h"
 #include "frmOpenFile.h"
@@ -216,6 +220,8 @@ void frmFcTest::buildMenus() {
                            qOverload<>(&frmFcTest::openExample));
     m_mnuAddWord =
         add(m_mnuFile, "mnuAddWord", QStringLiteral("添加自定义词…"), &frmFcTest::addWord);
+    m_mnuZdyWordList = add(m_mnuFile, "mnuZdyWordList", QStringLiteral("自定义词列表…"),
+                           &frmFcTest::customWordList);
     m_mnuFile->addSeparator();
     m_mnuSaveTestFile = add(m_mnuFile, "mnuSaveTestFile", QStringLiteral("保存分词结果…"),
                             &frmFcTest::saveWordList);
@@ -233,14 +239,6 @@ QString frmFcTest::tipsText() {
         "切分成词组，帮助用户练习Tessel输入法的词组输入，并对文本文件包含的词组"
         "信息和用户的输入练习情况提供详细的统计信息。\n    系统还提供保存分词结果"
         "和统计信息的功能，以方便用户对文件进行分析和记录自己的练习成绩。\n\n");
-}
-
-QString frmFcTest::addWordMissingMessage() {
-    return QStringLiteral("本版本尚未提供“添加自定义词”功能。");
-}
-
-QString frmFcTest::reportMissingMessage() {
-    return QStringLiteral("本版本尚未提供保存统计结果的功能，请先使用“统计信息”查看测试结果。");
 }
 
 bool frmFcTest::load() {
@@ -614,8 +612,13 @@ void frmFcTest::openExample(const QString& path) {
 }
 
 void frmFcTest::addWord() {
-    m_context.dialogs().message(this, addWordMissingMessage(), CleaveContext::caption(),
-                                DialogService::Icon::Information);
+    DlgAddWord dialog(m_context, this);
+    m_context.runModal(dialog);
+}
+
+void frmFcTest::customWordList() {
+    dlgZdyWordList dialog(m_context, this);
+    m_context.runModal(dialog);
 }
 
 void frmFcTest::saveWordList() {
@@ -662,8 +665,23 @@ void frmFcTest::showStatistics() {
 }
 
 void frmFcTest::saveStatistics() {
-    m_context.dialogs().message(this, reportMissingMessage(), CleaveContext::caption(),
-                                DialogService::Icon::Information);
+    if (!Statistics::reportReady(m_context.state)) {
+        m_context.dialogs().message(this, Statistics::reportNotReadyMessage(),
+                                    CleaveContext::caption(), DialogService::Icon::Warning);
+        return;
+    }
+    QString path =
+        m_context.dialogs().saveFileName(this, QStringLiteral("保存统计结果"), m_context.lastFolder,
+                                         QStringLiteral("统计信息(*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    m_context.lastFolder = QFileInfo(path).absolutePath();
+    QString error;
+    if (!TextFile::write(path, Statistics::report(m_context.state), &error))
+        m_context.dialogs().message(this, QStringLiteral("统计结果没有保存：%1").arg(error),
+                                    CleaveContext::caption(), DialogService::Icon::Warning);
 }
 
 void frmFcTest::showOptions() {

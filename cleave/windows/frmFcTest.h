@@ -46,6 +46,8 @@ public:
     void openExample();
     void openExample(const QString& path);
     void addWord();
+    // "自定义词列表…": the learner's custom words, to change or delete.
+    void customWordList();
     void saveWordList();
     void saveResult();
     void showStatistics();
@@ -66,8 +68,6 @@ public:
                                                      QTextDocument* document);
 
     static QString tipsText();
-    static QString addWordMissingMessage();
-    static QString reportMissingMessage();
 
 protected:
     void done(int result) override;
@@ -124,6 +124,7 @@ private:
     QAction* m_mnuOpenTestFile = nullptr;
     QAction* m_mnuOpenExample = nullptr;
     QAction* m_mnuAddWord = nullptr;
+    QAction* m_mnuZdyWordList = nullptr;
     QAction* m_mnuSaveTestFile = nullptr;
     QAction* m_mnuSaveResult = nullptr;
     QAction* m_mnuStaInfo = nullptr;

@@ -297,6 +297,7 @@ bool frmPreSplit::saveTo(const QString& path) {
     const auto saved = PreSplit::tagsForSave(m_txtMain->toPlainText(), *m_codes);
     CleaveState& state = m_context.state;
     m_unknownWords = saved.unknownWords;
+    state.UnknownWords = saved.unknownWords;
     state.TextTags = saved.tags;
     setShownText(saved.text);
     ColorPreSplitText();
