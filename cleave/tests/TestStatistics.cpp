@@ -76,7 +76,7 @@ private Q_SLOTS:
         // Two neighbouring one-character words are two entries; a repeated
         // word one entry; six characters fall in class 5.
         const WordTable t = TextStatistics::BuildWordTable(
-            QStringLiteral("是我是我们。我们一二三四五六"), QStringLiteral("0101102001111111"),
+            QStringLiteral("是我是我们。我们一二三四五六"), QStringLiteral("01011200111111"),
             m_lookup.get());
         QCOMPARE(t.count(1), 2);
         QCOMPARE(t.classes[0][0].text, QStringLiteral("是")); // 是 twice, first after sorting

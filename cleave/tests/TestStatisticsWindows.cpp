@@ -152,7 +152,7 @@ private Q_SLOTS:
         dialogs().clearMessages();
         child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
         QCOMPARE(messageTexts(), QStringList());
-        w.done(0);
+        w.reject();
     }
 
     void addingACustomWord() {

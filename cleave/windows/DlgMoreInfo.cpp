@@ -37,8 +37,8 @@ QTableWidget* wordGrid(QWidget* parent, int index, const std::vector<CodeRecord>
         const QString cells[4] = {e.text, QString::number(e.count), e.code, e.shortCode};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(c == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                          : int(Qt::AlignCenter));
+            item->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                          : Qt::Alignment(Qt::AlignCenter));
             grid->setItem(row, c, item);
         }
     }
