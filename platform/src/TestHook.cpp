@@ -53,6 +53,9 @@ QJsonObject describeControl(const QWidget* w) {
         o.insert(QStringLiteral("text"), *text);
     if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         o.insert(QStringLiteral("down"), button->isDown());
+    // Where a program moves a text box's cursor (a typing test's position).
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        o.insert(QStringLiteral("cursor"), text->textCursor().position());
     if (!w->toolTip().isEmpty())
         o.insert(QStringLiteral("toolTip"), w->toolTip());
     QJsonObject props;
