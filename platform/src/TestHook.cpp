@@ -13,6 +13,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
@@ -38,6 +39,8 @@ std::optional<QString> textOf(const QWidget* w) {
     if (const auto* box = qobject_cast<const QMessageBox*>(w))
         return box->text();
     if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
         return text->toPlainText();
     return std::nullopt;
 }
@@ -202,6 +205,8 @@ private:
             {QStringLiteral("activeModal"), nameOf(QApplication::activeModalWidget())},
             {QStringLiteral("focus"), nameOf(focus)},
             {QStringLiteral("focusWindow"), nameOf(focus ? focus->window() : nullptr)},
+            // A menu that popped up (it takes the keys while it is open).
+            {QStringLiteral("popup"), nameOf(QApplication::activePopupWidget())},
             {QStringLiteral("preedit"), m_preeditWidget ? m_preedit : QString()},
             {QStringLiteral("preeditWidget"), nameOf(m_preeditWidget)},
             {QStringLiteral("shown"), m_shown}};

@@ -40,15 +40,27 @@ def start_cleave(s):
 def open_text(s, cleave, path):
     """文件 → 打开测试文件 → 选择文件 (the file dialog) → 打开文件."""
     cleave.click(TEST_WINDOW, "cmdFile")
-    cleave.wait_window("mnuFile", active=False)
+    wait_until("the file menu to pop up", lambda: cleave.state()["popup"] == "mnuFile", 10)
     s.key("o")
     cleave.wait_window("frmOpenFile", opened=True)
     cleave.click("frmOpenFile", "cmdSelectFile")
     cleave.wait_window("QFileDialog", opened=True)
     cleave.wait_focus("fileNameEdit")
-    s.type_text(path)
-    wait_until("the file name in the dialog",
-               lambda: cleave.control("QFileDialog", "fileNameEdit")["text"] == path, 10)
+    # The name first, then its folder in front of it: while a typed name
+    # matches entries, the dialog's completer pops up a list, and keys typed
+    # while that list appears can be lost. No beginning of this order of
+    # typing matches anything.
+    folder, name = os.path.split(path)
+
+    def name_box_reads(text):
+        wait_until(f"{text} in the file name box",
+                   lambda: cleave.control("QFileDialog", "fileNameEdit")["text"] == text, 10,
+                   lambda: f"it reads {cleave.control('QFileDialog', 'fileNameEdit')['text']!r}")
+    s.type_text(name)
+    name_box_reads(name)
+    s.key("Home")
+    s.type_text(folder + "/")
+    name_box_reads(path)
     s.key("Return")
     cleave.wait_window_gone("QFileDialog")
     wait_until("the text in the open dialog",
