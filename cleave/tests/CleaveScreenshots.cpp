@@ -5,9 +5,12 @@
 //   cleave_screenshots <output folder> [text file]
 #include "CleaveContext.h"
 #include "CleavePictures.h"
+#include "DlgResult.h"
+#include "TypingTest.h"
 #include "cleave_test_paths.h"
 #include "frmAbout.h"
 #include "frmDefFilter.h"
+#include "frmFcTest.h"
 #include "frmMain.h"
 #include "frmOpenFile.h"
 #include "frmOptions.h"
@@ -19,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -96,6 +101,32 @@ int main(int argc, char* argv[]) {
     save(preSplit, out + QStringLiteral("/frmPreSplit-saved.png"));
     preSplit.resize(1200, 800);
     save(preSplit, out + QStringLiteral("/frmPreSplit-large.png"));
+
+    // The typing test: the text shown, then a test with a few characters
+    // typed (one of them wrong) and the mark moved back onto the wrong one.
+    frmFcTest test(context, &main);
+    test.load();
+    test.show();
+    save(test, out + QStringLiteral("/frmFcTest-empty.png"));
+    frmOpenFile openForTest(context, &test);
+    openForTest.selectFile(sample);
+    openForTest.openFile();
+    save(test, out + QStringLiteral("/frmFcTest-text.png"));
+    test.findChild<QPushButton*>(QStringLiteral("CmdStartTest"))->click();
+    auto* input = test.findChild<QLineEdit*>(QStringLiteral("tmpText"));
+    const QString shown = test.findChild<QTextEdit*>(QStringLiteral("mainText"))->toPlainText();
+    input->insert(shown.left(5) + QStringLiteral("错") + shown.mid(6, 4));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::sendEvent(input, &back);
+    QKeyEvent hint(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(input, &hint);
+    save(test, out + QStringLiteral("/frmFcTest-typing.png"));
+    test.test().end();
+    DlgResult result(context, {}, &test);
+    result.show();
+    save(result, out + QStringLiteral("/DlgResult.png"));
+    result.close();
 
     context.state.LoadSettings();
     frmOptions options(context, {}, &main);

@@ -354,10 +354,26 @@ QList<QTextEdit::ExtraSelection> frmFcTest::overlays(const TypingTest& test,
         }
         i = end;
     }
-    // The cursor mark: underlined on a light ground, its colour unchanged.
+    // The cursor mark: underlined on a light ground, in the colour the
+    // character shows (its judgement, else its own). An overlay without a
+    // colour of its own would not draw the character, nor its underline.
     if (test.markShown() && test.cursor() < test.length()) {
+        const int at = test.cursor();
         QTextEdit::ExtraSelection mark;
-        mark.cursor = range(size_t(test.cursor()), size_t(test.cursor()) + 1);
+        mark.cursor = range(size_t(at), size_t(at) + 1);
+        switch (test.judgementAt(at)) {
+        case TypingTest::Judgement::Right:
+            mark.format.setForeground(right.foreground());
+            break;
+        case TypingTest::Judgement::Wrong:
+            mark.format.setForeground(wrong.foreground());
+            break;
+        case TypingTest::Judgement::None: {
+            const QBrush own = mark.cursor.charFormat().foreground();
+            mark.format.setForeground(own.style() == Qt::NoBrush ? QBrush(Qt::black) : own);
+            break;
+        }
+        }
         mark.format.setFontUnderline(true);
         mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xc0));
         mark.format.setBackground(QColor(0xff, 0xe8, 0x8c));
