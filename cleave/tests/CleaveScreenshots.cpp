@@ -5,7 +5,11 @@
 //   cleave_screenshots <output folder> [text file]
 #include "CleaveContext.h"
 #include "CleavePictures.h"
+#include "DlgAddWord.h"
+#include "DlgKeys.h"
+#include "DlgMoreInfo.h"
 #include "DlgResult.h"
+#include "Statistics.h"
 #include "TypingTest.h"
 #include "cleave_test_paths.h"
 #include "frmAbout.h"
@@ -15,6 +19,7 @@
 #include "frmOpenFile.h"
 #include "frmOptions.h"
 #include "frmPreSplit.h"
+#include "dlgZdyWordList.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -127,6 +132,37 @@ int main(int argc, char* argv[]) {
     result.show();
     save(result, out + QStringLiteral("/DlgResult.png"));
     result.close();
+
+    // The detailed statistics, both key counts and the custom-word dialogs.
+    {
+        const auto lookup = context.state.openCodeLookup();
+        Statistics::buildTextStatistics(context.state, lookup.get());
+    }
+    DlgMoreInfo more(context, &test);
+    more.show();
+    save(more, out + QStringLiteral("/DlgMoreInfo.png"));
+    DlgKeys keys(context, DlgKeys::Kind::WholeText, &more);
+    keys.show();
+    save(keys, out + QStringLiteral("/DlgKeys.png"));
+    DlgKeys userKeys(context, DlgKeys::Kind::TypedText, &more);
+    userKeys.show();
+    save(userKeys, out + QStringLiteral("/DlgUserKeys.png"));
+    DlgAddWord addWord(context, &test);
+    addWord.show();
+    save(addWord, out + QStringLiteral("/DlgAddWord-empty.png"));
+    const QString wordList = folder.path() + QStringLiteral("/words.fcr");
+    test.test().saveWordList(wordList, nullptr);
+    addWord.loadWordList(wordList);
+    addWord.findChild<QLineEdit*>(QStringLiteral("txtWord"))->setText(QStringLiteral("桃花"));
+    save(addWord, out + QStringLiteral("/DlgAddWord-list.png"));
+    context.state.UnknownWords = QStringLiteral("桃花开 循序渐进地 ");
+    dlgZdyWordList zdy(context, &test);
+    zdy.show();
+    save(zdy, out + QStringLiteral("/dlgZdyWordList.png"));
+    QString exchange = QStringLiteral("桃花开");
+    dlgZdyCode zdyCode(exchange, &zdy);
+    zdyCode.show();
+    save(zdyCode, out + QStringLiteral("/dlgZdyCode.png"));
 
     context.state.LoadSettings();
     frmOptions options(context, {}, &main);
