@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
     FilterList filters(share);
     filters.load();
     QString error;
-    const auto opened = OpenText::segment(cleaned, state.wordSeg(), share, true,
-                                          filters.symbols(), true, &error);
+    const auto opened =
+        OpenText::segment(cleaned, state.wordSeg(), share, true, filters.symbols(), true, &error);
     if (!opened) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -85,13 +85,13 @@ int main(int argc, char* argv[]) {
         reportT.push_back(t.wallMs());
     }
     std::printf("text: %lld characters (test text %lld), %d runs, median wall ms\n",
-                static_cast<long long>(cleaned.size()),
-                static_cast<long long>(opened->text.size()), runs);
+                static_cast<long long>(cleaned.size()), static_cast<long long>(opened->text.size()),
+                runs);
     std::printf("  BuildCharTable + BuildWordTable   %8.2f\n", median(tablesT));
     std::printf("  whole-text key counts             %8.2f\n", median(textKeysT));
     std::printf("  typed-text key counts, first      %8.2f\n", median(userFirstT));
     std::printf("  typed-text key counts, again      %8.2f\n", median(userAgainT));
-    std::printf("  statistics report (%lld bytes)   %8.2f\n",
-                static_cast<long long>(reportBytes), median(reportT));
+    std::printf("  statistics report (%lld bytes)   %8.2f\n", static_cast<long long>(reportBytes),
+                median(reportT));
     return 0;
 }

@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     installFontSubstitutions();
-    const QString share = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() +
-                          QLatin1Char('/');
+    const QString share =
+        QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() + QLatin1Char('/');
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 21;
     QTemporaryDir tmp;
     qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
@@ -83,8 +83,7 @@ int main(int argc, char* argv[]) {
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
     auto repaint = [&display, &test, &state] {
-        display.setExtraSelections(
-            frmFcTest::overlays(test, state.settings, display.document()));
+        display.setExtraSelections(frmFcTest::overlays(test, state.settings, display.document()));
         QTextCursor c(display.document());
         c.setPosition(std::min(test.cursor(), test.length()));
         display.setTextCursor(c);

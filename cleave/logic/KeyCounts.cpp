@@ -10,11 +10,30 @@ namespace {
 
 // Entry indexes by scenario.
 enum : int {
-    CsTotal = 0, CsCode = 1, CsPunct = 2, CsFunc = 3,
-    ShTotal = 4, ShStandard = 5, ShShort = 6, ShPunct = 7, ShFunc = 8,
-    WsTotal = 9, WsChar = 10, WsWord = 11, WsPunct = 12, WsFunc = 13,
-    WjTotal = 14, WjStandard = 15, WjChar = 16, WjWord = 17, WjPunct = 18, WjFunc = 19,
-    CsAlnum = 20, ShAlnum = 21, WsAlnum = 22, WjAlnum = 23,
+    CsTotal = 0,
+    CsCode = 1,
+    CsPunct = 2,
+    CsFunc = 3,
+    ShTotal = 4,
+    ShStandard = 5,
+    ShShort = 6,
+    ShPunct = 7,
+    ShFunc = 8,
+    WsTotal = 9,
+    WsChar = 10,
+    WsWord = 11,
+    WsPunct = 12,
+    WsFunc = 13,
+    WjTotal = 14,
+    WjStandard = 15,
+    WjChar = 16,
+    WjWord = 17,
+    WjPunct = 18,
+    WjFunc = 19,
+    CsAlnum = 20,
+    ShAlnum = 21,
+    WsAlnum = 22,
+    WjAlnum = 23,
 };
 
 const std::vector<int> kRows[kScenarios] = {
@@ -59,13 +78,18 @@ QString scenarioName(int scenario) {
 
 QString rowLabel(int index) {
     switch (index) {
-    case CsTotal: case ShTotal: case WsTotal: case WjTotal:
+    case CsTotal:
+    case ShTotal:
+    case WsTotal:
+    case WjTotal:
         return QStringLiteral("总键数：");
-    case CsCode: case WsChar:
+    case CsCode:
+    case WsChar:
         return QStringLiteral("字键数：");
     case WsWord:
         return QStringLiteral("词键数：");
-    case ShStandard: case WjStandard:
+    case ShStandard:
+    case WjStandard:
         return QStringLiteral("标准码键数：");
     case ShShort:
         return QStringLiteral("简码键数：");
@@ -73,9 +97,15 @@ QString rowLabel(int index) {
         return QStringLiteral("字简码键数：");
     case WjWord:
         return QStringLiteral("词简码键数：");
-    case CsPunct: case ShPunct: case WsPunct: case WjPunct:
+    case CsPunct:
+    case ShPunct:
+    case WsPunct:
+    case WjPunct:
         return QStringLiteral("标点键数：");
-    case CsAlnum: case ShAlnum: case WsAlnum: case WjAlnum:
+    case CsAlnum:
+    case ShAlnum:
+    case WsAlnum:
+    case WjAlnum:
         return QStringLiteral("字母数字数：");
     default:
         return QStringLiteral("功能键数：");
@@ -94,13 +124,25 @@ int scenarioOf(int index) {
 
 int partKind(int index) {
     switch (index) {
-    case CsTotal: case ShTotal: case WsTotal: case WjTotal:
+    case CsTotal:
+    case ShTotal:
+    case WsTotal:
+    case WjTotal:
         return -1;
-    case CsPunct: case ShPunct: case WsPunct: case WjPunct:
+    case CsPunct:
+    case ShPunct:
+    case WsPunct:
+    case WjPunct:
         return 1;
-    case CsAlnum: case ShAlnum: case WsAlnum: case WjAlnum:
+    case CsAlnum:
+    case ShAlnum:
+    case WsAlnum:
+    case WjAlnum:
         return 2;
-    case CsFunc: case ShFunc: case WsFunc: case WjFunc:
+    case CsFunc:
+    case ShFunc:
+    case WsFunc:
+    case WjFunc:
         return 3;
     default:
         return 0;
@@ -139,8 +181,7 @@ void characterScenarios(const std::vector<CodeRecord>& chars, int alnum, bool ty
     sumTotals(counts);
 }
 
-void wholeTextWordScenarios(const WordTable& words, int symbols, int alnum,
-                            KeyCountArray& counts) {
+void wholeTextWordScenarios(const WordTable& words, int symbols, int alnum, KeyCountArray& counts) {
     clearWordScenarios(counts);
     for (int k = 1; k <= WordTable::kClasses; ++k) {
         for (const CodeRecord& e : words.classes[size_t(k - 1)]) {
@@ -207,8 +248,7 @@ TypedTables BuildTypedTables(const QString& passed, const QString& tags, CodeLoo
             const QString item = passed.mid(i, end - i);
             const size_t c = size_t(WordTable::classOf(item.size()) - 1);
             auto& entries = tables.TypedWordTable.classes[c];
-            if (const auto found = positions[c].constFind(item);
-                found != positions[c].constEnd()) {
+            if (const auto found = positions[c].constFind(item); found != positions[c].constEnd()) {
                 ++entries[*found].count;
             } else {
                 CodeRecord record{item, 1, {}, {}};
@@ -227,8 +267,8 @@ TypedTables BuildTypedTables(const QString& passed, const QString& tags, CodeLoo
     return tables;
 }
 
-KeyCountArray wholeText(const std::vector<CodeRecord>& chars, const WordTable& words,
-                        int symbols, int alnum) {
+KeyCountArray wholeText(const std::vector<CodeRecord>& chars, const WordTable& words, int symbols,
+                        int alnum) {
     KeyCountArray counts{};
     characterScenarios(chars, alnum, false, counts);
     wholeTextWordScenarios(words, symbols, alnum, counts);

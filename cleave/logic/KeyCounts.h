@@ -44,8 +44,7 @@ void characterScenarios(const std::vector<CodeRecord>& chars, int alnum, bool ty
 // 词组标准码 and 词组简码 of the whole text over its word table: every entry is
 // a Chinese word (two function keys an occurrence, codes or not); the
 // punctuation keys are the text's symbols.
-void wholeTextWordScenarios(const WordTable& words, int symbols, int alnum,
-                            KeyCountArray& counts);
+void wholeTextWordScenarios(const WordTable& words, int symbols, int alnum, KeyCountArray& counts);
 
 // 词组标准码 and 词组简码 of a typed text over its item table. Blanks are
 // removed from the items' texts first (the table is changed); an item
@@ -68,8 +67,8 @@ struct TypedTables {
 TypedTables BuildTypedTables(const QString& passed, const QString& tags, CodeLookup* lookup);
 
 // The whole-text key counts (DlgKeys).
-KeyCountArray wholeText(const std::vector<CodeRecord>& chars, const WordTable& words,
-                        int symbols, int alnum);
+KeyCountArray wholeText(const std::vector<CodeRecord>& chars, const WordTable& words, int symbols,
+                        int alnum);
 // The typed-text key counts (DlgUserKeys) over its tables.
 KeyCountArray typedText(TypedTables& tables);
 

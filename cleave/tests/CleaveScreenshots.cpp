@@ -12,6 +12,7 @@
 #include "Statistics.h"
 #include "TypingTest.h"
 #include "cleave_test_paths.h"
+#include "dlgZdyWordList.h"
 #include "frmAbout.h"
 #include "frmDefFilter.h"
 #include "frmFcTest.h"
@@ -19,7 +20,6 @@
 #include "frmOpenFile.h"
 #include "frmOptions.h"
 #include "frmPreSplit.h"
-#include "dlgZdyWordList.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -28,12 +28,12 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>

@@ -140,9 +140,8 @@ private Q_SLOTS:
         const QList<std::pair<const char*, const char*>> actions{
             {"mnuOpenTestFile", "打开测试文件(&O)…"}, {"mnuOpenExample", "打开分词例文(&E)…"},
             {"mnuAddWord", "添加自定义词…"},          {"mnuZdyWordList", "自定义词列表…"},
-            {"mnuSaveTestFile", "保存分词结果…"},
-            {"mnuSaveResult", "保存分词例文(&S)…"},   {"mnuStaInfo", "统计信息(&C)…"},
-            {"mnuStaSave", "保存结果(&S)…"}};
+            {"mnuSaveTestFile", "保存分词结果…"},     {"mnuSaveResult", "保存分词例文(&S)…"},
+            {"mnuStaInfo", "统计信息(&C)…"},          {"mnuStaSave", "保存结果(&S)…"}};
         QStringList enabled;
         for (const auto& [name, text] : actions) {
             auto* action = child<QAction>(w.get(), QString::fromLatin1(name));

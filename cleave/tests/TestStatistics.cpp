@@ -75,9 +75,9 @@ private Q_SLOTS:
             QCOMPARE(none.count(k), 0);
         // Two neighbouring one-character words are two entries; a repeated
         // word one entry; six characters fall in class 5.
-        const WordTable t = TextStatistics::BuildWordTable(
-            QStringLiteral("是我是我们。我们一二三四五六"), QStringLiteral("01011200111111"),
-            m_lookup.get());
+        const WordTable t =
+            TextStatistics::BuildWordTable(QStringLiteral("是我是我们。我们一二三四五六"),
+                                           QStringLiteral("01011200111111"), m_lookup.get());
         QCOMPARE(t.count(1), 2);
         QCOMPARE(t.classes[0][0].text, QStringLiteral("是")); // 是 twice, first after sorting
         QCOMPARE(t.classes[0][0].count, 2);
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QCOMPARE(k[5], 2 * 4 + 3 + 3); // 我 学 生: standard codes
         QCOMPARE(k[6], 2 * 1 + 1);     // 们 是: short codes
         // Words: 是 is a one-character word with a short code.
-        QCOMPARE(k[10], 4);             // 字键数 of 是
-        QCOMPARE(k[11], 2 * 6 + 6);     // 我们 twice, 学生
-        QCOMPARE(k[16], 1);             // 字简码键数 of 是
-        QCOMPARE(k[17], 2);             // 学生's short code 32
-        QCOMPARE(k[15], 2 * 6);         // 我们 has none
-        QCOMPARE(k[12], 1);             // the text's symbols
+        QCOMPARE(k[10], 4);         // 字键数 of 是
+        QCOMPARE(k[11], 2 * 6 + 6); // 我们 twice, 学生
+        QCOMPARE(k[16], 1);         // 字简码键数 of 是
+        QCOMPARE(k[17], 2);         // 学生's short code 32
+        QCOMPARE(k[15], 2 * 6);     // 我们 has none
+        QCOMPARE(k[12], 1);         // the text's symbols
         QCOMPARE(k[13], 2 * 4);
         QCOMPARE(k[22], 2);
         QCOMPARE(k[23], 2);
@@ -120,7 +120,8 @@ private Q_SLOTS:
         // A blank costs nothing; a symbol run without code is one key a
         // symbol; letters and digits count alike in every scenario.
         const QString typed = QStringLiteral("是 我们。。a1是");
-        const QString tags = QStringLiteral("02112244" "0");
+        const QString tags = QStringLiteral("02112244"
+                                            "0");
         auto tables = KeyCounts::BuildTypedTables(typed, tags, m_lookup.get());
         QCOMPARE(tables.TypedAlnumCount, 2);
         const KeyCountArray k = KeyCounts::typedText(tables);
@@ -215,12 +216,12 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("     学生       1      324251       32")));
         const qsizetype keys = lines.indexOf(QStringLiteral("关于全部文本的键数信息："));
         QVERIFY(keys > 0);
-        QCOMPARE(lines[keys + 2], QStringLiteral("单字标准码输入时的总键数：%1")
-                                      .arg(state.TextKeyCounts[0]));
+        QCOMPARE(lines[keys + 2],
+                 QStringLiteral("单字标准码输入时的总键数：%1").arg(state.TextKeyCounts[0]));
         QCOMPARE(lines[keys + 5], QStringLiteral("单字标准码输入时的字母数字数：0"));
         QCOMPARE(lines[keys + 7], QString()); // after the first scenario
-        QCOMPARE(lines[keys + 28], QStringLiteral("词组简码输入时的功能键数：%1")
-                                       .arg(state.TextKeyCounts[19]));
+        QCOMPARE(lines[keys + 28],
+                 QStringLiteral("词组简码输入时的功能键数：%1").arg(state.TextKeyCounts[19]));
         QVERIFY(lines.contains(QStringLiteral("用户输入时的平均击键数/字：0")));
         QVERIFY(lines.contains(QStringLiteral("以下是关于用户所输入的文本的键数信息：")));
         QVERIFY(Statistics::report(state).contains("\r\n"));
@@ -258,16 +259,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
         QTest::newRow("fine") << QStringLiteral("学而时习") << QStringLiteral("32") << false;
         QTest::newRow("empty word") << QString() << QStringLiteral("32") << true;
-        QTest::newRow("seven digits") << QStringLiteral("学习") << QStringLiteral("1234567")
-                                      << true;
-        QTest::newRow("letters in the code") << QStringLiteral("学习") << QStringLiteral("12a")
-                                             << true;
-        QTest::newRow("ten zeros") << QStringLiteral("学习") << QStringLiteral("0000000000")
-                                   << true;
-        QTest::newRow("21 characters") << QString(21, QChar(u'学')) << QStringLiteral("1")
-                                       << true;
-        QTest::newRow("20 characters") << QString(20, QChar(u'学')) << QStringLiteral("1")
-                                       << false;
+        QTest::newRow("seven digits")
+            << QStringLiteral("学习") << QStringLiteral("1234567") << true;
+        QTest::newRow("letters in the code")
+            << QStringLiteral("学习") << QStringLiteral("12a") << true;
+        QTest::newRow("ten zeros")
+            << QStringLiteral("学习") << QStringLiteral("0000000000") << true;
+        QTest::newRow("21 characters") << QString(21, QChar(u'学')) << QStringLiteral("1") << true;
+        QTest::newRow("20 characters") << QString(20, QChar(u'学')) << QStringLiteral("1") << false;
         QTest::newRow("blank") << QStringLiteral("学 习") << QStringLiteral("1") << true;
         QTest::newRow("outside GBK") << QStringLiteral("学😀") << QStringLiteral("1") << true;
     }

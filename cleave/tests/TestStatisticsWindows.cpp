@@ -178,9 +178,9 @@ private Q_SLOTS:
         QVERIFY(!add->isEnabled());
 
         // A word list: selections are joined without blanks.
-        const QString fcr = writeText(QStringLiteral("w.fcr"),
-                                      GbkText::encodeLossy(QStringLiteral(
-                                          "\"我们\"\r\n\"天天\"\r\n\"向上\"\r\n")));
+        const QString fcr =
+            writeText(QStringLiteral("w.fcr"),
+                      GbkText::encodeLossy(QStringLiteral("\"我们\"\r\n\"天天\"\r\n\"向上\"\r\n")));
         d.loadWordList(fcr);
         QVERIFY(!list->isHidden());
         QCOMPARE(list->toPlainText(), QStringLiteral("我们 天天 向上 "));
@@ -218,8 +218,8 @@ private Q_SLOTS:
                  QStringLiteral("5555"));
 
         // The next segmentation takes the new word as one.
-        const auto tags = m_context->state.wordSeg().divideSentence(
-            m_context->state.appFolder, QStringLiteral("我们天天向上"));
+        const auto tags = m_context->state.wordSeg().divideSentence(m_context->state.appFolder,
+                                                                    QStringLiteral("我们天天向上"));
         QVERIFY(tags);
         QCOMPARE(tags->mid(2), QString(4, tags->at(2)));
     }

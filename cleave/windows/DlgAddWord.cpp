@@ -113,7 +113,8 @@ DlgAddWord::~DlgAddWord() = default;
 
 QString DlgAddWord::helpText() {
     return QStringLiteral(
-        "\r\n\r\n    本单元帮助用户添加自定义词。用户可以选择自已输入或者对系统分词结果进行修改以形成新的"
+        "\r\n\r\n    "
+        "本单元帮助用户添加自定义词。用户可以选择自已输入或者对系统分词结果进行修改以形成新的"
         "自定义词，然后添加到自定义词库中。系统以后再进行分词时，将优先考虑用户自定义词。\r\n"
         "    用户打开分词结果后，在左侧的文本框中选择要添加的自定义词，它将自动出现在‘自定义词’"
         "中并允许用户进行修改，用户输入‘自定义’编码后，即可进行‘加入自定义词库’的操作。\r\n"
@@ -150,9 +151,9 @@ void DlgAddWord::updateAddButton() {
 }
 
 void DlgAddWord::loadWordList() {
-    const QString path = m_context.dialogs().openFileName(
-        this, QStringLiteral("打开分词结果"), m_context.lastFolder,
-        QStringLiteral("分词结果文件(*.fcr)"));
+    const QString path =
+        m_context.dialogs().openFileName(this, QStringLiteral("打开分词结果"), m_context.lastFolder,
+                                         QStringLiteral("分词结果文件(*.fcr)"));
     if (path.isEmpty())
         return;
     m_context.lastFolder = QFileInfo(path).absolutePath();
@@ -183,8 +184,8 @@ void DlgAddWord::addWord() {
     const DialogService::Icon icon = r == 0   ? DialogService::Icon::Information
                                      : r == 1 ? DialogService::Icon::Warning
                                               : DialogService::Icon::Critical;
-    m_context.dialogs().message(this, CustomWords::resultMessage(r, word),
-                                CleaveContext::caption(), icon);
+    m_context.dialogs().message(this, CustomWords::resultMessage(r, word), CleaveContext::caption(),
+                                icon);
     m_txtWord->clear();
     m_txtCode->clear();
 }

@@ -141,9 +141,8 @@ DlgKeys::DlgKeys(CleaveContext& context, Kind kind, QWidget* parent)
         outer->addWidget(frame);
     }
 
-    auto* OKButton = new QPushButton(whole ? QStringLiteral("退   出(&X)")
-                                           : QStringLiteral("退 出(&X)"),
-                                     this);
+    auto* OKButton =
+        new QPushButton(whole ? QStringLiteral("退   出(&X)") : QStringLiteral("退 出(&X)"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setMinimumSize(110, 32);
     OKButton->setDefault(true);

@@ -82,7 +82,7 @@ DlgMoreInfo::DlgMoreInfo(CleaveContext& context, QWidget* parent)
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto* grid = new QGridLayout(frame2);
     grid->setVerticalSpacing(10);
-    const char* const captions[8] = {"总字数﹕", "单  字﹕", "二字词﹕", "三字词﹕",
+    const char* const captions[8] = {"总字数﹕", "单  字﹕", "二字词﹕",   "三字词﹕",
                                      "四字词﹕", "多字词﹕", "击键次数﹕", "平均键数﹕"};
     QString values[8] = {QString::number(f.total)};
     QString names[8] = {QStringLiteral("lblTotalWord")};

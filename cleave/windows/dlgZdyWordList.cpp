@@ -25,9 +25,8 @@ dlgZdyCode::dlgZdyCode(QString& exchangeText, QWidget* parent)
     setWindowTitle(QStringLiteral("自定义编码"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(11));
-    auto* lblZdyWord = new QLabel(QStringLiteral("\"%1\" 是自定义词。\r\n请修改其自定义编码：")
-                                      .arg(exchangeText),
-                                  this);
+    auto* lblZdyWord = new QLabel(
+        QStringLiteral("\"%1\" 是自定义词。\r\n请修改其自定义编码：").arg(exchangeText), this);
     lblZdyWord->setObjectName(QStringLiteral("lblZdyWord"));
     m_txtCode->setObjectName(QStringLiteral("txtCode"));
     m_txtCode->setMaxLength(CustomWords::kMaxCodeDigits);

@@ -7,9 +7,9 @@
 #include "DlgResult.h"
 #include "Statistics.h"
 #include "TextFile.h"
-#include "dlgZdyWordList.h"
 #include "TypingTest.h"
 #include "WindowLook.h"
+#include "dlgZdyWordList.h"
 #include "frmOpenFile.h"
 #include "frmOptions.h"
 

@@ -63,9 +63,8 @@ public:
 
     // What the display shows over its text during a test: the judged
     // characters in the right and wrong colours, and the cursor mark.
-    static QList<QTextEdit::ExtraSelection> overlays(const TypingTest& test,
-                                                     const CleaveSettings& settings,
-                                                     QTextDocument* document);
+    static QList<QTextEdit::ExtraSelection>
+    overlays(const TypingTest& test, const CleaveSettings& settings, QTextDocument* document);
 
     static QString tipsText();
 
