@@ -14,7 +14,6 @@
 #include "FilterList.h"
 #include "OpenText.h"
 #include "Statistics.h"
-#include "TagColouring.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -51,13 +50,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> tablesT, textKeysT, userFirstT, userAgainT, reportT;
     qsizetype reportBytes = 0;
     for (int r = 0; r < runs; ++r) {
-        state.record.newText();
-        state.TestText = opened->text;
-        state.TextTags = opened->tags;
-        const auto counts = TagColouring::count(opened->tags);
-        state.record.HanziCount = counts.hanzi;
-        state.record.SymbolCount = counts.symbols;
-        state.record.AlnumCount = counts.alnum;
+        Statistics::takeOpenedText(state, opened->text, opened->tags);
         state.record.PassedText = cleaned;
         state.record.RightCount = int(cleaned.size());
 

@@ -1,6 +1,7 @@
 #include "CustomWords.h"
 
 #include "CodeLookup.h"
+#include "TextStatistics.h"
 
 #include "platform/GbkText.h"
 
@@ -81,22 +82,15 @@ namespace CustomWords {
 QString uncodedWords(const QString& text, const QString& tags, CodeLookup& lookup) {
     QString words;
     QStringList seen;
-    const qsizetype n = std::min(text.size(), tags.size());
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar t = tags.at(i);
-        qsizetype end = i + 1;
-        while (end < n && tags.at(end) == t)
-            ++end;
-        if ((t == u'0' || t == u'1') && end - i >= 2) {
-            const QString w = text.mid(i, end - i);
-            if (!seen.contains(w) && lookup.GetWordCode(w).code.isEmpty()) {
-                seen.push_back(w);
-                words += w + QLatin1Char(' ');
-            }
+    TextStatistics::forEachRun(tags, text.size(), [&](qsizetype start, qsizetype end, QChar t) {
+        if ((t != u'0' && t != u'1') || end - start < 2)
+            return;
+        const QString w = text.mid(start, end - start);
+        if (!seen.contains(w) && lookup.GetWordCode(w).code.isEmpty()) {
+            seen.push_back(w);
+            words += w + QLatin1Char(' ');
         }
-        i = end;
-    }
+    });
     return words;
 }
 

@@ -1,9 +1,5 @@
 #include "KeyCounts.h"
 
-#include "CodeLookup.h"
-
-#include <QHash>
-
 namespace KeyCounts {
 
 namespace {
@@ -234,35 +230,14 @@ void typedWordScenarios(WordTable& items, int alnum, KeyCountArray& counts) {
 TypedTables BuildTypedTables(const QString& passed, const QString& tags, CodeLookup* lookup) {
     TypedTables tables;
     tables.TypedTags = tags;
-    std::array<QHash<QString, size_t>, WordTable::kClasses> positions;
-    const qsizetype n = std::min(passed.size(), tags.size());
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar t = tags.at(i);
-        qsizetype end = i + 1;
-        while (end < n && tags.at(end) == t)
-            ++end;
-        if (t == QLatin1Char('4')) {
-            tables.TypedAlnumCount += int(end - i);
-        } else {
-            const QString item = passed.mid(i, end - i);
-            const size_t c = size_t(WordTable::classOf(item.size()) - 1);
-            auto& entries = tables.TypedWordTable.classes[c];
-            if (const auto found = positions[c].constFind(item); found != positions[c].constEnd()) {
-                ++entries[*found].count;
-            } else {
-                CodeRecord record{item, 1, {}, {}};
-                if (lookup) {
-                    const auto codes = lookup->GetWordCode(item);
-                    record.code = codes.code;
-                    record.shortCode = codes.shortCode;
-                }
-                positions[c].insert(item, entries.size());
-                entries.push_back(std::move(record));
-            }
-        }
-        i = end;
-    }
+    TextStatistics::WordTableBuilder builder(lookup);
+    TextStatistics::forEachRun(tags, passed.size(), [&](qsizetype start, qsizetype end, QChar t) {
+        if (t == QLatin1Char('4'))
+            tables.TypedAlnumCount += int(end - start);
+        else
+            builder.add(passed.mid(start, end - start));
+    });
+    tables.TypedWordTable = std::move(builder.table());
     tables.TypedCharTable = TextStatistics::BuildCharTable(passed, lookup);
     return tables;
 }

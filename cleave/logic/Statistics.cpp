@@ -173,6 +173,16 @@ QByteArray report(const CleaveState& state) {
     return w.bytes();
 }
 
+void takeOpenedText(CleaveState& state, const QString& text, const QString& tags) {
+    state.record.newText();
+    state.TestText = text;
+    state.TextTags = tags;
+    const auto counts = TagColouring::count(tags);
+    state.record.HanziCount = counts.hanzi;
+    state.record.SymbolCount = counts.symbols;
+    state.record.AlnumCount = counts.alnum;
+}
+
 bool reportForFile(CleaveState& state, const QString& textPath, const QString& reportPath,
                    QString* error) {
     const auto text = OpenText::readCleaned(textPath, error);
@@ -197,14 +207,7 @@ bool reportForFile(CleaveState& state, const QString& textPath, const QString& r
         return false;
     }
 
-    // The text as the test window holds it right after opening.
-    state.record.newText();
-    state.TestText = segmented->text;
-    state.TextTags = segmented->tags;
-    const auto counts = TagColouring::count(segmented->tags);
-    state.record.HanziCount = counts.hanzi;
-    state.record.SymbolCount = counts.symbols;
-    state.record.AlnumCount = counts.alnum;
+    takeOpenedText(state, segmented->text, segmented->tags);
     // What the result dialog, its detailed statistics and the whole-text key
     // counts compute.
     const TestResult result = TestResult::of(state.record);

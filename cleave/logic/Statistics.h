@@ -47,6 +47,10 @@ QString reportNotReadyMessage();
 // The report's bytes: GBK text with CR LF line ends.
 QByteArray report(const CleaveState& state);
 
+// A text as the test window holds it right after opening: its characters,
+// tags and counts, nothing typed or computed yet.
+void takeOpenedText(CleaveState& state, const QString& text, const QString& tags);
+
 // For the command line: opens a text file as the open dialog does (both
 // filters on), computes the whole-text statistics and key counts and writes
 // the report as the test window would right after the text was opened.

@@ -30,35 +30,30 @@ void sortByCount(std::vector<CodeRecord>& entries) {
 
 } // namespace
 
-WordTable BuildWordTable(const QString& text, const QString& tags, CodeLookup* lookup) {
-    WordTable table;
-    std::array<QHash<QString, size_t>, WordTable::kClasses> positions;
-    const qsizetype n = std::min(text.size(), tags.size());
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar t = tags.at(i);
-        qsizetype end = i + 1;
-        while (end < n && tags.at(end) == t)
-            ++end;
-        if (isWordTag(t)) {
-            const QString word = text.mid(i, end - i);
-            const size_t c = size_t(WordTable::classOf(word.size()) - 1);
-            auto& entries = table.classes[c];
-            if (const auto found = positions[c].constFind(word); found != positions[c].constEnd()) {
-                ++entries[*found].count;
-            } else {
-                CodeRecord record{word, 1, {}, {}};
-                if (lookup) {
-                    const auto codes = lookup->GetWordCode(word);
-                    record.code = codes.code;
-                    record.shortCode = codes.shortCode;
-                }
-                positions[c].insert(word, entries.size());
-                entries.push_back(std::move(record));
-            }
-        }
-        i = end;
+void WordTableBuilder::add(const QString& item) {
+    const size_t c = size_t(WordTable::classOf(item.size()) - 1);
+    auto& entries = m_table.classes[c];
+    if (const auto found = m_positions[c].constFind(item); found != m_positions[c].constEnd()) {
+        ++entries[*found].count;
+        return;
     }
+    CodeRecord record{item, 1, {}, {}};
+    if (m_lookup) {
+        const auto codes = m_lookup->GetWordCode(item);
+        record.code = codes.code;
+        record.shortCode = codes.shortCode;
+    }
+    m_positions[c].insert(item, entries.size());
+    entries.push_back(std::move(record));
+}
+
+WordTable BuildWordTable(const QString& text, const QString& tags, CodeLookup* lookup) {
+    WordTableBuilder builder(lookup);
+    forEachRun(tags, text.size(), [&](qsizetype start, qsizetype end, QChar t) {
+        if (isWordTag(t))
+            builder.add(text.mid(start, end - start));
+    });
+    WordTable table = std::move(builder.table());
     for (auto& entries : table.classes)
         sortByCount(entries);
     return table;

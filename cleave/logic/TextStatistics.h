@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <algorithm>
@@ -32,6 +33,37 @@ struct WordTable {
 
 // The statistics of the text in the test display.
 namespace TextStatistics {
+
+// Calls f(start, end, tag) for every maximal run of equal tags among the
+// first n tags.
+template <typename F>
+void forEachRun(const QString& tags, qsizetype n, F f) {
+    n = std::min(n, tags.size());
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar t = tags.at(i);
+        qsizetype end = i + 1;
+        while (end < n && tags.at(end) == t)
+            ++end;
+        f(i, end, t);
+        i = end;
+    }
+}
+
+// Counts occurrences into a table of distinct items by length class; an
+// item's codes are looked up when it is first seen (none without a lookup).
+class WordTableBuilder {
+public:
+    explicit WordTableBuilder(CodeLookup* lookup)
+        : m_lookup(lookup) {}
+    void add(const QString& item);
+    WordTable& table() { return m_table; }
+
+private:
+    CodeLookup* m_lookup;
+    WordTable m_table;
+    std::array<QHash<QString, size_t>, WordTable::kClasses> m_positions;
+};
 
 // BuildWordTable: every maximal run of equal word tags ("0" or "1") of the
 // text is one word (runs of symbols "2" and of letters/digits "4" are not);

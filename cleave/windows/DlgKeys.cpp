@@ -152,12 +152,7 @@ DlgKeys::DlgKeys(CleaveContext& context, Kind kind, QWidget* parent)
     layout->addLayout(outer);
     layout->addWidget(m_chart, 1);
     layout->addWidget(OKButton, 0, Qt::AlignRight);
-    setStyleSheet(
-        QStringLiteral("QGroupBox { color: #17543a; border: 1px solid #9cc5b1; border-radius: 8px;"
-                       "  margin-top: 14px; padding-top: 6px; background: #f6faf7; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }"
-                       "QLabel { color: #23402f; background: transparent; }"
-                       "QLabel[objectName^=\"lbl\"] { color: #0b4f8a; }"));
+    setStyleSheet(WindowLook::framedDialogStyle());
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load: the computation of this dialog's text.

@@ -132,12 +132,7 @@ DlgMoreInfo::DlgMoreInfo(CleaveContext& context, QWidget* parent)
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addLayout(frames, 1);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
-    setStyleSheet(
-        QStringLiteral("QGroupBox { color: #17543a; border: 1px solid #9cc5b1; border-radius: 8px;"
-                       "  margin-top: 14px; padding-top: 8px; background: #f6faf7; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }"
-                       "QLabel { color: #23402f; background: transparent; }"
-                       "QLabel[objectName^=\"lbl\"] { color: #0b4f8a; }"));
+    setStyleSheet(WindowLook::framedDialogStyle());
 
     connect(m_tspWords, &QTabBar::currentChanged, this, &DlgMoreInfo::showTab);
     connect(cmdKeys, &QPushButton::clicked, this, &DlgMoreInfo::showTextKeys);

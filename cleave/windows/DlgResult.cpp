@@ -103,12 +103,7 @@ DlgResult::DlgResult(CleaveContext& context, std::function<void()> closing, QWid
     layout->setSpacing(14);
     layout->addLayout(frames);
     layout->addLayout(buttons);
-    setStyleSheet(
-        QStringLiteral("QGroupBox { color: #17543a; border: 1px solid #9cc5b1; border-radius: 8px;"
-                       "  margin-top: 14px; padding-top: 6px; background: #f6faf7; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }"
-                       "QLabel { color: #23402f; background: transparent; }"
-                       "QLabel[objectName^=\"lbl\"] { color: #0b4f8a; }"));
+    setStyleSheet(WindowLook::framedDialogStyle());
 
     connect(m_cmdMorInfo, &QPushButton::clicked, this, &DlgResult::moreInfo);
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
