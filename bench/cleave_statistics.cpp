@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::vector<double> tablesT, textKeysT, userFirstT, userAgainT, reportT;
+    std::vector<double> tablesT, textKeysT, userFirstT, userAgainT, reportT, tablesCpu, userFirstCpu;
     qsizetype reportBytes = 0;
     for (int r = 0; r < runs; ++r) {
         Statistics::takeOpenedText(state, opened->text, opened->tags);
@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
             Statistics::buildTextStatistics(state, lookup.get());
         }
         tablesT.push_back(t.wallMs());
+        tablesCpu.push_back(t.cpuElapsedMs());
         t.start();
         Statistics::textKeys(state);
         textKeysT.push_back(t.wallMs());
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
             Statistics::userKeys(state, lookup.get());
         }
         userFirstT.push_back(t.wallMs());
+        userFirstCpu.push_back(t.cpuElapsedMs());
         t.start();
         Statistics::userKeys(state, nullptr);
         userAgainT.push_back(t.wallMs());
@@ -80,9 +82,11 @@ int main(int argc, char* argv[]) {
     std::printf("text: %lld characters (test text %lld), %d runs, median wall ms\n",
                 static_cast<long long>(cleaned.size()), static_cast<long long>(opened->text.size()),
                 runs);
-    std::printf("  BuildCharTable + BuildWordTable   %8.2f\n", median(tablesT));
+    std::printf("  BuildCharTable + BuildWordTable   %8.2f (CPU %.2f)\n", median(tablesT),
+                median(tablesCpu));
     std::printf("  whole-text key counts             %8.2f\n", median(textKeysT));
-    std::printf("  typed-text key counts, first      %8.2f\n", median(userFirstT));
+    std::printf("  typed-text key counts, first      %8.2f (CPU %.2f)\n", median(userFirstT),
+                median(userFirstCpu));
     std::printf("  typed-text key counts, again      %8.2f\n", median(userAgainT));
     std::printf("  statistics report (%lld bytes)   %8.2f\n", static_cast<long long>(reportBytes),
                 median(reportT));
