@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::vector<double> tablesT, textKeysT, userFirstT, userAgainT, reportT, tablesCpu, userFirstCpu;
+    std::vector<double> tablesT, textKeysT, userFirstT, userAgainT, reportT, tablesCpu,
+        userFirstCpu;
     qsizetype reportBytes = 0;
     for (int r = 0; r < runs; ++r) {
         Statistics::takeOpenedText(state, opened->text, opened->tags);
