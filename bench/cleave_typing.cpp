@@ -14,8 +14,8 @@
 #include "CleaveBench.h"
 #include "CleaveState.h"
 #include "OpenText.h"
+#include "TestOverlays.h"
 #include "TypingTest.h"
-#include "frmFcTest.h"
 
 #include "platform/ChineseUi.h"
 
@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     installFontSubstitutions();
-    const QString share = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() +
-                          QLatin1Char('/');
+    const QString share =
+        QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() + QLatin1Char('/');
     const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 21;
     QTemporaryDir tmp;
     qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
@@ -82,9 +82,9 @@ int main(int argc, char* argv[]) {
     TypingTest test(state, *display.document());
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
-    auto repaint = [&display, &test, &state] {
-        display.setExtraSelections(
-            frmFcTest::overlays(test, state.settings, display.document()));
+    TestOverlays overlays;
+    auto repaint = [&display, &test, &state, &overlays] {
+        display.setExtraSelections(overlays.update(test, state.settings, display.document()));
         QTextCursor c(display.document());
         c.setPosition(std::min(test.cursor(), test.length()));
         display.setTextCursor(c);

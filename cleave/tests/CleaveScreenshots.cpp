@@ -23,12 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
