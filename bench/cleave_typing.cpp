@@ -14,8 +14,8 @@
 #include "CleaveBench.h"
 #include "CleaveState.h"
 #include "OpenText.h"
+#include "TestOverlays.h"
 #include "TypingTest.h"
-#include "frmFcTest.h"
 
 #include "platform/ChineseUi.h"
 
@@ -82,8 +82,9 @@ int main(int argc, char* argv[]) {
     TypingTest test(state, *display.document());
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
-    auto repaint = [&display, &test, &state] {
-        display.setExtraSelections(frmFcTest::overlays(test, state.settings, display.document()));
+    TestOverlays overlays;
+    auto repaint = [&display, &test, &state, &overlays] {
+        display.setExtraSelections(overlays.update(test, state.settings, display.document()));
         QTextCursor c(display.document());
         c.setPosition(std::min(test.cursor(), test.length()));
         display.setTextCursor(c);

@@ -18,12 +18,21 @@
 
 // The record of the current typing test, shared by the test window, the
 // result dialog and the statistics. Counters are 32-bit: a long session of
-// fast typing stays far from their limit.
+// fast typing stays far from their limit. TypingTest writes the typing
+// fields (counts, units, PassedText, the time) when a test starts, runs and
+// ends; the character counts are set whenever a text is shown.
 struct TestRecord {
+    // Characters typed right and wrong; typing a position again moves it
+    // between the two only when its judgement changes.
     int RightCount = 0;
     int WrongCount = 0;
+    // Keys in the input box while a test runs, the input method's included.
     int KeyCount = 0;
-    std::array<int, 5> UnitCounts{}; // units of 1, 2, 3, 4, 5+ characters
+    // Closed input units (characters less than 200 ms apart) of 1, 2, 3, 4
+    // and 5 or more characters.
+    std::array<int, 5> UnitCounts{};
+    // The display characters the cursor passed, in typing order (a position
+    // typed twice is in it twice).
     QString PassedText;
     // Test time without pauses, measured with a monotonic clock.
     qint64 TimeUsedMs = 0;

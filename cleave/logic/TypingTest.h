@@ -21,10 +21,15 @@ class QTextDocument;
 // The class keeps what the display shows over its text while a test runs
 // (each position judged right or wrong, the cursor mark) and the state of
 // the window's controls; the window paints the judgements and the mark over
-// the text and owns the timers, dialogs and focus. The document itself is
+// the text (TestOverlays) and owns the timers, dialogs and focus. The document itself is
 // not changed by typing: a character typed costs no new layout of the text.
 // Times are measured with the program's monotonic clock
 // (CleaveState::clock()); the time of day is only shown.
+//
+// What a test leaves for the result, the statistics and the key counts is in
+// CleaveState::record (TestRecord); the text is the display's plain text with
+// its tags in CleaveState::TextTags. The class itself keeps only what the
+// running test needs.
 class TypingTest {
 public:
     // Which controls are enabled or shown.

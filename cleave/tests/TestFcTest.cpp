@@ -307,6 +307,57 @@ private Q_SLOTS:
         QCOMPARE(record.WrongCount, 1);
     }
 
+    void theOverlaysFollowEveryChange() {
+        // The overlays are rebuilt piece by piece: judgements changed in
+        // pieces typed long ago, and new colours, must show as well.
+        auto w = loaded();
+        QVERIFY(w);
+        const QString text = kText.repeated(4);
+        w->showOpenedText(text, kTags.repeated(4), {});
+        CHILD(QTextEdit, mainText, w.get(), "mainText");
+        CHILD(QLineEdit, box, w.get(), "tmpText");
+        std::vector<QColor> own;
+        for (int i = 0; i < text.size(); ++i)
+            own.push_back(colourAt(mainText, i));
+        child<QPushButton>(w.get(), QStringLiteral("CmdStartTest"))->click();
+        std::vector<int> judged(size_t(text.size()), 0); // 0 none, 1 right, 2 wrong
+        auto check = [&] {
+            for (int i = 0; i < text.size(); ++i) {
+                const int j = judged[size_t(i)];
+                const QColor expected = j == 1   ? setting(&CleaveSettings::RightColor)
+                                        : j == 2 ? setting(&CleaveSettings::WrongColor)
+                                                 : own[size_t(i)];
+                if (colourAt(mainText, i) != expected)
+                    return i;
+            }
+            // The mark: underlined, over the cursor, in the colour shown there.
+            const auto overlays = mainText->extraSelections();
+            const auto& mark = overlays.last();
+            const int at = w->test().cursor();
+            if (!mark.format.fontUnderline() || mark.cursor.selectionStart() != at ||
+                mark.format.foreground().color() != colourAt(mainText, at))
+                return -1;
+            return int(text.size());
+        };
+        auto typeAt = [&](int position, QChar c) {
+            while (w->test().cursor() > position)
+                QTest::keyClick(box, Qt::Key_Left);
+            commit(box, QString(c));
+            judged[size_t(position)] = c == text.at(position) ? 1 : 2;
+        };
+        for (int i = 0; i < 36; ++i)
+            typeAt(i, i == 3 || i == 17 || i == 33 ? QChar(u'x') : text.at(i));
+        QCOMPARE(check(), int(text.size()));
+        typeAt(17, text.at(17));
+        typeAt(3, text.at(3));
+        typeAt(4, QChar(u'x'));
+        QCOMPARE(check(), int(text.size()));
+        // Other colours for the next change: every judged character follows.
+        m_context->state.settings.RightColor = 0x808000;
+        typeAt(5, text.at(5));
+        QCOMPARE(check(), int(text.size()));
+    }
+
     void theCountdownRunsOnItsTimer() {
         SettingsStore& store = m_context->state.settingsStore();
         store.LoadSettings();

@@ -533,6 +533,10 @@ private Q_SLOTS:
 
     void theOptionsRepaintAndForgetTheSnapshot() {
         showText();
+        const auto counts = [this] {
+            return QList<int>{record().HanziCount, record().SymbolCount, record().AlnumCount};
+        };
+        const QList<int> shown = counts();
         QVERIFY(m_test->start());
         m_test->end();
         QVERIFY(QFile::exists(m_test->snapshotPath()));
@@ -545,6 +549,10 @@ private Q_SLOTS:
         m_test->optionsConfirmed();
         QVERIFY(m_test->controls().mnuSaveResult);
         QCOMPARE(colourAt(*m_display, 0), QColor(0x80, 0x80, 0x80));
+        // Confirmed again and again, the text's counts stay what they were.
+        m_test->optionsConfirmed();
+        QCOMPARE(counts(), shown);
+        QVERIFY(shown.first() > 0);
     }
 
     void unloadingCleansUp() {

@@ -7,13 +7,13 @@
 #include "DlgResult.h"
 #include "Statistics.h"
 #include "TextFile.h"
+#include "TestOverlays.h"
 #include "TypingTest.h"
 #include "WindowLook.h"
 #include "dlgZdyWordList.h"
 #include "frmOpenFile.h"
 #include "frmOptions.h"
 
-#include "platform/Colours.h"
 #include "platform/Screen.h"
 
 #include <QAction>
@@ -177,6 +177,7 @@ frmFcTest::frmFcTest(CleaveContext& context, QWidget* parent)
 
     buildMenus();
     m_test = std::make_unique<TypingTest>(m_context.state, *m_mainText->document());
+    m_overlays = std::make_unique<TestOverlays>();
 
     connect(m_CmdStartTest, &QPushButton::clicked, this, &frmFcTest::startTest);
     connect(m_CmdPauTest, &QPushButton::clicked, this, &frmFcTest::pauseTest);
@@ -318,68 +319,7 @@ void frmFcTest::sync() {
 
 void frmFcTest::showJudgements() {
     m_mainText->setExtraSelections(
-        overlays(*m_test, m_context.state.settings, m_mainText->document()));
-}
-
-QList<QTextEdit::ExtraSelection> frmFcTest::overlays(const TypingTest& test,
-                                                     const CleaveSettings& settings,
-                                                     QTextDocument* document) {
-    // Painted over the text, which stays as it was before the test.
-    QList<QTextEdit::ExtraSelection> selections;
-    const auto& judged = test.judgements();
-    auto range = [document](size_t from, size_t to) {
-        QTextCursor c(document);
-        c.setPosition(int(from));
-        c.setPosition(int(to), QTextCursor::KeepAnchor);
-        return c;
-    };
-    // Runs of equal judgements, cut at every 16th position: the box repaints
-    // only the overlays that changed (found by their start), so a typed
-    // character repaints a piece of its line and the mark, not every line
-    // typed so far; and a screen of text needs few overlays.
-    constexpr size_t kPiece = 16;
-    QTextCharFormat right;
-    right.setForeground(Colours::fromBgr(settings.RightColor));
-    QTextCharFormat wrong;
-    wrong.setForeground(Colours::fromBgr(settings.WrongColor));
-    for (size_t i = 0; i < judged.size();) {
-        size_t end = i + 1;
-        while (end < judged.size() && judged[end] == judged[i] && end % kPiece != 0)
-            ++end;
-        if (judged[i] != TypingTest::Judgement::None) {
-            QTextEdit::ExtraSelection run;
-            run.cursor = range(i, end);
-            run.format = judged[i] == TypingTest::Judgement::Right ? right : wrong;
-            selections << run;
-        }
-        i = end;
-    }
-    // The cursor mark: underlined on a light ground, in the colour the
-    // character shows (its judgement, else its own). An overlay without a
-    // colour of its own would not draw the character, nor its underline.
-    if (test.markShown() && test.cursor() < test.length()) {
-        const int at = test.cursor();
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = range(size_t(at), size_t(at) + 1);
-        switch (test.judgementAt(at)) {
-        case TypingTest::Judgement::Right:
-            mark.format.setForeground(right.foreground());
-            break;
-        case TypingTest::Judgement::Wrong:
-            mark.format.setForeground(wrong.foreground());
-            break;
-        case TypingTest::Judgement::None: {
-            const QBrush own = mark.cursor.charFormat().foreground();
-            mark.format.setForeground(own.style() == Qt::NoBrush ? QBrush(Qt::black) : own);
-            break;
-        }
-        }
-        mark.format.setFontUnderline(true);
-        mark.format.setUnderlineColor(QColor(0x20, 0x60, 0xc0));
-        mark.format.setBackground(QColor(0xff, 0xe8, 0x8c));
-        selections << mark;
-    }
-    return selections;
+        m_overlays->update(*m_test, m_context.state.settings, m_mainText->document()));
 }
 
 void frmFcTest::placeInputBox() {

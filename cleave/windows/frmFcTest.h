@@ -3,7 +3,6 @@
 #include "CleaveState.h"
 
 #include <QDialog>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -16,7 +15,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class QTextEdit;
 class QTimer;
+class TestOverlays;
 class TypingTest;
 
 // "分词测试": the segmented text in alternating colours, and the typing test
@@ -61,11 +62,6 @@ public:
     TypingTest& test() { return *m_test; }
     CodeLookup* codeLookup() const { return m_codes.get(); }
 
-    // What the display shows over its text during a test: the judged
-    // characters in the right and wrong colours, and the cursor mark.
-    static QList<QTextEdit::ExtraSelection>
-    overlays(const TypingTest& test, const CleaveSettings& settings, QTextDocument* document);
-
     static QString tipsText();
 
 protected:
@@ -93,6 +89,7 @@ private:
     CleaveContext& m_context;
     std::unique_ptr<CodeLookup> m_codes;
     std::unique_ptr<TypingTest> m_test;
+    std::unique_ptr<TestOverlays> m_overlays;
     bool m_loaded = false;
     bool m_unloaded = false;
     // While the window clears a pending composition, what the input method
