@@ -8,6 +8,7 @@
 // and, for saving an example, the parity tags of every token.
 // Prints the median of each over the runs.
 //   bench_cleave_open <share/cleave folder> <article folder> [runs]
+#include "CleaveBench.h"
 #include "CodeLookup.h"
 #include "FilterList.h"
 #include "OpenText.h"
@@ -22,18 +23,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
+using CleaveBench::median;
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -49,16 +42,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("xdg")).toUtf8());
 
     // 2,000+ characters of text with line breaks, as a learner's file.
-    QString text;
-    const QStringList articles =
-        QDir(QString::fromLocal8Bit(argv[2])).entryList({QStringLiteral("*.txt")}, QDir::Files);
-    while (text.size() < 2600) {
-        for (const QString& name : articles) {
-            QFile f(QDir(QString::fromLocal8Bit(argv[2])).filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(f.readAll()) + QStringLiteral("\n");
-        }
-    }
+    const QString text = CleaveBench::articleText(QString::fromLocal8Bit(argv[2]), 2600);
     const QString file = tmp.filePath(QStringLiteral("text.txt"));
     {
         QFile f(file);

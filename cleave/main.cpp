@@ -1,5 +1,9 @@
 #include "CleaveMain.h"
 
+#include "platform/TestHook.h"
+
 int main(int argc, char* argv[]) {
+    // Inert unless the end-to-end tests ask for it.
+    TestHook::armFromEnvironment();
     return runCleave(argc, argv);
 }

@@ -2,7 +2,8 @@
 
 CleaveState::CleaveState()
     : m_store(std::make_unique<SettingsStore>())
-    , m_wordSeg(std::make_unique<WordSegLibrary>()) {}
+    , m_wordSeg(std::make_unique<WordSegLibrary>())
+    , m_clock(std::make_unique<SteadyClock>()) {}
 
 CleaveState::~CleaveState() = default;
 

@@ -2,24 +2,39 @@
 
 #include "CleaveSettings.h"
 #include "CodeLookup.h"
+#include "KeyCounts.h"
+#include "TextStatistics.h"
 #include "WordSegLibrary.h"
 
+#include "platform/Clock.h"
 #include "platform/InputMethod.h"
 
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <functional>
 #include <memory>
 
 // The record of the current typing test, shared by the test window, the
-// result dialog and the statistics.
+// result dialog and the statistics. Counters are 32-bit: a long session of
+// fast typing stays far from their limit. TypingTest writes the typing
+// fields (counts, units, PassedText, the time) when a test starts, runs and
+// ends; the character counts are set whenever a text is shown.
 struct TestRecord {
+    // Characters typed right and wrong; typing a position again moves it
+    // between the two only when its judgement changes.
     int RightCount = 0;
     int WrongCount = 0;
+    // Keys in the input box while a test runs, the input method's included.
     int KeyCount = 0;
-    std::array<int, 5> UnitCounts{}; // units of 1, 2, 3, 4, 5+ characters
+    // Closed input units (characters less than 200 ms apart) of 1, 2, 3, 4
+    // and 5 or more characters.
+    std::array<int, 5> UnitCounts{};
+    // The display characters the cursor passed, in typing order (a position
+    // typed twice is in it twice).
     QString PassedText;
+    // Test time without pauses, measured with a monotonic clock.
     qint64 TimeUsedMs = 0;
     int HanziCount = 0;
     int SymbolCount = 0;
@@ -28,6 +43,21 @@ struct TestRecord {
     bool KeyStatsDone = false;
     bool UserKeysDone = false;
     bool ResultShown = false;
+    // Set with the whole-text key counts.
+    bool TextKeysDone = false;
+
+    // The time used as the result shows it: whole seconds.
+    qint64 timeUsedSeconds() const { return TimeUsedMs / 1000; }
+
+    // A new text was loaded: nothing of it is computed or typed yet (its
+    // character counts are set by whoever loads it).
+    void newText() {
+        TextStatsDone = KeyStatsDone = UserKeysDone = ResultShown = TextKeysDone = false;
+        TimeUsedMs = 0;
+        RightCount = WrongCount = KeyCount = 0;
+        UnitCounts = {};
+        PassedText.clear();
+    }
 };
 
 // The window that receives an opened text: the pre-split window or the
@@ -58,6 +88,30 @@ public:
     // The automatically split text as first shown in the pre-split window.
     QString PreSplitOriginal;
     TestRecord record;
+    // The captions of the last result (correctness, typing speed, effective
+    // speed), reused by the statistics report.
+    QString RightRateText;
+    QString SpeedText;
+    QString EffSpeedText;
+    // Words of the last saved pre-split text that have no code (each + " ").
+    QString UnknownWords;
+    // The text of the test display (its characters, without colours).
+    QString TestText;
+    // WordTable and WordTableCounts of the text in the test window.
+    WordTable wordTable;
+    // CharTable (its size less one is CharTableLast).
+    std::vector<CodeRecord> CharTable;
+    // The key counts of the whole text and of the typed text, kept for the
+    // report (their flags are TextKeysDone and UserKeysDone of the record).
+    KeyCountArray TextKeyCounts{};
+    KeyCountArray UserKeyCounts{};
+    // The typed text's tables, built once per test.
+    KeyCounts::TypedTables typed;
+    // The learner's values as the detailed statistics last showed them.
+    int UserCharTotal = 0;
+    std::array<int, 5> UserWordCounts{};
+    int UserKeyTotal = 0;
+    double UserAvgKeys = 0;
     CleaveSettings settings;
     InputMethodLayer inputMethod;
 
@@ -67,6 +121,11 @@ public:
     SettingsStore& settingsStore() { return *m_store; }
     // LoadSettings into `settings`.
     void LoadSettings() { settings = m_store->LoadSettings(); }
+
+    // The monotonic clock that test times are measured with, and the time of
+    // day the test window's clock shows.
+    const Clock& clock() const { return *m_clock; }
+    QTime timeOfDay() const { return m_timeOfDay ? m_timeOfDay() : QTime::currentTime(); }
 
     WordSegLibrary& wordSeg() { return *m_wordSeg; }
     // Opens "jtdb.dat" of the data folder for a window that looks codes up.
@@ -83,10 +142,14 @@ public:
     // Test hooks.
     void setSettingsStore(std::unique_ptr<SettingsStore> store) { m_store = std::move(store); }
     void setWordSeg(std::unique_ptr<WordSegLibrary> library) { m_wordSeg = std::move(library); }
+    void setClock(std::unique_ptr<Clock> clock) { m_clock = std::move(clock); }
+    void setTimeOfDay(std::function<QTime()> timeOfDay) { m_timeOfDay = std::move(timeOfDay); }
 
 private:
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<WordSegLibrary> m_wordSeg;
+    std::unique_ptr<Clock> m_clock;
+    std::function<QTime()> m_timeOfDay;
     OpenedTextReceiver* m_preSplitReceiver = nullptr;
     OpenedTextReceiver* m_testReceiver = nullptr;
 };

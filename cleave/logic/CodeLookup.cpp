@@ -98,6 +98,10 @@ CodeLookup::WordCode CodeLookup::GetWordCode(const QString& word) {
     return custom;
 }
 
+CodeLookup::WordCode CodeLookup::characterCode(const QString& character) {
+    return lookUp(kCharTable, character).value_or(WordCode{});
+}
+
 QString CodeLookup::shortCodeEntry(const QString& text) {
     if (!m_shortCodes) {
         m_shortCodes.emplace();

@@ -32,6 +32,9 @@ public:
 
     // GetWordCode.
     WordCode GetWordCode(const QString& word);
+    // The codes of a character's row in jtzi only (no custom code): the rule
+    // of the character tables.
+    WordCode characterCode(const QString& character);
     // The standard code of a character or word that has a short code (its row
     // in jmzici), empty when it has none. The table (a few hundred rows) is
     // read once and kept, as the colouring asks for every word of a text.

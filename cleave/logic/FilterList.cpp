@@ -6,21 +6,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
 const QString kSeparator = QStringLiteral("      "); // six blanks
-
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -93,7 +82,7 @@ bool FilterList::loadWithBackup(QString* error) {
             *error = source.errorString();
         return false;
     }
-    return writeAtomically(backupPath(), source.readAll(), error);
+    return TextFile::write(backupPath(), source.readAll(), error);
 }
 
 bool FilterList::writeLines(const QStringList& lines, QString* error) {
@@ -102,7 +91,7 @@ bool FilterList::writeLines(const QStringList& lines, QString* error) {
         bytes += GbkText::encodeLossy(line);
         bytes += "\r\n";
     }
-    return writeAtomically(path(), bytes, error);
+    return TextFile::write(path(), bytes, error);
 }
 
 FilterList::AddResult FilterList::add(const QString& symbol, const QString& description,
@@ -153,7 +142,7 @@ bool FilterList::restoreBackup(QString* error) {
                 *error = backup.errorString();
             return false;
         }
-        if (!writeAtomically(path(), backup.readAll(), error))
+        if (!TextFile::write(path(), backup.readAll(), error))
             return false;
     }
     return load(error);

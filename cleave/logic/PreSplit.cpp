@@ -1,11 +1,10 @@
 #include "PreSplit.h"
 
 #include "CodeLookup.h"
+#include "RtfText.h"
+#include "TagColouring.h"
+#include "TextFile.h"
 
-#include "platform/Colours.h"
-
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace PreSplit {
@@ -37,56 +36,8 @@ Separated insertSeparators(const QString& text, const QString& tags) {
 
 void ColorPreSplitText(QTextDocument& document, const QString& tags, const CleaveSettings& settings,
                        CodeLookup* lookup, const Progress& progress) {
-    const int n = int(tags.size());
-    if (n == 0)
-        return;
-    const int length = document.characterCount() - 1; // without the final paragraph mark
-    auto colourOf = [&settings](QChar tag) -> std::optional<quint32> {
-        switch (tag.unicode()) {
-        case '0':
-            return settings.AltColor1;
-        case '1':
-            return settings.AltColor2;
-        case '2':
-            return settings.SymbolColor;
-        case '4':
-            return settings.AlnumColor;
-        default:
-            return std::nullopt;
-        }
-    };
-
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    int i = 0;
-    while (i < n && i < length) {
-        const QChar t = tags.at(i);
-        int tokenLength = 1;
-        if (settings.NeedShortCodeHint && t != QLatin1Char('2')) {
-            while (i + tokenLength < n && tags.at(i + tokenLength) == t)
-                ++tokenLength;
-        }
-        tokenLength = std::min(tokenLength, length - i);
-        if (const auto colour = colourOf(t)) {
-            cursor.setPosition(i);
-            cursor.setPosition(i + tokenLength, QTextCursor::KeepAnchor);
-            QTextCharFormat format;
-            format.setForeground(Colours::fromBgr(*colour));
-            const bool word = t == QLatin1Char('0') || t == QLatin1Char('1');
-            if (word && settings.NeedShortCodeHint) {
-                const bool hasShortCode =
-                    lookup && !lookup->shortCodeEntry(cursor.selectedText()).isEmpty();
-                format.setFontWeight(hasShortCode ? QFont::Bold : QFont::Normal);
-            } else if (word) {
-                format.setFontWeight(QFont::Normal);
-            }
-            cursor.mergeCharFormat(format);
-        }
-        i += tokenLength;
-        if (progress)
-            progress(i, n);
-    }
-    cursor.endEditBlock();
+    TagColouring::paint(document, tags, settings, lookup, TagColouring::Display::PreSplit,
+                        progress);
 }
 
 SavedExample tagsForSave(const QString& shownText, CodeLookup& lookup) {
@@ -145,6 +96,12 @@ std::optional<QString> readCompanion(const QByteArray& content) {
             return std::nullopt;
     }
     return QString::fromLatin1(tags);
+}
+
+bool writeExample(const QTextDocument& document, const QString& tags, const QString& path,
+                  QString* error) {
+    return RtfText::save(document, path, error) &&
+           TextFile::write(companionPath(path), companionContent(tags), error);
 }
 
 } // namespace PreSplit

@@ -56,4 +56,9 @@ QByteArray companionContent(const QString& tags);
 // Reads a companion's tag string back (the quoted string of its first line).
 std::optional<QString> readCompanion(const QByteArray& content);
 
+// Saves an example: the document as RTF and beside it the companion with the
+// tags. False (with *error) when either cannot be written.
+bool writeExample(const QTextDocument& document, const QString& tags, const QString& path,
+                  QString* error);
+
 } // namespace PreSplit

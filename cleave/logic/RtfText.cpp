@@ -1,12 +1,12 @@
 #include "RtfText.h"
 
 #include "Rtf.h"
+#include "TextFile.h"
 
 #include "platform/Colours.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -124,14 +124,7 @@ bool fromRtf(const QByteArray& bytes, QTextDocument& document, QString* error) {
 }
 
 bool save(const QTextDocument& document, const QString& path, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = toRtf(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return TextFile::write(path, toRtf(document), error);
 }
 
 bool load(const QString& path, QTextDocument& document, QString* error) {

@@ -33,12 +33,18 @@ bool WordSegLibrary::load(QString* error) {
             m_divide =
                 reinterpret_cast<decltype(&::DivideSentence)>(dlsym(m_handle, "DivideSentence"));
             m_itemCode = reinterpret_cast<decltype(&::GetItemCode)>(dlsym(m_handle, "GetItemCode"));
-            if (!m_divide || !m_itemCode) {
-                m_error = QStringLiteral("%1 lacks DivideSentence or GetItemCode").arg(m_name);
+            m_addWord = reinterpret_cast<decltype(&::AddWord)>(dlsym(m_handle, "AddWord"));
+            m_convert = reinterpret_cast<decltype(&::Convert)>(dlsym(m_handle, "Convert"));
+            if (!m_divide || !m_itemCode || !m_addWord || !m_convert) {
+                m_error = QStringLiteral("%1 lacks one of DivideSentence, GetItemCode, AddWord, "
+                                         "Convert")
+                              .arg(m_name);
                 dlclose(m_handle);
                 m_handle = nullptr;
                 m_divide = nullptr;
                 m_itemCode = nullptr;
+                m_addWord = nullptr;
+                m_convert = nullptr;
             }
         }
     }
@@ -91,4 +97,27 @@ QString WordSegLibrary::customCode(const QString& word) {
     QString code = QString::fromLatin1(m_codes.data(), 6);
     code.remove(QLatin1Char(' '));
     return code;
+}
+
+int WordSegLibrary::addWord(const QString& code, const QString& word) {
+    if (!load())
+        return -2;
+    const auto gbkCode = GbkText::encode(code);
+    const auto gbkWord = GbkText::encode(word);
+    if (!gbkCode || !gbkWord)
+        return -1;
+    return m_addWord(gbkCode->constData(), gbkWord->constData());
+}
+
+QString WordSegLibrary::convert(const QString& word) {
+    if (!load())
+        return QString();
+    const auto gbk = GbkText::encode(word);
+    if (!gbk || gbk->isEmpty())
+        return QString();
+    // Ten NULs as the dialog hands over; the code has at most six digits.
+    char code[100] = {};
+    if (m_convert(gbk->constData(), code, int(sizeof code)) <= 0)
+        return QString();
+    return QString::fromLatin1(code, qsizetype(qstrnlen(code, sizeof code)));
 }

@@ -29,14 +29,26 @@ public:
     // string when it has none (or the library cannot tell).
     QString customCode(const QString& word);
 
+    // AddWord (code, word): 0 added, 1 already stored, -1 the store cannot be
+    // opened (or a text is not GBK), -2 the custom-word library is missing.
+    int addWord(const QString& code, const QString& word);
+
+    // Convert: the automatic Tessel code of a word, empty when none can be
+    // formed (or the library cannot tell).
+    QString convert(const QString& word);
+
 private:
     using DivideFn = int (*)(const char*, const char*, char*);
     using ItemCodeFn = int (*)(const char*, char*, int);
+    using AddWordFn = int (*)(const char*, const char*);
+    using ConvertFn = int (*)(const char*, char*, int);
 
     QString m_name;
     void* m_handle = nullptr;
     DivideFn m_divide = nullptr;
     ItemCodeFn m_itemCode = nullptr;
+    AddWordFn m_addWord = nullptr;
+    ConvertFn m_convert = nullptr;
     QString m_error;
     // The custom-word library writes 7 bytes for every code of a word without
     // looking at the capacity, so the buffer has room for very many codes.

@@ -5,9 +5,17 @@
 //   cleave_screenshots <output folder> [text file]
 #include "CleaveContext.h"
 #include "CleavePictures.h"
+#include "DlgAddWord.h"
+#include "DlgKeys.h"
+#include "DlgMoreInfo.h"
+#include "DlgResult.h"
+#include "Statistics.h"
+#include "TypingTest.h"
 #include "cleave_test_paths.h"
+#include "dlgZdyWordList.h"
 #include "frmAbout.h"
 #include "frmDefFilter.h"
+#include "frmFcTest.h"
 #include "frmMain.h"
 #include "frmOpenFile.h"
 #include "frmOptions.h"
@@ -19,11 +27,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -96,6 +106,63 @@ int main(int argc, char* argv[]) {
     save(preSplit, out + QStringLiteral("/frmPreSplit-saved.png"));
     preSplit.resize(1200, 800);
     save(preSplit, out + QStringLiteral("/frmPreSplit-large.png"));
+
+    // The typing test: the text shown, then a test with a few characters
+    // typed (one of them wrong) and the mark moved back onto the wrong one.
+    frmFcTest test(context, &main);
+    test.load();
+    test.show();
+    save(test, out + QStringLiteral("/frmFcTest-empty.png"));
+    frmOpenFile openForTest(context, &test);
+    openForTest.selectFile(sample);
+    openForTest.openFile();
+    save(test, out + QStringLiteral("/frmFcTest-text.png"));
+    test.findChild<QPushButton*>(QStringLiteral("CmdStartTest"))->click();
+    auto* input = test.findChild<QLineEdit*>(QStringLiteral("tmpText"));
+    const QString shown = test.findChild<QTextEdit*>(QStringLiteral("mainText"))->toPlainText();
+    input->insert(shown.left(5) + QStringLiteral("错") + shown.mid(6, 4));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    for (int i = 0; i < 5; ++i)
+        QApplication::sendEvent(input, &back);
+    QKeyEvent hint(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(input, &hint);
+    save(test, out + QStringLiteral("/frmFcTest-typing.png"));
+    test.test().end();
+    DlgResult result(context, {}, &test);
+    result.show();
+    save(result, out + QStringLiteral("/DlgResult.png"));
+    result.close();
+
+    // The detailed statistics, both key counts and the custom-word dialogs.
+    {
+        const auto lookup = context.state.openCodeLookup();
+        Statistics::buildTextStatistics(context.state, lookup.get());
+    }
+    DlgMoreInfo more(context, &test);
+    more.show();
+    save(more, out + QStringLiteral("/DlgMoreInfo.png"));
+    DlgKeys keys(context, DlgKeys::Kind::WholeText, &more);
+    keys.show();
+    save(keys, out + QStringLiteral("/DlgKeys.png"));
+    DlgKeys userKeys(context, DlgKeys::Kind::TypedText, &more);
+    userKeys.show();
+    save(userKeys, out + QStringLiteral("/DlgUserKeys.png"));
+    DlgAddWord addWord(context, &test);
+    addWord.show();
+    save(addWord, out + QStringLiteral("/DlgAddWord-empty.png"));
+    const QString wordList = folder.path() + QStringLiteral("/words.fcr");
+    test.test().saveWordList(wordList, nullptr);
+    addWord.loadWordList(wordList);
+    addWord.findChild<QLineEdit*>(QStringLiteral("txtWord"))->setText(QStringLiteral("桃花"));
+    save(addWord, out + QStringLiteral("/DlgAddWord-list.png"));
+    context.state.UnknownWords = QStringLiteral("桃花开 循序渐进地 ");
+    dlgZdyWordList zdy(context, &test);
+    zdy.show();
+    save(zdy, out + QStringLiteral("/dlgZdyWordList.png"));
+    QString exchange = QStringLiteral("桃花开");
+    dlgZdyCode zdyCode(exchange, &zdy);
+    zdyCode.show();
+    save(zdyCode, out + QStringLiteral("/dlgZdyCode.png"));
 
     context.state.LoadSettings();
     frmOptions options(context, {}, &main);

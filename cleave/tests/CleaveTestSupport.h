@@ -32,6 +32,8 @@ inline void makeCodeDb(const QString& path, const std::vector<CodeRow>& rows) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         QVERIFY(db.open());
+        // One transaction: one write to the disk instead of one a statement.
+        QVERIFY(db.transaction());
         QSqlQuery q(db);
         QStringList tables{QStringLiteral("jtzi"), QStringLiteral("jmzici")};
         for (int d = 0; d < 10; ++d)
@@ -62,6 +64,7 @@ inline void makeCodeDb(const QString& path, const std::vector<CodeRow>& rows) {
             if (r.jm1 != QStringLiteral(" ") || r.jm2 != QStringLiteral(" "))
                 insert(QStringLiteral("jmzici"), r);
         }
+        QVERIFY(db.commit());
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

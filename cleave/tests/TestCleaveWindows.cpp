@@ -1,9 +1,6 @@
-#include "CleaveContext.h"
-#include "CleavePictures.h"
-#include "CleaveTestSupport.h"
+#include "CleaveWindowTest.h"
 #include "PreSplit.h"
 #include "RtfText.h"
-#include "cleave_test_paths.h"
 #include "frmAbout.h"
 #include "frmDefFilter.h"
 #include "frmMain.h"
@@ -22,25 +19,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 using namespace CleaveTestSupport;
 
 namespace {
-
-template <typename T>
-T* child(QObject* parent, const QString& name) {
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qWarning("missing child %s", qPrintable(name));
-    return found;
-}
-
-#define CHILD(type, var, parent, name)                                                             \
-    auto* var = child<type>(parent, QStringLiteral(name));                                         \
-    QVERIFY2(var, name)
 
 const QString kCaption = QStringLiteral("提示信息");
 
@@ -63,38 +47,16 @@ struct PreSplitControls {
 
 } // namespace
 
-class TestCleaveWindows : public QObject {
+class TestCleaveWindows : public CleaveWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<CleaveContext> m_context;
-    QStringList m_modal;     // object names of windows shown modally
-    std::vector<int> m_ends; // endProgram calls
-    std::function<void(QDialog&)> m_onModal;
-
-    DialogService& dialogs() { return m_context->dialogs(); }
-    QString app(const QString& name) const { return m_context->state.appFolder + name; }
-
-    QStringList messageTexts() const {
-        QStringList texts;
-        for (const auto& m : m_context->dialogs().messages())
-            texts << m.text;
-        return texts;
-    }
-
     // A pre-split window loaded as the main window opens it.
     std::unique_ptr<frmPreSplit> loadedPreSplit() {
         auto window = std::make_unique<frmPreSplit>(*m_context);
         if (!window->load())
             return nullptr;
         return window;
-    }
-
-    QString writeText(const QString& name, const QByteArray& bytes) {
-        const QString path = m_root->filePath(name);
-        writeFile(path, bytes);
-        return path;
     }
 
     // Opens a file through the open dialog into the loaded pre-split window.
@@ -115,44 +77,8 @@ private:
 private Q_SLOTS:
     void initTestCase() { installFontSubstitutions(); }
 
-    void init() {
-        m_root = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_root->filePath(QStringLiteral("xdg")).toUtf8());
-        m_context = std::make_unique<CleaveContext>();
-        m_context->state.appFolder = m_root->filePath(QStringLiteral("app/"));
-        QDir().mkpath(m_context->state.appFolder);
-        // The dictionary and the code database as shipped (read only, so
-        // linked rather than copied); pictures unpacked.
-        for (const char* f : {"newdata.dat", "newnumber.dat", "qiyi_qx.dat", "jtdb.dat"}) {
-            const QString name = QString::fromLatin1(f);
-            QVERIFY(QFile::link(QStringLiteral(CLEAVE_DATA_DIR "/") + name, app(name)));
-        }
-        QVERIFY(CleavePictures::unpack(m_context->state.appFolder));
-        m_context->state.setSettingsStore(
-            std::make_unique<SettingsStore>(m_root->filePath(QStringLiteral("Cleave06.ini"))));
-        // fcitx5 is there, the Tessel input method is not.
-        writeFile(m_root->filePath(QStringLiteral("fcitx5-system/addon/table.conf")), "[Addon]\n");
-        m_context->imeFolders = {m_root->filePath(QStringLiteral("fcitx5-user")),
-                                 {m_root->filePath(QStringLiteral("fcitx5-system"))}};
-        m_context->lastFolder = m_root->path();
-        auto scripted = std::make_unique<DialogService>();
-        scripted->setScripted(true);
-        m_context->setDialogs(std::move(scripted));
-        m_modal.clear();
-        m_ends.clear();
-        m_context->setModalRunner([this](QDialog& d) {
-            m_modal << d.objectName();
-            if (m_onModal)
-                m_onModal(d);
-            return 0;
-        });
-        m_context->setProgramEnder([this](int code) { m_ends.push_back(code); });
-    }
-
-    void cleanup() {
-        m_context.reset();
-        m_root.reset();
-    }
+    void init() { setUpWindows(); }
+    void cleanup() { tearDownWindows(); }
 
     void theMainWindowHasItsControlsAndMenus() {
         frmMain window(*m_context);
@@ -188,18 +114,13 @@ private Q_SLOTS:
         child<QAction>(&window, QStringLiteral("mnuAbout"))->trigger();
         QCOMPARE(m_modal, (QStringList{QStringLiteral("frmPreSplit"), QStringLiteral("frmAbout")}));
         QVERIFY(m_context->state.PreSplitMode);
-        // The typing test is not there yet: the window says so.
         child<QAction>(&window, QStringLiteral("mnuFcTest"))->trigger();
-        QCOMPARE(messageTexts(), QStringList{frmMain::typingTestMissingMessage()});
-        // The hand-off is ready for it.
-        m_context->typingTestFactory = [](CleaveContext&, QWidget*) {
-            auto d = std::make_unique<QDialog>();
-            d->setObjectName(QStringLiteral("frmFcTest"));
-            return d;
-        };
+        QCOMPARE(m_modal.last(), QStringLiteral("frmFcTest"));
+        QVERIFY(!m_context->state.PreSplitMode);
         window.show();
         QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label1")), Qt::LeftButton);
-        QCOMPARE(m_modal.last(), QStringLiteral("frmFcTest"));
+        QCOMPARE(m_modal.size(), 4);
+        QVERIFY(messageTexts().isEmpty());
         // Help: the book is not in this data folder.
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuHelpTopic"))->trigger();

@@ -32,11 +32,6 @@ public:
     void endProgram(int code) { m_ender(code); }
     void setProgramEnder(std::function<void(int)> ender) { m_ender = std::move(ender); }
 
-    // The typing-test window, once the program has one; without it the main
-    // window says that the typing test is not available.
-    using WindowFactory = std::function<std::unique_ptr<QDialog>(CleaveContext&, QWidget*)>;
-    WindowFactory typingTestFactory;
-
     // Where the input method is looked for (tests point it elsewhere).
     Fcitx5Catalog::Folders imeFolders = Fcitx5Catalog::standardFolders();
 

@@ -73,4 +73,13 @@ QFont kaiFont(qreal points, bool bold) {
     return chineseKaiFont(points, bold);
 }
 
+QString framedDialogStyle() {
+    return QStringLiteral(
+        "QGroupBox { color: #17543a; border: 1px solid #9cc5b1; border-radius: 8px;"
+        "  margin-top: 14px; padding-top: 6px; background: #f6faf7; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; }"
+        "QLabel { color: #23402f; background: transparent; }"
+        "QLabel[objectName^=\"lbl\"] { color: #0b4f8a; }");
+}
+
 } // namespace WindowLook

@@ -19,6 +19,10 @@ void setBackground(QWidget* window, const QPixmap& picture);
 // shows the picture `normal`, and `disabled` while it is disabled.
 void setButtonFaces(QWidget* window, const QString& normal, const QString& disabled);
 
+// The style of the result and statistics dialogs: rounded green frames,
+// value labels ("lbl…") in blue.
+QString framedDialogStyle();
+
 // The user-interface font, and the brush-style font of titles and texts.
 QFont uiFont(qreal points, bool bold = false);
 QFont kaiFont(qreal points, bool bold = false);

@@ -4,6 +4,7 @@
 #include "CleavePictures.h"
 #include "WindowLook.h"
 #include "frmAbout.h"
+#include "frmFcTest.h"
 #include "frmPreSplit.h"
 
 #include "platform/Help.h"
@@ -100,10 +101,6 @@ QString frmMain::imeMissingMessage() {
 
 QString frmMain::exitQuestion() {
     return QStringLiteral("确定要退出Tessel输入法第四版分词教学系统？");
-}
-
-QString frmMain::typingTestMissingMessage() {
-    return QStringLiteral("本版本尚未提供“分词测试”功能，请先使用“分词结果处理”。");
 }
 
 void frmMain::buildMenus() {
@@ -259,13 +256,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::openTypingTest() {
-    if (!m_context.typingTestFactory) {
-        m_context.dialogs().message(this, typingTestMissingMessage(), CleaveContext::caption(),
-                                    DialogService::Icon::Information);
+    frmFcTest window(m_context, this);
+    if (!window.load()) {
+        m_context.endProgram(1);
         return;
     }
-    if (auto window = m_context.typingTestFactory(m_context, this))
-        m_context.runModal(*window);
+    m_context.runModal(window);
 }
 
 void frmMain::openPreSplit() {

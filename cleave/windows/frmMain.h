@@ -30,7 +30,6 @@ public:
     // Texts of the window's messages.
     static QString imeMissingMessage();
     static QString exitQuestion();
-    static QString typingTestMissingMessage();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,7 +4,6 @@
 #include "CleavePictures.h"
 #include "CodeLookup.h"
 #include "PreSplit.h"
-#include "RtfText.h"
 #include "WindowLook.h"
 #include "frmOpenFile.h"
 
@@ -17,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -299,18 +297,14 @@ bool frmPreSplit::saveTo(const QString& path) {
     const auto saved = PreSplit::tagsForSave(m_txtMain->toPlainText(), *m_codes);
     CleaveState& state = m_context.state;
     m_unknownWords = saved.unknownWords;
+    state.UnknownWords = saved.unknownWords;
     state.TextTags = saved.tags;
     setShownText(saved.text);
     ColorPreSplitText();
 
     QString error;
-    if (!RtfText::save(*m_txtMain->document(), path, &error))
+    if (!PreSplit::writeExample(*m_txtMain->document(), saved.tags, path, &error))
         return fail(error);
-    QSaveFile companion(PreSplit::companionPath(path));
-    const QByteArray content = PreSplit::companionContent(saved.tags);
-    if (!companion.open(QIODevice::WriteOnly) || companion.write(content) != content.size() ||
-        !companion.commit())
-        return fail(companion.errorString());
 
     for (QPushButton* b : {m_cmdSave, m_cmdReset, m_cmdModify, m_cmdUndo})
         b->setEnabled(false);

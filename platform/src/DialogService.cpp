@@ -73,16 +73,23 @@ QString DialogService::openFileName(QWidget* parent, const QString& caption, con
         return takeAnswer(QStringLiteral("open file \"%1\"").arg(caption))
             .value_or(QVariant())
             .toString();
-    return showFileDialog(parent, false, caption, dir, filter);
+    return showFileDialog(parent, false, caption, dir, filter, nullptr);
 }
 
 QString DialogService::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                                    const QString& filter) {
-    if (m_scripted)
-        return takeAnswer(QStringLiteral("save file \"%1\"").arg(caption))
-            .value_or(QVariant())
-            .toString();
-    return showFileDialog(parent, true, caption, dir, filter);
+                                    const QString& filter, QString* selectedFilter) {
+    if (m_scripted) {
+        const QVariant answer =
+            takeAnswer(QStringLiteral("save file \"%1\"").arg(caption)).value_or(QVariant());
+        if (answer.typeId() == QMetaType::QStringList) {
+            const QStringList pathAndFilter = answer.toStringList();
+            if (selectedFilter)
+                *selectedFilter = pathAndFilter.value(1);
+            return pathAndFilter.value(0);
+        }
+        return answer.toString();
+    }
+    return showFileDialog(parent, true, caption, dir, filter, selectedFilter);
 }
 
 std::optional<QColor> DialogService::colour(QWidget* parent, const QColor& initial,
@@ -128,9 +135,10 @@ void DialogService::showNotice(QWidget* parent, const Message& message) {
 }
 
 QString DialogService::showFileDialog(QWidget* parent, bool save, const QString& caption,
-                                      const QString& dir, const QString& filter) {
-    return save ? QFileDialog::getSaveFileName(parent, caption, dir, filter)
-                : QFileDialog::getOpenFileName(parent, caption, dir, filter);
+                                      const QString& dir, const QString& filter,
+                                      QString* selectedFilter) {
+    return save ? QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter)
+                : QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 std::optional<QColor> DialogService::showColourDialog(QWidget* parent, const QColor& initial,

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
@@ -40,6 +41,8 @@ std::optional<QString> textOf(const QWidget* w) {
         return box->text();
     if (const auto* text = qobject_cast<const QTextEdit*>(w))
         return text->toPlainText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return text->toPlainText();
     // A control of the program's own that paints its text itself.
     const QMetaObject* meta = w->metaObject();
     const int property = meta->indexOfProperty("text");
@@ -59,6 +62,9 @@ QJsonObject describeControl(const QWidget* w) {
         o.insert(QStringLiteral("text"), *text);
     if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         o.insert(QStringLiteral("down"), button->isDown());
+    // Where a program moves a text box's cursor (a typing test's position).
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        o.insert(QStringLiteral("cursor"), text->textCursor().position());
     if (!w->toolTip().isEmpty())
         o.insert(QStringLiteral("toolTip"), w->toolTip());
     QJsonObject props;
@@ -205,6 +211,8 @@ private:
             {QStringLiteral("activeModal"), nameOf(QApplication::activeModalWidget())},
             {QStringLiteral("focus"), nameOf(focus)},
             {QStringLiteral("focusWindow"), nameOf(focus ? focus->window() : nullptr)},
+            // A menu that popped up (it takes the keys while it is open).
+            {QStringLiteral("popup"), nameOf(QApplication::activePopupWidget())},
             {QStringLiteral("preedit"), m_preeditWidget ? m_preedit : QString()},
             {QStringLiteral("preeditWidget"), nameOf(m_preeditWidget)},
             {QStringLiteral("shown"), m_shown}};

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace TextFile {
@@ -86,6 +87,16 @@ std::optional<Contents> read(const QString& path, QString* error) {
     if (!contents)
         return fail(QStringLiteral("这不是文本文件（含有二进制数据）。"));
     return contents;
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace TextFile

@@ -193,6 +193,13 @@ private Q_SLOTS:
         dialogs.setNextAnswer(QStringLiteral("/tmp/a.txt"));
         QCOMPARE(dialogs.openFileName(nullptr, {}, {}, {}), QStringLiteral("/tmp/a.txt"));
         QCOMPARE(dialogs.saveFileName(nullptr, {}, {}, {}), QString());
+        // A save answer may name the filter chosen in the dialog.
+        dialogs.setNextAnswer(
+            QStringList{QStringLiteral("/tmp/b"), QStringLiteral("纯文本(*.txt)")});
+        QString chosenFilter;
+        QCOMPARE(dialogs.saveFileName(nullptr, {}, {}, {}, &chosenFilter),
+                 QStringLiteral("/tmp/b"));
+        QCOMPARE(chosenFilter, QStringLiteral("纯文本(*.txt)"));
         dialogs.setNextAnswer(QColor(Qt::red));
         QCOMPARE(dialogs.colour(nullptr, Qt::black, {}).value(), QColor(Qt::red));
         QVERIFY(!dialogs.text(nullptr, {}, {}));

@@ -38,11 +38,13 @@ public:
     // a script needs no answer for it.
     void notice(QWidget* parent, const QString& text, const QString& caption, Icon icon);
 
-    // File dialogs: the chosen path, or an empty string when cancelled.
+    // File dialogs: the chosen path, or an empty string when cancelled. A
+    // save dialog with several filters tells which one was chosen through
+    // selectedFilter (a script answers with a list: path, filter).
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter);
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                         const QString& filter);
+                         const QString& filter, QString* selectedFilter = nullptr);
     std::optional<QColor> colour(QWidget* parent, const QColor& initial, const QString& caption);
     std::optional<QString> text(QWidget* parent, const QString& caption, const QString& label,
                                 const QString& initial = QString());
@@ -66,7 +68,8 @@ protected:
                                                     QMessageBox::StandardButton defaultButton);
     virtual void showNotice(QWidget* parent, const Message& message);
     virtual QString showFileDialog(QWidget* parent, bool save, const QString& caption,
-                                   const QString& dir, const QString& filter);
+                                   const QString& dir, const QString& filter,
+                                   QString* selectedFilter);
     virtual std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,
                                                    const QString& caption);
     virtual std::optional<QString> showTextDialog(QWidget* parent, const QString& caption,

@@ -30,4 +30,8 @@ std::optional<Contents> decode(const QByteArray& bytes);
 // binary, too large).
 std::optional<Contents> read(const QString& path, QString* error);
 
+// Writes a whole file through a temporary file and a rename, so that the
+// file is never left half-written. On failure *error says why.
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 } // namespace TextFile

@@ -1,0 +1,254 @@
+#include "CleaveWindowTest.h"
+#include "DlgAddWord.h"
+#include "DlgKeys.h"
+#include "DlgMoreInfo.h"
+#include "DlgResult.h"
+#include "Statistics.h"
+#include "dlgZdyWordList.h"
+#include "frmFcTest.h"
+
+#include "platform/ChineseUi.h"
+#include "platform/GbkText.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace CleaveTestSupport;
+
+class TestStatisticsWindows : public CleaveWindowTest {
+    Q_OBJECT
+
+    // A text as the test window holds it, with the example code database.
+    void useExampleText() {
+        QFile::remove(app(QStringLiteral("jtdb.dat")));
+        makeCodeDb(app(QStringLiteral("jtdb.dat")), exampleRows());
+        CleaveState& state = m_context->state;
+        state.TestText = QStringLiteral("我们是学生。我们ab");
+        state.TextTags = QStringLiteral("0010021144");
+        state.record.newText();
+        state.record.HanziCount = 7;
+        state.record.SymbolCount = 1;
+        state.record.AlnumCount = 2;
+    }
+
+    static int shown(const QString& caption) {
+        if (!caption.startsWith(QLatin1Char(' ')))
+            return -1;
+        return caption.mid(1).toInt();
+    }
+
+    void verifyDialogTotals(DlgKeys& d) {
+        for (int s = 0; s < KeyCounts::kScenarios; ++s) {
+            const auto& rows = KeyCounts::rows(s);
+            int sum = 0;
+            for (size_t i = 1; i < rows.size(); ++i) {
+                QVERIFY(shown(d.value(rows[i])) >= 0);
+                sum += shown(d.value(rows[i]));
+            }
+            QCOMPARE(shown(d.value(rows[0])), sum);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutions(); }
+    void init() { setUpWindows(); }
+    void cleanup() { tearDownWindows(); }
+
+    void detailedStatisticsAndKeyCounts() {
+        useExampleText();
+        CleaveState& state = m_context->state;
+        // The result dialog asks first, then builds the tables once.
+        DlgResult result(*m_context, {});
+        dialogs().setNextAnswer(QMessageBox::Yes);
+        QStringList opened;
+        m_onModal = [&](QDialog& d) {
+            opened << d.objectName();
+            if (d.objectName() != QStringLiteral("DlgMoreInfo"))
+                return;
+            CHILD(QTabBar, tabs, &d, "tspWords");
+            QCOMPARE(tabs->count(), 5);
+            QCOMPARE(tabs->tabText(4), QStringLiteral("多字词"));
+            auto* grid0 = child<QTableWidget>(&d, QStringLiteral("fgwords_0"));
+            auto* grid1 = child<QTableWidget>(&d, QStringLiteral("fgwords_1"));
+            QVERIFY(grid0 && grid1);
+            QCOMPARE(grid0->rowCount(), 1); // 是
+            QCOMPARE(grid1->rowCount(), 2); // 我们 (twice, first), 学生
+            QCOMPARE(grid1->item(0, 0)->text(), QStringLiteral("我们"));
+            QCOMPARE(grid1->item(0, 1)->text(), QStringLiteral("2"));
+            QCOMPARE(grid1->item(1, 3)->text(), QStringLiteral("32"));
+            QCOMPARE(child<QTableWidget>(&d, QStringLiteral("fgwords_4"))->rowCount(), 0);
+            QCOMPARE(grid1->horizontalHeaderItem(0)->text(), QStringLiteral("文   字"));
+            tabs->setCurrentIndex(1);
+            QCOMPARE(d.findChild<QStackedWidget*>()->currentWidget(), grid1);
+            QCOMPARE(child<QLabel>(&d, QStringLiteral("lblTotalWord"))->text(),
+                     QStringLiteral("0"));
+        };
+        child<QPushButton>(&result, QStringLiteral("cmdMorInfo"))->click();
+        QCOMPARE(opened, QStringList{QStringLiteral("DlgMoreInfo")});
+        QVERIFY(state.record.TextStatsDone && state.record.KeyStatsDone);
+        QCOMPARE(state.CharTable.size(), size_t(6));
+        // A second time: no question, the same tables.
+        child<QPushButton>(&result, QStringLiteral("cmdMorInfo"))->click();
+        QCOMPARE(messageTexts().size(), 1);
+
+        // The whole-text key counts: one blank before every value, the
+        // totals the sums of their parts.
+        DlgKeys keys(*m_context, DlgKeys::Kind::WholeText);
+        QCOMPARE(keys.windowTitle(), QStringLiteral("全文键数统计"));
+        QCOMPARE(child<QPushButton>(&keys, QStringLiteral("OKButton"))->text(),
+                 QStringLiteral("退   出(&X)"));
+        for (const char* f : {"Frame1", "Frame2", "Frame3", "Frame4", "Frame5", "Frame6"})
+            QVERIFY2(keys.findChild<QWidget*>(QString::fromLatin1(f)), f);
+        QVERIFY(keys.findChild<KeyChart*>());
+        verifyDialogTotals(keys);
+        QCOMPARE(keys.value(22), QStringLiteral(" 2"));
+        QVERIFY(state.record.TextKeysDone);
+
+        // Nothing typed: zeros without a blank, nothing kept.
+        DlgKeys none(*m_context, DlgKeys::Kind::TypedText);
+        QCOMPARE(none.objectName(), QStringLiteral("DlgUserKeys"));
+        QCOMPARE(none.value(0), QStringLiteral("0"));
+        QVERIFY(!state.record.UserKeysDone);
+
+        // Typed: counted, and the learner's figures with the open unit.
+        state.record.PassedText = QStringLiteral("我们是学生");
+        state.record.RightCount = 5;
+        state.record.UnitCounts = {1, 1, 0, 0, 0};
+        state.record.KeyCount = 12;
+        DlgKeys typed(*m_context, DlgKeys::Kind::TypedText);
+        verifyDialogTotals(typed);
+        QVERIFY(state.record.UserKeysDone);
+        DlgMoreInfo more(*m_context);
+        QCOMPARE(child<QLabel>(&more, QStringLiteral("lblWordLen_1"))->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLabel>(&more, QStringLiteral("lblAvrKeys"))->text(),
+                 QStringLiteral("2.40"));
+    }
+
+    void theReportFromTheTestWindow() {
+        useExampleText();
+        frmFcTest w(*m_context);
+        QVERIFY(w.load());
+        w.showOpenedText(m_context->state.TestText, m_context->state.TextTags, {});
+        // Right after opening: no statistics yet.
+        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        QCOMPARE(messageTexts(), QStringList{QStringLiteral("请先进行统计再保存统计结果！")});
+        // After the result dialog: the report, ending after line 11.
+        DlgResult result(*m_context, {});
+        const QString path = m_root->filePath(QStringLiteral("统计"));
+        dialogs().setNextAnswer(path);
+        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        const QString report = GbkText::decode(readFile(path + QStringLiteral(".txt")));
+        QVERIFY(report.startsWith(QStringLiteral("以下是关于文本和用户技术的基本信息：\r\n\r\n")));
+        QVERIFY(report.endsWith(QStringLiteral("有效速度：0字/分\r\n"
+                                               "**************************************\r\n\r\n")));
+        // Cancelling the save dialog ends silently.
+        dialogs().clearMessages();
+        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        QCOMPARE(messageTexts(), QStringList());
+        w.reject();
+    }
+
+    void addingACustomWord() {
+        DlgAddWord d(*m_context);
+        CHILD(QLineEdit, word, &d, "txtWord");
+        CHILD(QLineEdit, code, &d, "txtCode");
+        CHILD(QPushButton, add, &d, "cmdAddWord");
+        CHILD(QPlainTextEdit, list, &d, "txtResult");
+        QVERIFY(!add->isEnabled());
+        QVERIFY(list->isHidden());
+        QVERIFY(!child<QLabel>(&d, QStringLiteral("lblTips"))->isHidden());
+        // Letters and blanks are refused in the code box; backspace works.
+        QTest::keyClicks(code, QStringLiteral("1a 2"));
+        QCOMPARE(code->text(), QStringLiteral("12"));
+        QTest::keyClick(code, Qt::Key_Backspace);
+        QCOMPARE(code->text(), QStringLiteral("1"));
+        // The automatic code is proposed; emptying the word keeps it.
+        word->setText(QStringLiteral("学习"));
+        QVERIFY(!code->text().isEmpty());
+        QVERIFY(add->isEnabled());
+        word->clear();
+        QVERIFY(!code->text().isEmpty());
+        QVERIFY(!add->isEnabled());
+
+        // A word list: selections are joined without blanks.
+        const QString fcr =
+            writeText(QStringLiteral("w.fcr"),
+                      GbkText::encodeLossy(QStringLiteral("\"我们\"\r\n\"天天\"\r\n\"向上\"\r\n")));
+        d.loadWordList(fcr);
+        QVERIFY(!list->isHidden());
+        QCOMPARE(list->toPlainText(), QStringLiteral("我们 天天 向上 "));
+        QTextCursor c = list->textCursor();
+        c.setPosition(3);
+        c.setPosition(8, QTextCursor::KeepAnchor);
+        list->setTextCursor(c);
+        d.takeSelection();
+        QCOMPARE(word->text(), QStringLiteral("天天向上"));
+
+        // A word longer than 20 characters is refused, not cut.
+        word->setText(QString(21, QChar(u'学')));
+        code->setText(QStringLiteral("9"));
+        add->click();
+        QCOMPARE(dialogs().messages().back().icon, DialogService::Icon::Warning);
+        QCOMPARE(word->text().size(), 21);
+
+        // Added, then the same again, then with a second code.
+        word->setText(QStringLiteral("天天向上"));
+        code->setText(QStringLiteral("5555"));
+        add->click();
+        QCOMPARE(messageTexts().back(), QStringLiteral("自定义词：天天向上  成功加入自定义词库！"));
+        QCOMPARE(word->text(), QString());
+        QCOMPARE(code->text(), QString());
+        QVERIFY(!add->isEnabled());
+        word->setText(QStringLiteral("天天向上"));
+        code->setText(QStringLiteral("5555"));
+        add->click();
+        QCOMPARE(messageTexts().back(), QStringLiteral("自定义词：天天向上  已经存在！"));
+        word->setText(QStringLiteral("天天向上"));
+        code->setText(QStringLiteral("5556"));
+        add->click();
+        QCOMPARE(messageTexts().back(), QStringLiteral("自定义词：天天向上  成功加入自定义词库！"));
+        QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("天天向上")),
+                 QStringLiteral("5555"));
+
+        // The next segmentation takes the new word as one.
+        const auto tags = m_context->state.wordSeg().divideSentence(m_context->state.appFolder,
+                                                                    QStringLiteral("我们天天向上"));
+        QVERIFY(tags);
+        QCOMPARE(tags->mid(2), QString(4, tags->at(2)));
+    }
+
+    void theCustomWordList() {
+        useExampleText();
+        m_context->state.UnknownWords = QStringLiteral("学我 是学 学我 ");
+        dlgZdyWordList d(*m_context);
+        CHILD(QTableWidget, grid, &d, "gridWordList");
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("学我"));
+        // A click opens the code editor; its code goes into the row.
+        m_onModal = [](QDialog& code) {
+            auto* box = child<QLineEdit>(&code, QStringLiteral("txtCode"));
+            QTest::keyClicks(box, QStringLiteral("77x7"));
+            code.accept();
+        };
+        d.editCode(0);
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("777"));
+        QCOMPARE(m_modal.last(), QStringLiteral("dlgZdyCode"));
+        grid->setCurrentCell(1, 0);
+        d.deleteRow();
+        QCOMPARE(grid->rowCount(), 1);
+        child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
+        QCOMPARE(messageTexts().back(), QStringLiteral("1 条自定义词成功加入自定义词库！"));
+        QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("学我")),
+                 QStringLiteral("777"));
+    }
+};
+
+QTEST_MAIN(TestStatisticsWindows)
+#include "TestStatisticsWindows.moc"
