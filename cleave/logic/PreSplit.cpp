@@ -3,7 +3,7 @@
 #include "CodeLookup.h"
 #include "RtfText.h"
 #include "TagColouring.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
 #include "RtfText.h"
 
 #include "Rtf.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 #include "platform/Colours.h"
 

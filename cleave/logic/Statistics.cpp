@@ -5,7 +5,7 @@
 #include "OpenText.h"
 #include "TagColouring.h"
 #include "TestResult.h"
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 #include "platform/GbkText.h"
 

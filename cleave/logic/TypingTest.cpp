@@ -4,8 +4,8 @@
 #include "CodeLookup.h"
 #include "PreSplit.h"
 #include "RtfText.h"
-#include "TextFile.h"
 #include "TextStatistics.h"
+#include "platform/TextFile.h"
 
 #include "platform/GbkText.h"
 

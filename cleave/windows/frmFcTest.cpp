@@ -7,12 +7,12 @@
 #include "DlgResult.h"
 #include "Statistics.h"
 #include "TestOverlays.h"
-#include "TextFile.h"
 #include "TypingTest.h"
 #include "WindowLook.h"
 #include "dlgZdyWordList.h"
 #include "frmOpenFile.h"
 #include "frmOptions.h"
+#include "platform/TextFile.h"
 
 #include "platform/Screen.h"
 
