@@ -1,5 +1,6 @@
 #include "DrillForms.h"
 #include "TesselMain.h"
+#include "frmWeakItems.h"
 
 #include "platform/TestHook.h"
 
@@ -11,5 +12,11 @@ int main(int argc, char* argv[]) {
     // Test hook for the smoke test: end as soon as the main window shows.
     const bool quitWhenShown = qEnvironmentVariableIsSet("TESSEL_QUIT_WHEN_SHOWN");
     // Every exercise window the main menu can open.
-    return runTessel(argc, argv, registerDrillWindows, quitWhenShown);
+    return runTessel(
+        argc, argv,
+        [](TesselWindows& windows) {
+            registerDrillWindows(windows);
+            registerProgressWindows(windows);
+        },
+        quitWhenShown);
 }

@@ -1,6 +1,8 @@
 #include "DrillModel.h"
 
+#include "DrillObserver.h"
 #include "DrillOwner.h"
+#include "DrillTargets.h"
 #include "TesselState.h"
 
 #include <cmath>
@@ -36,6 +38,10 @@ DrillModel::~DrillModel() = default;
 
 DrillModel::LoadResult DrillModel::load() {
     m_status[0] = m_config.welcome;
+    if (m_config.targets) {
+        m_recordCount = m_config.targets->count();
+        return LoadResult::Ok;
+    }
     m_table = CodeBookTable::open(m_program.codeBookDb, m_config.table);
     if (!m_table) {
         m_recordCount = 0;
@@ -135,6 +141,8 @@ void DrillModel::start() {
     m_currentSlot = 0;
 
     m_owner.markStart();
+    if (m_observer)
+        m_observer->runStarted(m_config.exerciseName);
 }
 
 std::vector<int> DrillModel::drawPositions() {
@@ -158,6 +166,17 @@ std::vector<int> DrillModel::drawPositions() {
 }
 
 void DrillModel::pickPage() {
+    if (m_config.targets) {
+        const std::vector<CodeEntry> page = m_config.targets->page(m_config.slotCount);
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            m_slots[i] = Slot();
+            if (i < page.size()) {
+                m_slots[i].target = page[i].text;
+                m_slots[i].code = page[i].code;
+            }
+        }
+        return;
+    }
     const std::vector<int> positions = drawPositions();
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot& s = m_slots[i];
@@ -228,6 +247,10 @@ void DrillModel::countJudged(int slot, int amount, bool right) {
     if (right && !m_slots[size_t(slot)].wrong)
         m_correctChars += amount;
     m_totalChars += amount;
+    if (m_observer) {
+        const Slot& s = m_slots[size_t(slot)];
+        m_observer->judged(s.target, s.code, right && !s.wrong, slot == int(m_slots.size()) - 1);
+    }
 }
 
 void DrillModel::lastSlotLeft() {
@@ -268,7 +291,11 @@ void DrillModel::pauseOrResume() {
     if (m_state == State::Running) {
         setTimer(false);
         m_state = State::Paused;
+        if (m_observer)
+            m_observer->paused(true);
     } else if (m_state == State::Paused) {
+        if (m_observer)
+            m_observer->paused(false);
         setTimer(true);
         m_state = State::Running;
         if (m_currentSlot < int(m_slots.size())) {
@@ -287,6 +314,8 @@ void DrillModel::end() {
         return;
     m_program.ActivateUsLayout();
     setTimer(false);
+    if (m_observer)
+        m_observer->runEnded();
     if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
         // Single precision, as the result has always been computed.
         const float elapsed =
@@ -326,6 +355,8 @@ bool DrillModel::closeRequested() {
             return false;
         }
     }
+    if (m_observer && m_state != State::Idle)
+        m_observer->runEnded();
     setTimer(false);
     m_table.reset();
     m_program.ActivateUsLayout();

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class DrillTargets;
 
 // The character and phrase drills: which exercise opens which screen with
 // which table, and everything a screen sets differently from the others. One
@@ -56,6 +59,10 @@ struct DrillConfig {
     bool databaseErrorEndsProgram = false; // opening/counting failure: message, end
     bool toleratesErrors = false;          // load/judge/draw failures are passed over
     bool focusBackAfterNo = false;         // exit question answered No: focus to the box
+
+    // Pages taken in order from here instead of drawn from `table` (the
+    // weak-items drill).
+    std::shared_ptr<DrillTargets> targets;
 };
 
 namespace DrillScreens {

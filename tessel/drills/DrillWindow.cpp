@@ -97,12 +97,14 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     : QDialog(parent)
     , m_config(config)
     , m_context(context)
-    , m_results(context) {
+    , m_results(context)
+    , m_progress(context.appFolder, context.clock()) {
     setObjectName(m_config.formName);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     DrillOwner& owner = *this;
     m_model = std::make_unique<DrillModel>(m_config, m_context, owner);
+    m_model->setObserver(&m_progress);
 
     // Load.
     buildFrame();

@@ -1,5 +1,6 @@
 #include "frmHistory.h"
 
+#include "ProgressChart.h"
 #include "ResultStore.h"
 #include "TesselContext.h"
 
@@ -30,6 +31,7 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     , m_context(context)
     , Label1(new QLabel(this))
     , List1(new QListWidget(this))
+    , m_chart(new ProgressChart(this))
     , m_exit(new QPushButton(QStringLiteral("退  出"), this)) {
     setObjectName(QStringLiteral("frmHistory"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -73,13 +75,27 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     m_exit->setAutoDefault(true);
     m_exit->setMinimumHeight(32);
 
+    // The list keeps its width; the chart stands to its right, or below it
+    // on a small screen.
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addLayout(header);
+    listColumn->addWidget(List1, 1);
+    const int listWidth = metrics.horizontalAdvance(QLatin1Char('0')) * 84 + 32;
+    const bool below = context.smallWindowSet;
+    auto* body = below ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                       : static_cast<QBoxLayout*>(new QHBoxLayout);
+    body->addLayout(listColumn, 1);
+    body->addWidget(m_chart, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 14);
     layout->addWidget(Label1);
-    layout->addLayout(header);
-    layout->addWidget(List1, 1);
+    layout->addLayout(body, 1);
     layout->addWidget(m_exit);
-    setFixedSize(metrics.horizontalAdvance(QLatin1Char('0')) * 84 + 60, 420);
+    if (below)
+        setFixedSize(listWidth + 28, 420 + 260);
+    else
+        setFixedSize(listWidth + 28 + 440, 420);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 
     centreOnScreen(*this);
@@ -99,6 +115,7 @@ void frmHistory::activate() {
     setWindowTitle(m_frmName);
     Label1->setText(m_frmName + QStringLiteral("的历史成绩"));
     const auto rows = ResultStore::history(m_context.appFolder, m_frmName);
+    m_chart->showSeries(ProgressSeries::fromRows(rows ? *rows : std::vector<ResultRow>()));
     if (!rows)
         return;
     // Each row goes to the top, so the newest ends first.

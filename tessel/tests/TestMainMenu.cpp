@@ -155,6 +155,8 @@ private Q_SLOTS:
             {"FileMenu", QStringLiteral("文件(&F)")},
             {"FileMenuCmd", QStringLiteral("码本批量管理")},
             {"FileMenufrmmaint", QStringLiteral("管理码本")},
+            {"mnuExportResults", QStringLiteral("导出成绩…")},
+            {"mnuWeakItems", QStringLiteral("薄弱字词")},
             {"FileMenuExit", QStringLiteral("退出(&E)")},
             {"TrainMenu", QStringLiteral("训练(&T)")},
             {"KeyboardPad", QStringLiteral("小键盘训练")},
@@ -197,7 +199,8 @@ private Q_SLOTS:
             order << action->objectName();
         QCOMPARE(order, (QStringList{QStringLiteral("KeyboardPad"), QStringLiteral("Splite1"),
                                      QStringLiteral("QXBase"), QStringLiteral("splite2"),
-                                     QStringLiteral("vmrktest")}));
+                                     QStringLiteral("vmrktest"), QStringLiteral("spliteProgress"),
+                                     QStringLiteral("mnuWeakItems")}));
     }
 
     // Item clicks: the exercise name, the window of the large set, a sound
