@@ -1,4 +1,5 @@
 #include "DrillForms.h"
+#include "Frmplay.h"
 #include "TesselMain.h"
 #include "frmWeakItems.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         argc, argv,
         [](TesselWindows& windows) {
             registerDrillWindows(windows);
+            registerGameWindows(windows);
             registerProgressWindows(windows);
         },
         quitWhenShown);

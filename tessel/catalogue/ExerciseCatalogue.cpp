@@ -25,7 +25,8 @@ const std::vector<Exercise>& exercises() {
         {QStringLiteral("小键盘练习"), true, QStringLiteral("frmkeypad1800"),
          QStringLiteral("frmkeypad11000"), QStringLiteral("skeyboard"), 0, QString()},
         {QStringLiteral("小键盘游戏"), false, QStringLiteral("Frmplay800"),
-         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 0, QStringLiteral("游戏码本")},
+         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 103,
+         QStringLiteral("游戏码本")},
         {QStringLiteral("笔形训练"), false, QStringLiteral("Frmbixing"),
          QStringLiteral("Frmbixing800"), QStringLiteral("bixing"), 0, QString()},
         {QStringLiteral("彩色汉字"), false, QStringLiteral("Frmbixing"),
@@ -44,7 +45,8 @@ const std::vector<Exercise>& exercises() {
         {QStringLiteral("Tessel文章测试"), false, QStringLiteral("Frmtest800"),
          QStringLiteral("Frmtest1000"), QStringLiteral("TestArticle"), 0, QString()},
         {QStringLiteral("游戏测试"), false, QStringLiteral("Frmplay800"),
-         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 0, QStringLiteral("游戏码本")},
+         QStringLiteral("Frmplay1000"), QStringLiteral("playziku"), 125,
+         QStringLiteral("游戏码本")},
     };
     return table;
 }

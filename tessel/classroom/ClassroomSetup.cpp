@@ -61,8 +61,8 @@ const char* const schemaStatements[] = {
     "  THEN type_speed::integer END) STORED,"
     " validity_cpm integer GENERATED ALWAYS AS (CASE WHEN validity ~ '^[0-9]{1,9}$'"
     "  THEN validity::integer END) STORED)",
-    "CREATE INDEX IF NOT EXISTS results_by_learner"
-    " ON tessel_classroom.results (learner, frm_name, stored_at)",
+    ("CREATE INDEX IF NOT EXISTS results_by_learner"
+     " ON tessel_classroom.results (learner, frm_name, stored_at)"),
     "ALTER TABLE tessel_classroom.results ENABLE ROW LEVEL SECURITY",
     "REVOKE ALL ON ALL TABLES IN SCHEMA tessel_classroom FROM PUBLIC",
     // Serialises two set-ups of one class.

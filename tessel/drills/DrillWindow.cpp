@@ -1,5 +1,6 @@
 #include "DrillWindow.h"
 
+#include "DrillLook.h"
 #include "Scores.h"
 #include "TesselContext.h"
 
@@ -27,18 +28,11 @@
 
 namespace {
 
-const QString kMing = QStringLiteral("AR PL UMing CN");
-const QString kKai = QStringLiteral("AR PL UKai CN");
+using DrillLook::kKai;
+using DrillLook::kMing;
 
 QFont makeFont(const QString& family, double points, bool bold = false) {
-    QFont f;
-    // Latin letters and digits from a plain sans face, Chinese from the
-    // named one ("Tessel" must not read as "Tesse1").
-    f.setFamilies(family == kKai ? QStringList{family}
-                                 : QStringList{QStringLiteral("DejaVu Sans"), family});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return DrillLook::font(family, points, bold);
 }
 
 // Where the controls of one window set stand at design size.
@@ -399,27 +393,7 @@ void DrillWindow::buildSlots() {
 }
 
 void DrillWindow::applyButtonPictures() {
-    const QString folder = m_context.appFolder;
-    const QString normal = folder + QStringLiteral("153.jpg");
-    const QString pressed = folder + QStringLiteral("154.jpg");
-    // The larger twins show the pressed face for a disabled button as well.
-    const QString disabled =
-        folder + (m_config.smallSet ? QStringLiteral("157.jpg") : QStringLiteral("154.jpg"));
-    if (!QFile::exists(normal))
-        return;
-    const QString sheet =
-        QStringLiteral("QPushButton { border-image: url(%1) 0 0 0 0 stretch stretch; border: 0; "
-                       "color: #10243e; padding: 0px; }"
-                       "QPushButton:pressed { border-image: url(%2) 0 0 0 0 stretch stretch; }"
-                       "QPushButton:disabled { border-image: url(%3) 0 0 0 0 stretch stretch; "
-                       "color: #7c8a9c; }")
-            .arg(normal, pressed, disabled);
-    const auto buttons = findChildren<QPushButton*>();
-    for (QPushButton* b : buttons) {
-        const QString prefix = b->objectName().left(3).toUpper();
-        if (prefix == QStringLiteral("CMD") || prefix == QStringLiteral("COM"))
-            b->setStyleSheet(sheet);
-    }
+    DrillLook::applyButtonPictures(*this, m_context.appFolder, m_config.smallSet);
 }
 
 void DrillWindow::recordDesignFonts() {

@@ -22,17 +22,6 @@
 
 namespace {
 
-void copyResource(const QString& from, const QString& to) {
-    QFile::remove(to);
-    QFile::copy(from, to);
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-void save(QWidget& w, const QString& file) {
-    w.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 void out(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
@@ -104,9 +93,7 @@ int main(int argc, char* argv[]) {
         QDir().mkpath(out);
     QTemporaryDir folder;
     const QString appFolder = folder.path() + QLatin1Char('/');
-    for (int id : {153, 154, 156, 157})
-        copyResource(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id),
-                     appFolder + QStringLiteral("%1.jpg").arg(id));
+    TesselTest::copyPictures(appFolder, {153, 154, 156, 157});
     const QString codeBook = appFolder + QStringLiteral("qxdb.dat");
     if (showMode) {
         QFile::copy(QString::fromLocal8Bit(argv[4]), codeBook);
@@ -159,7 +146,7 @@ int main(int argc, char* argv[]) {
             auto* drill = static_cast<DrillWindow*>(window.get());
             window->setWindowState(Qt::WindowNoState);
             window->resize(DrillWindow::designSize(small));
-            save(*window, out + QStringLiteral("/%1-idle.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(form));
 
             DrillModel& m = drill->model();
             auto* start = window->findChild<QWidget*>(QStringLiteral("CmdStart"));
@@ -175,15 +162,15 @@ int main(int argc, char* argv[]) {
             auto* box3 = window->findChild<QLineEdit*>(QStringLiteral("Text1_3"));
             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2);
-            save(*window, out + QStringLiteral("/%1-run.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(form));
 
             // Enlarged by a third: fonts follow the scale factor.
             window->resize(DrillWindow::designSize(small) * 4 / 3);
-            save(*window, out + QStringLiteral("/%1-large.png").arg(form));
+            TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(form));
             if (!small) {
                 // A full-HD screen, as a maximised larger form sees it.
                 window->resize(1920, 1040);
-                save(*window, out + QStringLiteral("/%1-fullhd.png").arg(form));
+                TesselTest::saveGrab(*window, out + QStringLiteral("/%1-fullhd.png").arg(form));
             }
             QKeyEvent f2Up(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
             QApplication::sendEvent(box3, &f2Up);

@@ -2,6 +2,7 @@
 // its items and menu entries launch opens a real window running that exercise.
 #include "DrillForms.h"
 #include "ExerciseCatalogue.h"
+#include "Frmplay.h"
 #include "TestSupport.h"
 #include "frmmain.h"
 
@@ -18,8 +19,10 @@ namespace {
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
 const QSet<QString> kStillToCome{
-    QStringLiteral("小键盘练习"), QStringLiteral("小键盘游戏"),     QStringLiteral("笔形训练"),
-    QStringLiteral("彩色汉字"),   QStringLiteral("Tessel文章测试"), QStringLiteral("游戏测试"),
+    QStringLiteral("小键盘练习"),
+    QStringLiteral("笔形训练"),
+    QStringLiteral("彩色汉字"),
+    QStringLiteral("Tessel文章测试"),
 };
 
 } // namespace
@@ -28,10 +31,16 @@ class TestMenuLaunches : public QObject {
     Q_OBJECT
 
 private:
+    // The exercise a window runs, as the window itself says.
+    struct Running {
+        QString exerciseName;
+        QString table;
+        int icon;
+    };
     struct Opened {
         QString window;
         QString exerciseName;
-        std::optional<DrillConfig> config;
+        std::optional<Running> running;
     };
 
     ContextEnvironment m_env;
@@ -45,17 +54,24 @@ private Q_SLOTS:
             if (!DrillScreens::screenForExercise(exercise.name).isEmpty())
                 addTable(path, exercise.table, phraseRows(60, 2));
         }
+        addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
-            auto* drill = qobject_cast<DrillWindow*>(&window);
-            m_opened.push_back(
-                {window.objectName(), m_env.context->exerciseName,
-                 drill ? std::optional<DrillConfig>(drill->model().config()) : std::nullopt});
+            std::optional<Running> running;
+            if (auto* drill = qobject_cast<DrillWindow*>(&window)) {
+                const DrillConfig& c = drill->model().config();
+                running = Running{c.exerciseName, c.table, c.icon};
+            } else if (auto* game = qobject_cast<Frmplay*>(&window)) {
+                const GameExercise& e = game->model().exercise();
+                running = Running{e.name, e.table, e.icon};
+            }
+            m_opened.push_back({window.objectName(), m_env.context->exerciseName, running});
             return 0;
         });
         // As the program registers its windows.
         registerDrillWindows(m_env.context->windows());
+        registerGameWindows(m_env.context->windows());
     }
 
     void cleanup() {
@@ -124,10 +140,10 @@ private Q_SLOTS:
             const Opened& opened = m_opened.front();
             QCOMPARE(opened.window, ExerciseCatalogue::formFor(*exercise, smallSet));
             QCOMPARE(opened.exerciseName, exercise->name);
-            QVERIFY2(opened.config, qPrintable(launch.from));
-            QCOMPARE(opened.config->exerciseName, exercise->name);
-            QCOMPARE(opened.config->table, exercise->table);
-            QCOMPARE(opened.config->icon, exercise->icon);
+            QVERIFY2(opened.running, qPrintable(launch.from));
+            QCOMPARE(opened.running->exerciseName, exercise->name);
+            QCOMPARE(opened.running->table, exercise->table);
+            QCOMPARE(opened.running->icon, exercise->icon);
         }
         QCOMPARE(notAvailable, kStillToCome);
     }

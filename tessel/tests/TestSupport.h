@@ -31,6 +31,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <cstdio>
+#include <initializer_list>
 #include <type_traits>
 #endif
 
@@ -255,6 +257,25 @@ T* child(QWidget* parent, const QString& name) {
     else
         standIn->setParent(static_cast<QObject*>(parent));
     return standIn;
+}
+
+// --- development tools ----------------------------------------------------------
+
+// Copies the pictures `ids` ("153" → :/tessel/jpg/153.jpg) into a data folder
+// as writable files, as start-up unpacks them.
+inline void copyPictures(const QString& appFolder, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        const QString to = appFolder + QStringLiteral("%1.jpg").arg(id);
+        QFile::remove(to);
+        QFile::copy(QStringLiteral(":/tessel/jpg/%1.jpg").arg(id), to);
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// Saves a picture of the widget and prints the file's name.
+inline void saveGrab(QWidget& widget, const QString& file) {
+    widget.grab().save(file);
+    std::printf("%s\n", qPrintable(file));
 }
 
 // --- the test context ---------------------------------------------------------

@@ -24,6 +24,9 @@ MAIN_WINDOW = "frmmain"  # the large window set: the X screen is 1024 pixels wid
 DRILL = "Frmcizu2800"     # 二字词组训练 in the large window set
 DRILL_ITEM = "ImageTrain_6"
 EXERCISE = "二字词组训练"
+GAME = "Frmplay1000"      # 小键盘游戏 in the large window set
+GAME_ITEM = "LblPad_1"
+GAME_EXIT_QUESTION = "是否退出正在进行的小键盘游戏？"
 IME_MISSING = "本计算机未安装Tessel输入法对应版本"
 
 
@@ -123,6 +126,27 @@ def type_one_right(s, tessel, table, keypad=False):
         answer(s, tessel, i, wrong_code, keypad)
         check_judged(tessel, i, wrong_word, True, correct, total)
     raise Failure("no target among the first boxes is the first candidate of its code")
+
+
+def items_in_view(tessel):
+    """(index, code) of the game's items on the playfield, lowest index first.
+    The items are painted, not controls: the playfield lists them in its
+    property itemsInView ("index:code ...")."""
+    listed = tessel.control(GAME, "Picture3").get("props", {}).get("itemsInView", "")
+    return [(int(i), code) for i, code in (item.split(":") for item in listed.split())]
+
+
+def message_box(tessel, text):
+    """The message box showing `text`, or None."""
+    for window in tessel.state()["windows"]:
+        if window["class"] == "QMessageBox" and text in window.get("text", ""):
+            return window
+    return None
+
+
+def click_standard_button(s, box, standard):
+    button = next(b for b in box["buttons"] if b["standard"] == standard)
+    s.click_at(button["rect"])
 
 
 # --- cases -------------------------------------------------------------------
@@ -373,6 +397,86 @@ def case_progress(s):
     tessel.assert_running()
 
 
+def case_keypad_game(s):
+    """The keypad game with real keys: an item's code typed on the keypad with
+    NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
+    scores 2 each; Space on the empty box does nothing and Enter empties the
+    box; the exit question; nothing is stored."""
+    s.start(numlock=False)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    rows_before = result_rows(data)
+    tessel.click(MAIN_WINDOW, "ImgPad")
+    wait_until("the keypad items to show",
+               lambda: tessel.control(MAIN_WINDOW, GAME_ITEM)["visible"], 10)
+    tessel.click(MAIN_WINDOW, GAME_ITEM)
+    game = tessel.wait_window(GAME, timeout=20, opened=True)
+    check(game["title"] == "小键盘游戏", f"the game window is titled {game['title']!r}")
+    check(s.numlock(), "opening the game from its picture did not turn NumLock on")
+
+    # The answer box takes no input method (codes are digits): fcitx5 keeps
+    # the game window on the US layout, and the digits typed below reach the
+    # box as they are.
+    tessel.click(GAME, "CmdStart")
+    tessel.wait_focus("Text1")
+    s.wait_input_method(US_LAYOUT)
+    s.log("game started, keyboard " + US_LAYOUT)
+
+    def answer(typer, terminator, score):
+        # The newest item in view has the longest way to fall.
+        items = wait_until("an item on the playfield", lambda: items_in_view(tessel), 15)
+        index, code = items[-1]
+        # The first item in view with this code is the one that goes.
+        first = next(i for i, c in items if c == code)
+        typer(code)
+        s.key(terminator)
+        wait_until(f"the score to read {score} after {code} and {terminator}",
+                   lambda: tessel.control(GAME, "LblMark")["text"] == str(score), 10)
+        box = tessel.control(GAME, "Text1")["text"]
+        check(box == "", f"the answer box holds {box!r} after {terminator}")
+        check(first not in (i for i, _ in items_in_view(tessel)),
+              f"item {first} ({code}) is still on the playfield after its answer")
+        s.log(f"item {index} ({code}) answered with {terminator}: score {score}")
+
+    answer(s.type_keypad, "KP_Multiply", 2)
+    s.set_numlock(False)
+    answer(s.type_keypad, "KP_Divide", 4)
+    s.set_numlock(True)
+    answer(s.type_text, "space", 6)
+
+    # Space on the empty box does nothing; Enter empties the box without an
+    # answer. The digit typed after Space shows that the game has taken the
+    # Space (the X server hands keys over in order) before the box is read.
+    s.key("space")
+    s.type_text("9")
+    wait_until("the box to read 9 after Space and 9",
+               lambda: tessel.control(GAME, "Text1")["text"] == "9", 10,
+               lambda: f"it reads {tessel.control(GAME, 'Text1')['text']!r}")
+    check(tessel.control(GAME, "LblMark")["text"] == "6", "Space on the empty box scored")
+    s.key("Return")
+    wait_until("Enter to empty the box", lambda: tessel.control(GAME, "Text1")["text"] == "", 10)
+    check(tessel.control(GAME, "LblMark")["text"] == "6", "Enter scored")
+
+    # Leaving asks; No goes back to the game with the keyboard in the box.
+    tessel.click(GAME, "CmdEnd")
+    question = wait_until("the exit question", lambda: message_box(tessel, GAME_EXIT_QUESTION),
+                          10)
+    click_standard_button(s, question, "No")
+    wait_until("the exit question to close",
+               lambda: not message_box(tessel, GAME_EXIT_QUESTION), 10)
+    tessel.wait_window(GAME)
+    tessel.wait_focus("Text1")
+    check(tessel.control(GAME, "cmdpause")["enabled"], "the game is no longer running")
+    tessel.click(GAME, "CmdEnd")
+    question = wait_until("the exit question", lambda: message_box(tessel, GAME_EXIT_QUESTION),
+                          10)
+    click_standard_button(s, question, "Yes")
+    tessel.wait_window_gone(GAME, timeout=15)
+    tessel.wait_window(MAIN_WINDOW)
+    check(len(result_rows(data)) == len(rows_before), "the game stored a result")
+    tessel.assert_running()
+
+
 CASES = {
     "environment": case_environment,
     "startup": case_startup,
@@ -381,6 +485,7 @@ CASES = {
     "keypad_box": case_keypad_box,
     "close_half_typed": case_close_half_typed,
     "progress": case_progress,
+    "keypad_game": case_keypad_game,
 }
 
 
