@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <functional>
+
 namespace ProgressExport {
 
 namespace {
@@ -46,40 +48,19 @@ private:
     QSaveFile m_file;
 };
 
-bool writeResults(const QString& appFolder, const QString& path, QString* error) {
+// Writes a CSV file: the header, then the rows `fill` adds; whole or not at
+// all.
+bool writeCsv(const QString& path, const QStringList& header,
+              const std::function<bool(CsvFile&, QString*)>& fill, QString* error) {
     CsvFile csv(path);
     if (!csv.open()) {
         if (error)
             *error = csv.errorText();
         return false;
     }
-    csv.line({QStringLiteral("编号"), QStringLiteral("练习"), QStringLiteral("开始时间"),
-              QStringLiteral("用时(分)"), QStringLiteral("正确率"),
-              QStringLiteral("打字速度(字/分)"), QStringLiteral("有效速度(字/分)")});
-    const QString resultsFile = ResultStore::fileName(appFolder);
-    if (QFile::exists(resultsFile)) {
-        Database::OpenOptions options;
-        options.readOnly = true;
-        Database::Failure failure = Database::Failure::None;
-        auto db = Database::open(resultsFile, options, &failure);
-        if (!db) {
-            if (error)
-                *error = Database::failureText(failure, resultsFile);
-            return false;
-        }
-        auto rows = db->query(QStringLiteral("SELECT id, frmName, startTime, userTime, "
-                                             "correctness, typeSpeed, validity FROM resultTable "
-                                             "ORDER BY id"),
-                              {}, error);
-        if (!rows)
-            return false;
-        for (rows->moveFirst(); !rows->isEof(); rows->moveNext()) {
-            QStringList fields;
-            for (int c = 0; c < 7; ++c)
-                fields << rows->value(c).toString();
-            csv.line(fields);
-        }
-    }
+    csv.line(header);
+    if (!fill(csv, error))
+        return false;
     if (!csv.commit()) {
         if (error)
             *error = csv.errorText();
@@ -88,37 +69,66 @@ bool writeResults(const QString& appFolder, const QString& path, QString* error)
     return true;
 }
 
+bool writeResults(const QString& appFolder, const QString& path, QString* error) {
+    const QStringList header{QStringLiteral("编号"),           QStringLiteral("练习"),
+                             QStringLiteral("开始时间"),       QStringLiteral("用时(分)"),
+                             QStringLiteral("正确率"),         QStringLiteral("打字速度(字/分)"),
+                             QStringLiteral("有效速度(字/分)")};
+    return writeCsv(
+        path, header,
+        [&appFolder](CsvFile& csv, QString* error) {
+            const QString resultsFile = ResultStore::fileName(appFolder);
+            if (!QFile::exists(resultsFile))
+                return true;
+            Database::OpenOptions options;
+            options.readOnly = true;
+            Database::Failure failure = Database::Failure::None;
+            auto db = Database::open(resultsFile, options, &failure);
+            if (!db) {
+                if (error)
+                    *error = Database::failureText(failure, resultsFile);
+                return false;
+            }
+            auto rows = db->query(QStringLiteral("SELECT id, frmName, startTime, userTime, "
+                                                 "correctness, typeSpeed, validity FROM "
+                                                 "resultTable ORDER BY id"),
+                                  {}, error);
+            if (!rows)
+                return false;
+            for (rows->moveFirst(); !rows->isEof(); rows->moveNext()) {
+                QStringList fields;
+                for (int c = 0; c < 7; ++c)
+                    fields << rows->value(c).toString();
+                csv.line(fields);
+            }
+            return true;
+        },
+        error);
+}
+
 bool writeItems(const QString& appFolder, const QString& path, QString* error) {
-    CsvFile csv(path);
-    if (!csv.open()) {
-        if (error)
-            *error = csv.errorText();
-        return false;
-    }
-    csv.line({QStringLiteral("练习"), QStringLiteral("字词"), QStringLiteral("编码"),
-              QStringLiteral("对错"), QStringLiteral("用时(毫秒)"), QStringLiteral("时间")});
-    if (QFile::exists(ProgressStore::fileName(appFolder))) {
-        auto db = ProgressStore::open(appFolder, error);
-        if (!db)
-            return false;
-        const bool read = ProgressStore::forEach(
-            *db,
-            [&csv](const ItemRecord& row) {
-                csv.line({row.exercise, row.target, row.code,
-                          row.right ? QStringLiteral("对") : QStringLiteral("错"),
-                          QString::number(row.gapMs),
-                          row.judgedAt.toString(ProgressStore::timeFormat())});
-            },
-            error);
-        if (!read)
-            return false;
-    }
-    if (!csv.commit()) {
-        if (error)
-            *error = csv.errorText();
-        return false;
-    }
-    return true;
+    const QStringList header{QStringLiteral("练习"),       QStringLiteral("字词"),
+                             QStringLiteral("编码"),       QStringLiteral("对错"),
+                             QStringLiteral("用时(毫秒)"), QStringLiteral("时间")};
+    return writeCsv(
+        path, header,
+        [&appFolder](CsvFile& csv, QString* error) {
+            if (!QFile::exists(ProgressStore::fileName(appFolder)))
+                return true;
+            auto db = ProgressStore::open(appFolder, error);
+            if (!db)
+                return false;
+            return ProgressStore::forEach(
+                *db,
+                [&csv](const ItemRecord& row) {
+                    csv.line({row.exercise, row.target, row.code,
+                              row.right ? QStringLiteral("对") : QStringLiteral("错"),
+                              QString::number(row.gapMs),
+                              row.judgedAt.toString(ProgressStore::timeFormat())});
+                },
+                error);
+        },
+        error);
 }
 
 } // namespace
