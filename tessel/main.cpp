@@ -1,6 +1,7 @@
 #include "ExerciseWindows.h"
 #include "MaintWindows.h"
 #include "TesselMain.h"
+#include "frmWeakItems.h"
 
 #include "platform/TestHook.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
         [](TesselWindows& windows) {
             registerExerciseWindows(windows);
             MaintWindows::registerWindows(windows);
+            registerProgressWindows(windows);
         },
         quitWhenShown);
 }

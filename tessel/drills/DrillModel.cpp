@@ -1,6 +1,8 @@
 #include "DrillModel.h"
 
+#include "DrillObserver.h"
 #include "DrillOwner.h"
+#include "DrillTargets.h"
 #include "TesselState.h"
 
 #include <cmath>
@@ -36,6 +38,10 @@ DrillModel::~DrillModel() = default;
 
 DrillModel::LoadResult DrillModel::load() {
     m_status[0] = m_config.welcome;
+    if (m_config.targets) {
+        m_recordCount = m_config.targets->count();
+        return LoadResult::Ok;
+    }
     m_table = CodeBookTable::open(m_program.codeBookDb, m_config.table);
     if (!m_table) {
         m_recordCount = 0;
@@ -142,6 +148,8 @@ bool DrillModel::start() {
     m_currentSlot = 0;
 
     m_owner.markStart();
+    if (m_observer)
+        m_observer->runStarted(m_config.exerciseName);
     return true;
 }
 
@@ -166,6 +174,17 @@ std::vector<int> DrillModel::drawPositions() {
 }
 
 void DrillModel::pickPage() {
+    if (m_config.targets) {
+        const std::vector<CodeEntry> page = m_config.targets->page(m_config.slotCount);
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            m_slots[i] = Slot();
+            if (i < page.size()) {
+                m_slots[i].target = page[i].text;
+                m_slots[i].code = page[i].code;
+            }
+        }
+        return;
+    }
     const std::vector<int> positions = drawPositions();
     for (size_t i = 0; i < m_slots.size(); ++i) {
         Slot& s = m_slots[i];
@@ -275,6 +294,10 @@ void DrillModel::countJudged(int slot, int amount, bool right) {
     if (right && !m_slots[size_t(slot)].wrong)
         m_correctChars += amount;
     m_totalChars += amount;
+    if (m_observer) {
+        const Slot& s = m_slots[size_t(slot)];
+        m_observer->judged(s.target, s.code, right && !s.wrong, slot == int(m_slots.size()) - 1);
+    }
 }
 
 void DrillModel::lastSlotLeft() {
@@ -321,7 +344,11 @@ void DrillModel::pauseOrResume() {
     if (m_state == State::Running) {
         setTimer(false);
         m_state = State::Paused;
+        if (m_observer)
+            m_observer->paused(true);
     } else if (m_state == State::Paused) {
+        if (m_observer)
+            m_observer->paused(false);
         setTimer(true);
         m_state = State::Running;
         if (m_currentSlot < int(m_slots.size())) {
@@ -342,6 +369,8 @@ void DrillModel::end() {
     if (m_config.typesWithIme)
         m_program.ActivateUsLayout();
     setTimer(false);
+    if (m_observer)
+        m_observer->runEnded();
     if (m_totalChars > 0 && m_remainingMinutes < m_timeLimit) {
         // The time used, limit − minutes left − 1 + (60 − seconds left) / 60
         // minutes, counted in whole ticks so that the speeds stay exact.
@@ -387,6 +416,8 @@ bool DrillModel::closeRequested() {
             return false;
         }
     }
+    if (m_observer && m_state != State::Idle)
+        m_observer->runEnded();
     setTimer(false);
     m_table.reset();
     m_program.ActivateUsLayout();

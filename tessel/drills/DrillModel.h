@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class DrillObserver;
 class DrillOwner;
 class TesselState;
 
@@ -130,6 +131,9 @@ public:
     // The box that should receive the focus now, once (nullopt: leave it).
     std::optional<int> takeFocusRequest();
 
+    // Told of every start, judgement, pause and end (nullptr: nobody).
+    void setObserver(DrillObserver* observer) { m_observer = observer; }
+
 private:
     int judgingLength(int slot) const;
     void countJudged(int slot, int amount, bool right);
@@ -165,4 +169,5 @@ private:
     QString m_status[4];
     QString m_accuracy = QStringLiteral("0%");
     std::optional<int> m_focusRequest;
+    DrillObserver* m_observer = nullptr;
 };

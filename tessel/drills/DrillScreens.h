@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class DrillTargets;
 
 // The character and phrase drills and the stroke-shape drill: which exercise
 // opens which screen with which table, and everything a screen sets
@@ -62,6 +65,8 @@ struct DrillConfig {
     bool databaseErrorEndsProgram = false; // opening/counting failure: message, end
     bool toleratesErrors = false;          // load/judge/draw failures are passed over
     bool focusBackAfterNo = false;         // exit question answered No: focus to the box
+class DrillTargets;
+
     bool timeBoxCheckedOnLeave = true;     // the time box corrects itself when left
 
     // The stroke-shape drill: targets are pictures (the `picture` column) whose

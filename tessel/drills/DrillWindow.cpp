@@ -89,7 +89,8 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
     : QDialog(parent)
     , m_config(config)
     , m_context(context)
-    , m_results(context) {
+    , m_results(context)
+    , m_progress(context.appFolder, context.clock()) {
     setObjectName(m_config.formName);
     // A fixed border without minimise and maximise buttons; the window opens
     // maximised and keeps that size (resizeEvent).
@@ -97,6 +98,7 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
                    Qt::WindowCloseButtonHint);
     DrillOwner& owner = *this;
     m_model = std::make_unique<DrillModel>(m_config, m_context, owner);
+    m_model->setObserver(&m_progress);
 
     // Load.
     buildFrame();

@@ -3,6 +3,7 @@
 #include "DrillModel.h"
 #include "DrillOwner.h"
 #include "DrillScreens.h"
+#include "ProgressRecorder.h"
 #include "ResultWindows.h"
 
 #include "platform/ControlLayout.h"
@@ -86,6 +87,7 @@ private:
     const DrillConfig m_config;
     TesselContext& m_context;
     ResultWindows m_results;
+    ProgressRecorder m_progress; // the per-item record; outlives the model
     std::unique_ptr<DrillModel> m_model;
     bool m_loadFailed = false;
     bool m_discardingInput = false;

@@ -1,14 +1,17 @@
 #include "frmHistory.h"
 
+#include "ProgressChart.h"
 #include "ResultStore.h"
 #include "ResultWindows.h"
 #include "TesselContext.h"
 
 #include "platform/Screen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -33,6 +36,7 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     , m_context(context)
     , Label1(new QLabel(this))
     , List1(new QListWidget(this))
+    , m_chart(new ProgressChart(this))
     , m_exit(new QPushButton(QStringLiteral("退  出"), this)) {
     setObjectName(QStringLiteral("frmHistory"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -81,16 +85,34 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     m_exit->setAutoDefault(true);
     m_exit->setMinimumHeight(32);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 14);
-    layout->addWidget(Label1);
-    layout->addWidget(header);
-    layout->addWidget(List1, 1);
-    layout->addWidget(m_exit);
+    // The list keeps its width; the chart stands to its right, or below it
+    // in the small window set and on a screen too narrow for both side by
+    // side.
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(header);
+    listColumn->addWidget(List1, 1);
     const int listWidth = textLeft + metrics.horizontalAdvance(sample) + 8 +
                           List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1) +
                           List1->frameWidth();
-    setFixedSize(listWidth + 28, 420);
+    constexpr int kChartWidth = 440;
+    constexpr int kChartHeight = 260;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const bool below = context.smallWindowSet || listWidth + 28 + kChartWidth + 16 > screenWidth;
+    auto* body = below ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                       : static_cast<QBoxLayout*>(new QHBoxLayout);
+    body->addLayout(listColumn, 1);
+    body->addWidget(m_chart, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 14);
+    layout->addWidget(Label1);
+    layout->addLayout(body, 1);
+    layout->addWidget(m_exit);
+    if (below)
+        setFixedSize(listWidth + 28, 420 + kChartHeight);
+    else
+        setFixedSize(listWidth + 28 + kChartWidth, 420);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 
     centreOnScreen(*this);
@@ -111,6 +133,7 @@ void frmHistory::activate() {
     Label1->setText(m_frmName + QStringLiteral("的历史成绩"));
     QString error;
     const auto rows = ResultStore::history(m_context.appFolder, m_frmName, &error);
+    m_chart->showSeries(ProgressSeries::fromRows(rows ? *rows : std::vector<ResultRow>()));
     if (!rows) {
         // An empty list would say "no results yet": say they could not be read.
         m_context.dialogs().message(this, ResultWindows::notReadMessage(error),

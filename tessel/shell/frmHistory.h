@@ -5,10 +5,11 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class ProgressChart;
 class TesselContext;
 
 // Every earlier result of one exercise, newest first, in padded columns under
-// a header row.
+// a header row, and beside them a chart of the runs (speed and correctness).
 class frmHistory : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ private:
     QString m_frmName;
     QLabel* Label1;
     QListWidget* List1;
+    ProgressChart* m_chart;
     QPushButton* m_exit;
     bool m_activated = false;
 };

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "ExportResults.h"
 #include "HelpBook.h"
 #include "MenuPicture.h"
 #include "StartupSteps.h"
@@ -406,6 +407,10 @@ void frmmain::buildMenus() {
               QStringLiteral("管理码本"), this,
               [this] { openTool(QStringLiteral("frmmaint"), QStringLiteral("管理码本")); }),
           QStringLiteral("FileMenufrmmaint"));
+    named(file->addAction(QStringLiteral("导出成绩…"), this,
+                          [this] { ExportResults::run(m_context, this); }),
+          QStringLiteral("mnuExportResults"));
+    file->addSeparator();
     named(file->addAction(QStringLiteral("退出(&E)"), this, &QWidget::close),
           QStringLiteral("FileMenuExit"));
 
@@ -460,6 +465,11 @@ void frmmain::buildMenus() {
         subMenu(m_trainMenu, QStringLiteral("Tessel汉字测试"), QStringLiteral("vmrktest"));
     exercise(test, QStringLiteral("文章测试"), QStringLiteral("hanzhitest"));
     exercise(test, QStringLiteral("游戏测试"), QStringLiteral("playtest"));
+    named(m_trainMenu->addSeparator(), QStringLiteral("spliteProgress"));
+    named(m_trainMenu->addAction(
+              QStringLiteral("薄弱字词"), this,
+              [this] { openTool(QStringLiteral("frmWeakItems"), QStringLiteral("薄弱字词")); }),
+          QStringLiteral("mnuWeakItems"));
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));

@@ -156,6 +156,8 @@ private Q_SLOTS:
             {"FileMenu", QStringLiteral("文件(&F)")},
             {"FileMenuCmd", QStringLiteral("码本批量管理")},
             {"FileMenufrmmaint", QStringLiteral("管理码本")},
+            {"mnuExportResults", QStringLiteral("导出成绩…")},
+            {"mnuWeakItems", QStringLiteral("薄弱字词")},
             {"FileMenuExit", QStringLiteral("退出(&E)")},
             {"TrainMenu", QStringLiteral("训练(&T)")},
             {"KeyboardPad", QStringLiteral("小键盘训练")},
@@ -198,11 +200,13 @@ private Q_SLOTS:
             order << action->objectName();
         QCOMPARE(order, (QStringList{QStringLiteral("KeyboardPad"), QStringLiteral("Splite1"),
                                      QStringLiteral("QXBase"), QStringLiteral("splite2"),
-                                     QStringLiteral("vmrktest")}));
-        // The other menus have no separators.
+                                     QStringLiteral("vmrktest"), QStringLiteral("spliteProgress"),
+                                     QStringLiteral("mnuWeakItems")}));
+        // The other menus: the file menu has one separator, before 退出.
         const std::pair<const char*, QStringList> menus[] = {
             {"FileMenu",
              {QStringLiteral("FileMenuCmd"), QStringLiteral("FileMenufrmmaint"),
+              QStringLiteral("mnuExportResults"), QStringLiteral("(separator)"),
               QStringLiteral("FileMenuExit")}},
             {"HelpMenu", {QStringLiteral("help"), QStringLiteral("AboutQXSystem")}},
         };

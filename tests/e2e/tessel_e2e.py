@@ -13,6 +13,7 @@ import contextlib
 import os
 import re
 import sqlite3
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -708,6 +709,79 @@ def case_stroke_drill(s):
     tessel.assert_running()
 
 
+def progress_rows(data_folder):
+    """The per-item record: (exercise, target, code, correct) oldest first."""
+    path = os.path.join(data_folder, "progress.db")
+    if not os.path.exists(path):
+        return []
+    with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True)) as db:
+        return db.execute("SELECT exercise, target, code, correct FROM itemRecord "
+                          "ORDER BY id").fetchall()
+
+
+def screenshot(s, name):
+    """Keeps a picture of the screen in $TESSEL_E2E_SHOTS, when it is set."""
+    folder = os.environ.get("TESSEL_E2E_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-display", s.display, "-window", "root",
+                        os.path.join(folder, f"{name}.png")], env=s.env, timeout=15, check=False)
+
+
+def case_progress(s):
+    """A run's targets reach the per-item record, the history shows its chart,
+    and the weak-items window drills the missed targets."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    data = s.tessel_data_folder()
+    open_phrase_drill(s, tessel)
+    start_run(s, tessel)
+    page = [slot(tessel, i) for i in range(12)]
+    right_slot, _, _ = type_one_right(s, tessel, table)
+    wait_until("the clock to tick",
+               lambda: tessel.control(DRILL, "StatusBar1_4")["text"] not in ("", "10:00"), 10)
+    tessel.click(DRILL, "Command1")
+    tessel.wait_window("FrmResult", timeout=15, opened=True)
+    expected = [(EXERCISE, target, code, int(i == right_slot))
+                for i, (target, code) in enumerate(page[:right_slot + 1])]
+    rows = wait_until("the run's targets in progress.db",
+                      lambda: (r := progress_rows(data)) and len(r) >= len(expected) and r, 10)
+    check(rows == expected, f"progress.db holds {rows}, expected {expected}")
+    tessel.click("FrmResult", "Command1")
+    tessel.wait_window_gone("FrmResult")
+
+    tessel.click(DRILL, "cmdView")
+    tessel.wait_window("frmHistory", timeout=15, opened=True)
+    check(tessel.control("frmHistory", "chtProgress")["visible"], "the chart is not shown")
+    screenshot(s, "history")
+    tessel.click("frmHistory", "Command1")
+    tessel.wait_window_gone("frmHistory")
+    tessel.click(DRILL, "Command4")
+    tessel.wait_window_gone(DRILL)
+    tessel.wait_window(MAIN_WINDOW)
+
+    # 训练 → 薄弱字词, the menu's last entry.
+    s.key("alt+t")
+    s.key("Up")
+    s.key("Return")
+    tessel.wait_window("frmWeakItems", timeout=15, opened=True)
+    screenshot(s, "weak-items")
+    tessel.click("frmWeakItems", "cmdDrill")
+    tessel.wait_window("frmWeakDrill", timeout=15, opened=True)
+    tessel.click("frmWeakDrill", "CmdStart")
+    tessel.wait_focus("Text1_0")
+    missed = {target for _, target, _, correct in expected if not correct}
+    first = tessel.control("frmWeakDrill", "Label3_0")["text"]
+    check(first in missed, f"the weak-items drill starts with {first!r}, not one of {missed}")
+    screenshot(s, "weak-drill")
+    tessel.click("frmWeakDrill", "Command4")
+    tessel.wait_window_gone("frmWeakDrill")
+    tessel.click("frmWeakItems", "cmdExit")
+    tessel.wait_window_gone("frmWeakItems")
+    tessel.assert_running()
+
+
 def case_keypad_game(s):
     """The keypad game with real keys: an item's code typed on the keypad with
     NumLock on and off and on the main keyboard, ended with "*", "/" or Space,
@@ -920,6 +994,7 @@ CASES = {
     "buttons_and_stray_keys": case_buttons_and_stray_keys,
     "keypad_practice": case_keypad_practice,
     "stroke_drill": case_stroke_drill,
+    "progress": case_progress,
     "keypad_game": case_keypad_game,
     "codebook_editor": case_codebook_editor,
     "codebook_batch": case_codebook_batch,

@@ -1,0 +1,165 @@
+#include "DrillWindow.h"
+#include "ExportResults.h"
+#include "ProgressChart.h"
+#include "ProgressExport.h"
+#include "ProgressStore.h"
+#include "TestSupport.h"
+#include "frmHistory.h"
+#include "frmWeakItems.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace TesselTest;
+
+class TestProgressWindows : public QObject {
+    Q_OBJECT
+
+private:
+    ContextEnvironment m_env;
+
+    void addResult(const QString& start, const QString& correctness, const QString& speed,
+                   const QString& effective) {
+        runSql(m_env.path(QStringLiteral("resultDB.dat")),
+               {QStringLiteral("INSERT INTO resultTable(frmName, startTime, userTime, correctness, "
+                               "typeSpeed, validity) VALUES (?, ?, ?, ?, ?, ?)")},
+               {{QStringLiteral("二字词组训练"), start, QStringLiteral("1.0"), correctness, speed,
+                 effective}});
+    }
+
+    void addMisses(const QStringList& targets) {
+        auto db = ProgressStore::open(m_env.context->appFolder);
+        QVERIFY(db);
+        std::vector<ItemRecord> rows;
+        for (const QString& target : targets) {
+            ItemRecord r;
+            r.exercise = QStringLiteral("二字词组训练");
+            r.target = target;
+            r.code = QStringLiteral("77");
+            r.gapMs = 2500;
+            r.judgedAt = QDateTime::currentDateTime();
+            rows.push_back(r);
+        }
+        QVERIFY(ProgressStore::append(*db, rows));
+    }
+
+    template <typename T>
+    static T* series(QChart* chart, const QString& name) {
+        for (QAbstractSeries* s : chart->series())
+            if (s->objectName() == name)
+                return qobject_cast<T*>(s);
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_env.setUp();
+        makeResultDb(m_env.path(QStringLiteral("resultDB.dat")));
+    }
+    void cleanup() { m_env.tearDown(); }
+
+    // Beside the list, whose lines stay as they were, the chart shows every
+    // run with the best one marked.
+    void theHistoryShowsTheChartBesideTheList() {
+        addResult(QStringLiteral("2026/12/01  08:00:00"), QStringLiteral("80%"),
+                  QStringLiteral("20"), QStringLiteral("16"));
+        addResult(QStringLiteral("2026/12/02  08:00:00"), QStringLiteral("95%"),
+                  QStringLiteral("30"), QStringLiteral("28"));
+        addResult(QStringLiteral("2026/12/03  08:00:00"), QStringLiteral("90%"),
+                  QStringLiteral("25"), QStringLiteral("22"));
+        frmHistory history(*m_env.context);
+        history.setFrmName(QStringLiteral("二字词组训练"));
+        history.show();
+        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(),
+                 ResultStore::historyLine({QStringLiteral("二字词组训练"),
+                                           QStringLiteral("2026/12/03  08:00:00"),
+                                           QStringLiteral("1.0"), QStringLiteral("90%"),
+                                           QStringLiteral("25"), QStringLiteral("22")}));
+        QChart* chart = child<ProgressChart>(&history, QStringLiteral("chtProgress"))->chart();
+        auto* speed = series<QLineSeries>(chart, QStringLiteral("speedSeries"));
+        auto* correctness = series<QLineSeries>(chart, QStringLiteral("correctnessSeries"));
+        auto* best = series<QScatterSeries>(chart, QStringLiteral("bestSeries"));
+        QVERIFY(speed && correctness && best);
+        QCOMPARE(speed->points(), (QList<QPointF>{{1, 20}, {2, 30}, {3, 25}}));
+        QCOMPARE(correctness->points(), (QList<QPointF>{{1, 80}, {2, 95}, {3, 90}}));
+        QCOMPARE(best->points(), QList<QPointF>{QPointF(2, 30)});
+        // The list keeps its width: the chart is beside it.
+        QVERIFY(list->geometry().right() < history.findChild<ProgressChart*>()->geometry().left());
+    }
+
+    // The weak items listed with their figures; the drill over them in the
+    // ordinary drill frame, most missed first; typed right three times in a
+    // row, an item leaves the list.
+    void theWeakItemsAreListedAndDrilled() {
+        addMisses({QStringLiteral("天地"), QStringLiteral("日月"), QStringLiteral("日月")});
+        frmWeakItems window(*m_env.context, false);
+        auto* list = child<QTableWidget>(&window, QStringLiteral("lstWeak"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("日月"));
+        QCOMPARE(list->item(0, 1)->text(), QStringLiteral("77"));
+        QCOMPARE(list->item(0, 3)->text(), QStringLiteral("2"));
+        QCOMPARE(list->item(0, 4)->text(), QStringLiteral("100%"));
+        QCOMPARE(list->item(0, 5)->text(), QStringLiteral("2.5"));
+        QCOMPARE(list->item(1, 0)->text(), QStringLiteral("天地"));
+
+        QStringList firstPage, nextPage;
+        m_env.context->setModalRunner([&](QDialog& dialog) {
+            m_env.shown.push_back(
+                {dialog.objectName(), m_env.context->exerciseName, dialog.windowTitle()});
+            auto* drill = qobject_cast<DrillWindow*>(&dialog);
+            if (!drill)
+                return 0;
+            DrillModel& model = drill->model();
+            model.start();
+            for (const auto& slot : model.slots())
+                firstPage << slot.target;
+            // A page: "日月" typed right every time (at least three), "天地"
+            // wrong.
+            for (int i = 0; i < int(model.slots().size()); ++i) {
+                const QString target = model.slots()[size_t(i)].target;
+                model.judge(i, target == QStringLiteral("日月") ? target : QStringLiteral("一二"));
+            }
+            // The next page has only what is left.
+            for (const auto& slot : model.slots())
+                nextPage << slot.target;
+            model.closeRequested(); // the exit question is not asked in a test
+            return 0;
+        });
+        m_env.answerNext(int(QMessageBox::Yes));
+        child<QPushButton>(&window, QStringLiteral("cmdDrill"))->click();
+        QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmWeakDrill")});
+        QCOMPARE(m_env.shown[0].exerciseName, QStringLiteral("薄弱字词训练"));
+        QCOMPARE(m_env.shown[0].title, QStringLiteral("薄弱字词训练"));
+        QVERIFY(firstPage.size() >= 2);
+        QCOMPARE(firstPage.mid(0, 2),
+                 (QStringList{QStringLiteral("日月"), QStringLiteral("天地")}));
+        QCOMPARE(nextPage.count(QStringLiteral("日月")), 0);
+        QCOMPARE(nextPage.count(QStringLiteral("天地")), nextPage.size());
+        // Back in the list: only "天地" is left.
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, 0)->text(), QStringLiteral("天地"));
+    }
+
+    // "导出成绩…" asks for the file and names both files it wrote.
+    void theExportNamesTheFilesItWrote() {
+        const QString path = m_env.path(QStringLiteral("成绩.csv"));
+        m_env.answerNext(path);
+        m_env.answerNext(int(QMessageBox::Ok));
+        ExportResults::run(*m_env.context, nullptr);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(QFile::exists(ProgressExport::itemFileName(path)));
+        QCOMPARE(
+            m_env.messages().back().text,
+            QStringLiteral("成绩已导出到：\n%1\n%2").arg(path, ProgressExport::itemFileName(path)));
+    }
+};
+
+QTEST_MAIN(TestProgressWindows)
+#include "TestProgressWindows.moc"
