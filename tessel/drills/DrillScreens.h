@@ -65,8 +65,6 @@ struct DrillConfig {
     bool databaseErrorEndsProgram = false; // opening/counting failure: message, end
     bool toleratesErrors = false;          // load/judge/draw failures are passed over
     bool focusBackAfterNo = false;         // exit question answered No: focus to the box
-class DrillTargets;
-
     bool timeBoxCheckedOnLeave = true;     // the time box corrects itself when left
 
     // The stroke-shape drill: targets are pictures (the `picture` column) whose
@@ -75,6 +73,10 @@ class DrillTargets;
     bool pictureTargets = false;
     bool typesWithIme = true;
     bool emptyAfterEnd = false;
+
+    // Pages taken in order from here instead of drawn from `table` (the
+    // weak-items drill).
+    std::shared_ptr<DrillTargets> targets;
 };
 
 namespace DrillScreens {
