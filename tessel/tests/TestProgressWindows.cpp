@@ -8,10 +8,12 @@
 #include "frmWeakItems.h"
 
 #include <QChart>
+#include <QGuiApplication>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -90,8 +92,14 @@ private Q_SLOTS:
         QCOMPARE(speed->points(), (QList<QPointF>{{1, 20}, {2, 30}, {3, 25}}));
         QCOMPARE(correctness->points(), (QList<QPointF>{{1, 80}, {2, 95}, {3, 90}}));
         QCOMPARE(best->points(), QList<QPointF>{QPointF(2, 30)});
-        // The list keeps its width: the chart is beside it.
-        QVERIFY(list->geometry().right() < history.findChild<ProgressChart*>()->geometry().left());
+        // The list keeps its width: the chart stands beside it when the
+        // screen has room for both, else below it; the window fits the screen.
+        const QRect chartArea = history.findChild<ProgressChart*>()->geometry();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const bool beside = list->geometry().right() < chartArea.left();
+        const bool below = list->geometry().bottom() < chartArea.top();
+        QVERIFY(beside != below);
+        QVERIFY(history.width() <= screen.width());
     }
 
     // The weak items listed with their figures; the drill over them in the

@@ -123,6 +123,9 @@ def case_typing_test(s):
     s.wait_input_method(TESSEL_IM)
     check(display_cursor(cleave) == 0, "the test did not start at the first character")
     s.log(f"test started, input method {TESSEL_IM}")
+    # The status bar's right panel ticks every second (the clock, or the time
+    # left of a timed test).
+    ticks = [cleave.control(TEST_WINDOW, "StatusBar1_2")["text"]]
 
     # F2 on the first character: the code of the word that starts there.
     s.key("F2")
@@ -137,6 +140,15 @@ def case_typing_test(s):
     s.log(f"code {right_code} ({right_word}) typed over {right_word}")
     type_code(s, cleave, wrong_code, 4)
     s.log(f"code {wrong_code} ({wrong_word}) typed over {second}")
+
+    # The result counts whole seconds and shows no rates for a test shorter
+    # than one: let the panel tick twice since the start before ending.
+    def ticked_twice():
+        text = cleave.control(TEST_WINDOW, "StatusBar1_2")["text"]
+        if text != ticks[-1]:
+            ticks.append(text)
+        return len(ticks) >= 3
+    wait_until("a second of test time", ticked_twice, 10)
 
     cleave.click(TEST_WINDOW, "CmdEndTest")
     cleave.wait_window("DlgResult", timeout=15)
