@@ -1,11 +1,11 @@
 #include "Frmtest.h"
 
 #include "ArticleImport.h"
+#include "DrillLook.h"
 #include "DrillScreens.h"
 #include "GridCell.h"
 #include "HelpBook.h"
 #include "TesselContext.h"
-#include "DrillLook.h"
 #include "UpDownButtons.h"
 
 #include "platform/KeyboardFilters.h"

@@ -20,8 +20,7 @@ namespace {
 
 // Exercises whose windows are not built yet: the menu reports them as not
 // available. A window that comes leaves this list.
-const QSet<QString> kStillToCome{
-};
+const QSet<QString> kStillToCome{};
 
 } // namespace
 
