@@ -56,8 +56,14 @@ void ProgressChart::showSeries(const ProgressSeries& series) {
     runs->setLabelFormat(QStringLiteral("%d"));
     const int last = series.points.empty() ? 1 : series.points.back().run;
     const int first = series.points.empty() ? 1 : series.points.front().run;
-    runs->setRange(first, std::max(last, first + 1));
-    runs->applyNiceNumbers();
+    const int high = std::max(last, first + 1);
+    runs->setRange(first, high);
+    // A tick for each run while there are few: nice numbers would put
+    // several ticks between two runs, all labelled with the same number.
+    if (high - first <= 10)
+        runs->setTickCount(high - first + 1);
+    else
+        runs->applyNiceNumbers();
     auto* perMinute = new QValueAxis;
     perMinute->setTitleText(QStringLiteral("字/分"));
     perMinute->setLabelFormat(QStringLiteral("%d"));
