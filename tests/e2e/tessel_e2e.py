@@ -362,6 +362,14 @@ def open_file_menu_item(s, tessel, downs, window):
     return tessel.wait_window(window, timeout=15, opened=True)
 
 
+def click_when_enabled(tessel, window, name):
+    """Clicks a button once the window has enabled it (a choice made just
+    before enables it as the program takes the choice in)."""
+    wait_until(f"{window}.{name} to be enabled",
+               lambda: tessel.control(window, name)["enabled"], 10)
+    tessel.click(window, name)
+
+
 def choose_list_row(s, tessel, window, row):
     """Chooses a row of the batch window's List1 with the keyboard."""
     tessel.click(window, "List1")
@@ -433,7 +441,7 @@ def case_codebook_editor(s):
     check(tessel.control(GRID, "Label1")["text"] == FIRST_BOOK,
           f"the window opened on {tessel.control(GRID, 'Label1')['text']!r}")
     tessel.click(GRID, "Option2")
-    tessel.click(GRID, "cmdAdd")
+    click_when_enabled(tessel, GRID, "cmdAdd")
     tessel.wait_window(ENTRY, opened=True)
 
     # The text through the input method, switched on as a teacher does.
@@ -492,7 +500,7 @@ def case_codebook_batch(s):
     open_file_menu_item(s, tessel, 0, BATCH)
     tessel.click(BATCH, "Option2")
     choose_list_row(s, tessel, BATCH, 6)  # 词二键简码, table Ci2jm
-    tessel.click(BATCH, "Command2")
+    click_when_enabled(tessel, BATCH, "Command2")
     save_in_file_dialog(s, tessel, name)
     answer_message(s, tessel, "Ok", "成功保存文件！")
     with open(path, "rb") as f:
@@ -503,9 +511,9 @@ def case_codebook_batch(s):
     s.log(f"exported {len(before)} entries of Ci2jm")
 
     tessel.click(BATCH, "Option1")
-    tessel.click(BATCH, "Command1")
+    click_when_enabled(tessel, BATCH, "Command1")
     open_in_file_dialog(s, tessel, name)
-    tessel.click(BATCH, "Command3")
+    click_when_enabled(tessel, BATCH, "Command3")
     question = answer_message(s, tessel, "No")
     check(question["title"] == "Tessel输入法2006教学系统", f"the question's caption is "
                                                       f"{question['title']!r}")
