@@ -11,7 +11,6 @@ ClassroomSync::ClassroomSync(QString outboxPath, QString conninfo, QObject* pare
     , m_worker(new QObject) {
     m_thread.setObjectName(QStringLiteral("classroom-upload"));
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);
 }
 
@@ -19,6 +18,9 @@ ClassroomSync::~ClassroomSync() {
     m_stop = true;
     m_thread.quit();
     m_thread.wait();
+    // The thread has ended, so nothing runs in the worker any more; a
+    // deleteLater posted to the ended thread would never be carried out.
+    delete m_worker;
 }
 
 void ClassroomSync::requestUpload() {

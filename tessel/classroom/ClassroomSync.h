@@ -45,7 +45,7 @@ private:
     QString m_outboxPath;
     QString m_conninfo;
     QThread m_thread;
-    QObject* m_worker; // lives in m_thread
+    QObject* m_worker; // lives in m_thread; deleted once the thread has ended
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_queued{false};
 };
