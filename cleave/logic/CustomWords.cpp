@@ -69,8 +69,8 @@ QString resultMessage(int result, const QString& word) {
     case 1:
         return QStringLiteral("自定义词：") + word + QStringLiteral("  已经存在！");
     default:
-        // The spec's dialog says nothing here; a learner would think the
-        // word was added.
+        // Saying nothing here would let a learner think the word was
+        // added.
         return QStringLiteral("自定义词库程序无法使用，自定义词没有加入！");
     }
 }

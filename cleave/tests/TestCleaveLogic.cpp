@@ -306,8 +306,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("tags");
         QTest::addColumn<QString>("unknown");
-        QTest::newRow("spec") << QStringLiteral("我们 是 学生 。") << QStringLiteral("001002")
-                              << QString();
+        QTest::newRow("words and a closing symbol")
+            << QStringLiteral("我们 是 学生 。") << QStringLiteral("001002") << QString();
         QTest::newRow("after a symbol")
             << QStringLiteral("我们 。 学生") << QStringLiteral("00211") << QString();
         QTest::newRow("letters") << QStringLiteral("是 ab12 是  是") << QStringLiteral("0444410")

@@ -75,7 +75,7 @@ TEST(Rtf, AnEmptyDocumentAndTrailingParagraphsRoundTrip) {
     }
 }
 
-// Written by hand from the RTF specification in the shape the Windows
+// Written by hand from the RTF format description in the shape the Windows
 // rich-edit control writes: a GBK font name, a colour table starting with the
 // default entry, \lang2052, \'hh pairs, \uN? for a character outside GBK, a
 // \*\generator destination, and a NUL after the last brace.
