@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace DrillLook {
 
 QFont font(const QString& family, double points, bool bold) {
@@ -34,6 +36,14 @@ void applyButtonPictures(QWidget& window, const QString& folder, bool smallSet) 
         const QString prefix = b->objectName().left(3).toUpper();
         if (prefix == QStringLiteral("CMD") || prefix == QStringLiteral("COM"))
             b->setStyleSheet(sheet);
+    }
+}
+
+void growFonts(const QHash<QWidget*, double>& designPoints, double growth) {
+    for (auto it = designPoints.cbegin(); it != designPoints.cend(); ++it) {
+        QFont f = it.key()->font();
+        f.setPointSizeF(std::max(1.0, it.value() + growth));
+        it.key()->setFont(f);
     }
 }
 

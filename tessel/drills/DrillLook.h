@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 class QWidget;
@@ -22,5 +23,10 @@ QFont font(const QString& family, double points, bool bold = false);
 // the small window set or 154.jpg in the large one, from the data folder.
 // Nothing changes when the pictures are missing.
 void applyButtonPictures(QWidget& window, const QString& folder, bool smallSet);
+
+// Sets each control's font to its design size (the map's value) plus
+// `growth` points, never below one point: the windows' fonts follow their
+// size this way when they are resized.
+void growFonts(const QHash<QWidget*, double>& designPoints, double growth);
 
 } // namespace DrillLook

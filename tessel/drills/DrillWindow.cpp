@@ -443,15 +443,8 @@ void DrillWindow::scaleFonts(double factor) {
     const double targetGrowth = std::floor((factor - 1) * 40);
     m_targetGrowth = targetGrowth;
     const double otherGrowth = std::floor((factor - 1) * 20);
-    auto apply = [](const QHash<QWidget*, double>& fonts, double growth) {
-        for (auto it = fonts.cbegin(); it != fonts.cend(); ++it) {
-            QFont f = it.key()->font();
-            f.setPointSizeF(std::max(1.0, it.value() + growth));
-            it.key()->setFont(f);
-        }
-    };
-    apply(m_targetFonts, targetGrowth);
-    apply(m_otherFonts, otherGrowth);
+    DrillLook::growFonts(m_targetFonts, targetGrowth);
+    DrillLook::growFonts(m_otherFonts, otherGrowth);
     for (QLabel* label : m_targets)
         fitTarget(label);
     // The clock panel keeps room for "00:00" at any size.

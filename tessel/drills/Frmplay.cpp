@@ -353,11 +353,7 @@ void Frmplay::scaleFonts(double factor) {
         return;
     // As the drills: every caption grows by 20 points per unit of scale.
     const double growth = std::floor((factor - 1) * 20);
-    for (auto it = m_designFonts.cbegin(); it != m_designFonts.cend(); ++it) {
-        QFont font = it.key()->font();
-        font.setPointSizeF(std::max(1.0, it.value() + growth));
-        it.key()->setFont(font);
-    }
+    DrillLook::growFonts(m_designFonts, growth);
     m_picture3->setItemFont(itemFont(growth));
 }
 

@@ -458,16 +458,9 @@ void Frmtest::recordDesignFonts() {
 void Frmtest::scaleFonts(double factor) {
     if (factor <= 0)
         return;
-    auto apply = [](const QHash<QWidget*, double>& fonts, double growth) {
-        for (auto it = fonts.cbegin(); it != fonts.cend(); ++it) {
-            QFont f = it.key()->font();
-            f.setPointSizeF(std::max(1.0, it.value() + growth));
-            it.key()->setFont(f);
-        }
-    };
-    apply(m_buttonFonts, std::floor((factor - 1) * 15));
-    apply(m_textFonts, std::floor((factor - 1) * 20));
-    apply(m_statusFonts, std::floor((factor - 1) * 10));
+    DrillLook::growFonts(m_buttonFonts, std::floor((factor - 1) * 15));
+    DrillLook::growFonts(m_textFonts, std::floor((factor - 1) * 20));
+    DrillLook::growFonts(m_statusFonts, std::floor((factor - 1) * 10));
     QFont grid = m_picture3->font();
     grid.setPointSizeF(std::max(1.0, m_gridPoints + std::floor((factor - 1) * 20)));
     m_picture3->setFont(grid);

@@ -492,15 +492,8 @@ void frmkeypad1::recordDesignFonts() {
 void frmkeypad1::scaleFonts(double factor) {
     if (factor <= 0)
         return;
-    auto apply = [](const QHash<QWidget*, double>& fonts, double growth) {
-        for (auto it = fonts.cbegin(); it != fonts.cend(); ++it) {
-            QFont f = it.key()->font();
-            f.setPointSizeF(std::max(1.0, it.value() + growth));
-            it.key()->setFont(f);
-        }
-    };
-    apply(m_designFonts, std::floor((factor - 1) * 20));
-    apply(m_statusFonts, std::floor((factor - 1) * 10));
+    DrillLook::growFonts(m_designFonts, std::floor((factor - 1) * 20));
+    DrillLook::growFonts(m_statusFonts, std::floor((factor - 1) * 10));
 }
 
 // --- events ------------------------------------------------------------------------
