@@ -73,15 +73,15 @@ private Q_SLOTS:
         QTest::newRow("Tab released") << xcb << int(XCB_KEY_RELEASE) << 23 << 0 << true << true;
         QTest::newRow("Tab with the locks on") << xcb << press << 23 << locks << true << true;
         QTest::newRow("Tab where it does not apply") << xcb << press << 23 << 0 << false << false;
-        QTest::newRow("Shift+Tab") << xcb << press << 23 << int(XCB_MOD_MASK_SHIFT) << true
-                                   << false;
+        QTest::newRow("Shift+Tab")
+            << xcb << press << 23 << int(XCB_MOD_MASK_SHIFT) << true << false;
         QTest::newRow("Ctrl+Tab") << xcb << press << 23 << int(XCB_MOD_MASK_CONTROL) << true
                                   << false;
         QTest::newRow("Space") << xcb << press << 65 << 0 << true << false;
-        QTest::newRow("a button, not a key") << xcb << int(XCB_BUTTON_PRESS) << 23 << 0 << true
-                                             << false;
-        QTest::newRow("another platform") << QByteArray("windows_generic_MSG") << press << 23
-                                          << 0 << true << false;
+        QTest::newRow("a button, not a key")
+            << xcb << int(XCB_BUTTON_PRESS) << 23 << 0 << true << false;
+        QTest::newRow("another platform")
+            << QByteArray("windows_generic_MSG") << press << 23 << 0 << true << false;
     }
 
     void tabAloneIsStoppedBeforeTheInputMethod() {
