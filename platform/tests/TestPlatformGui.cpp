@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <xcb/xproto.h>
 
 class TestPlatformGui : public QObject {
     Q_OBJECT
@@ -52,6 +55,58 @@ private Q_SLOTS:
         QKeyEvent event(QEvent::KeyPress, Qt::Key_Clear, Qt::KeypadModifier);
         QApplication::sendEvent(&box, &event);
         QCOMPARE(box.text(), QString());
+    }
+
+    // X key events as the application's event dispatcher hands them to its
+    // native filters, with a keymap where key code 23 is Tab and 65 Space.
+    void tabAloneIsStoppedBeforeTheInputMethod_data() {
+        QTest::addColumn<QByteArray>("eventType");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("keycode");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("applies");
+        QTest::addColumn<bool>("stopped");
+        const QByteArray xcb("xcb_generic_event_t");
+        const int press = XCB_KEY_PRESS;
+        const int locks = XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK; // NumLock, CapsLock
+        QTest::newRow("Tab pressed") << xcb << press << 23 << 0 << true << true;
+        QTest::newRow("Tab released") << xcb << int(XCB_KEY_RELEASE) << 23 << 0 << true << true;
+        QTest::newRow("Tab with the locks on") << xcb << press << 23 << locks << true << true;
+        QTest::newRow("Tab where it does not apply") << xcb << press << 23 << 0 << false << false;
+        QTest::newRow("Shift+Tab")
+            << xcb << press << 23 << int(XCB_MOD_MASK_SHIFT) << true << false;
+        QTest::newRow("Ctrl+Tab") << xcb << press << 23 << int(XCB_MOD_MASK_CONTROL) << true
+                                  << false;
+        QTest::newRow("Space") << xcb << press << 65 << 0 << true << false;
+        QTest::newRow("a button, not a key")
+            << xcb << int(XCB_BUTTON_PRESS) << 23 << 0 << true << false;
+        QTest::newRow("another platform")
+            << QByteArray("windows_generic_MSG") << press << 23 << 0 << true << false;
+    }
+
+    void tabAloneIsStoppedBeforeTheInputMethod() {
+        QFETCH(QByteArray, eventType);
+        QFETCH(int, type);
+        QFETCH(int, keycode);
+        QFETCH(int, state);
+        QFETCH(bool, applies);
+        QFETCH(bool, stopped);
+        xcb_key_press_event_t event{};
+        event.response_type = quint8(type);
+        event.detail = quint8(keycode);
+        event.state = quint16(state);
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        QVERIFY(dispatcher);
+        qintptr result = 0;
+        {
+            TabKeyStopper stopper([applies] { return applies; });
+            stopper.setKeysymLookup([](quint8 code) -> quint32 {
+                return code == 23 ? 0xff09 : code == 65 ? 0x20 : 0; // XK_Tab, XK_space
+            });
+            QCOMPARE(dispatcher->filterNativeEvent(eventType, &event, &result), stopped);
+        }
+        // Gone with its owner.
+        QVERIFY(!dispatcher->filterNativeEvent(eventType, &event, &result));
     }
 
     void filterKey() {

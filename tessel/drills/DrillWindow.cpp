@@ -411,6 +411,20 @@ void DrillWindow::buildSlots() {
                 [this, i](const QString& text) { boxChanged(i, text); });
         m_boxes.push_back(box);
     }
+    if (m_config.typesWithIme) {
+        // Tab is no drill key: from an answer box it must not reach the
+        // input method either, which would commit the first candidate of a
+        // code still pending and have it judged. The code stays pending.
+        // Shift+Tab, which the input method passes on untouched, and Tab
+        // where this does not work, are swallowed by the box's filter.
+        auto* stopper = new TabKeyStopper(
+            [this] {
+                return std::find(m_boxes.begin(), m_boxes.end(), QApplication::focusWidget()) !=
+                       m_boxes.end();
+            },
+            this);
+        stopper->setObjectName(QStringLiteral("tabKeyStopper"));
+    }
     if (!m_boxes.empty()) {
         const QRect first = m_boxes.front()->geometry();
         m_hintBox->setGeometry(first);
@@ -684,7 +698,8 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_F1 && m_model->swallowsF1())
             return true;
         // Tab and Shift+Tab stay among the answer boxes; as only the current
-        // box takes input, the focus stays where it is.
+        // box takes input, the focus stays where it is. (On X11 Tab alone
+        // does not get this far: see the window's TabKeyStopper.)
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return true;
         // The picture drills take Space as "give up" when it comes up; it

@@ -291,6 +291,12 @@ void Frmtest::buildControls() {
     // become digits before they could move the marker.
     KeypadDigitFilter::installOn(m_text1);
     connect(m_text1, &QLineEdit::textChanged, this, &Frmtest::typed);
+    // Tab is no key of the test: with a code pending, the input method would
+    // commit its first candidate and the test would judge it. The code stays
+    // pending; keyPressed swallows the Tab keys that come past.
+    auto* tabStopper =
+        new TabKeyStopper([this] { return m_test.running() && m_text1->hasFocus(); }, this);
+    tabStopper->setObjectName(QStringLiteral("tabKeyStopper"));
 
     m_vscroll1 = new QScrollBar(Qt::Vertical, this);
     m_vscroll1->setObjectName(QStringLiteral("VScroll1"));

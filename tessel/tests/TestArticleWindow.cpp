@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "platform/GbkText.h"
+#include "platform/KeyboardFilters.h"
 #include "platform/Recordset.h"
 
 #include <QApplication>
@@ -176,9 +177,14 @@ private Q_SLOTS:
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // Tab reaches the input method except from the box during a test.
+        auto* tabStopper = w->findChild<TabKeyStopper*>(QStringLiteral("tabKeyStopper"));
+        QVERIFY(tabStopper);
+        QVERIFY(!tabStopper->stopsTab());
         click(w.get(), "CmdStart");
         auto* text1 = c<QLineEdit>(w.get(), "Text1");
         QTRY_VERIFY(text1->hasFocus());
+        QVERIFY(tabStopper->stopsTab());
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
         QCOMPARE(c<GridCell>(w.get(), "Label1_1")->text(), QStringLiteral("我"));
 
@@ -234,9 +240,14 @@ private Q_SLOTS:
         QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
         commit(text1, QStringLiteral("的"));
         QCOMPARE(textColour(c(w.get(), "Label1_6")), kRed);
-        // Tab does not take the focus away during a test.
-        QTest::keyClick(text1, Qt::Key_Tab);
-        QVERIFY(text1->hasFocus());
+        // Tab and Shift+Tab do not take the focus away during a test, and
+        // judge nothing of a code being composed.
+        compose(text1, QStringLiteral("27"));
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(text1, key);
+            QVERIFY(text1->hasFocus());
+            QCOMPARE(textColour(c(w.get(), "Label1_7")), QColor(Qt::black));
+        }
     }
 
     void aWholeTestStoresOneResult() {

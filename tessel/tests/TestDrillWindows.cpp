@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/Help.h"
+#include "platform/KeyboardFilters.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -654,6 +655,38 @@ private Q_SLOTS:
         // No button takes the focus at all.
         for (const char* name : {"CmdStart", "Command3", "Command1", "Command4", "cmdView"})
             QCOMPARE(button(w.get(), name)->focusPolicy(), Qt::NoFocus);
+    }
+
+    // A code pending in a one-character drill: Tab goes to no input method
+    // while an answer box has the focus (the window's Tab stopper applies
+    // there and only there), and a Tab or Shift+Tab that reaches the box
+    // judges nothing and leaves the code pending for Space to commit.
+    void tabWithACodePendingJudgesNothing() {
+        auto w = openOnScreen(QStringLiteral("frmwubushou800"), QStringLiteral("字二键简码"));
+        QVERIFY(w);
+        DrillModel& m = modelOf(w.get());
+        auto* stopper = w->findChild<TabKeyStopper*>(QStringLiteral("tabKeyStopper"));
+        QVERIFY(stopper);
+        QVERIFY(!stopper->stopsTab());
+        QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);
+        QLineEdit* box0 = boxOf(w.get(), 0);
+        QTRY_VERIFY(box0->hasFocus());
+        QVERIFY(stopper->stopsTab());
+
+        FakeInputMethod ime;
+        ime.typeCode(box0, QStringLiteral("27"));
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(box0, key);
+            QCOMPARE(QApplication::focusWidget(), box0);
+            QCOMPARE(ime.pending(box0), QStringLiteral("27"));
+            QCOMPARE(box0->text(), QString());
+            QCOMPARE(m.totalChars(), 0);
+        }
+        commit(box0, m.slots()[0].target);
+        QCOMPARE(m.totalChars(), 1);
+        QCOMPARE(m.correctChars(), 1);
+        QTRY_VERIFY(boxOf(w.get(), 1)->hasFocus());
+        QVERIFY(stopper->stopsTab());
     }
 
     // After a box is judged the focus goes straight to the next box: the

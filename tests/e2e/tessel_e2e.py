@@ -594,6 +594,81 @@ def case_buttons_and_stray_keys(s):
     tessel.assert_running()
 
 
+ONE_CHAR_DRILL = "frmwubushou800"  # 字二键简码 in the large window set
+ONE_CHAR_ITEM = "ImageTrain_3"
+
+
+def case_tab_with_code_pending(s):
+    """In a one-character drill, Tab and Shift+Tab pressed while a code waits
+    in the input method do nothing: nothing is judged, the focus and the
+    code stay, and the code then commits with Space as usual."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    open_exercise(s, tessel, "ImgTrain", ONE_CHAR_ITEM, ONE_CHAR_DRILL)
+    tessel.click(ONE_CHAR_DRILL, "CmdStart")
+    tessel.wait_focus("Text1_0")
+    s.wait_input_method(TESSEL_IM)
+
+    correct = total = 0
+    status_now = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]  # nothing judged yet
+    for i in range(3):
+        box = f"Text1_{i}"
+        label = tessel.control(ONE_CHAR_DRILL, f"Label3_{i}")
+        target, code = label["text"], label.get("toolTip", "")
+        check(len(target) == 1 and len(code) >= 2, f"slot {i} holds {target!r} ({code!r})")
+        tessel.wait_focus(box)
+
+        def still_pending(pending, after):
+            """Waits until the input method shows `pending` in the box, or the
+            box has been judged; checks that nothing was judged."""
+            def settled():
+                state = tessel.state()
+                if state["focus"] != box or tessel.control(ONE_CHAR_DRILL, box)["text"]:
+                    return state
+                if state["preeditWidget"] == box and state["preedit"] == pending:
+                    return state
+                return None
+            state = wait_until(f"the code {pending} to wait in {box} after {after}", settled, 10,
+                               lambda: f"composition {tessel.state()['preedit']!r}")
+            text = tessel.control(ONE_CHAR_DRILL, box)["text"]
+            check(state["focus"] == box and text == "",
+                  f"{after} with a code pending judged {box} ({text!r}); the focus is on "
+                  f"{state['focus']}")
+            status = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]
+            check(status == status_now, f"the tally reads {status!r} after {after}, "
+                                         f"expected {status_now!r}")
+
+        # The key typed after Tab shows that Tab has been dealt with (the X
+        # server and fcitx5 take keys in order) before the box is read.
+        s.type_text(code[:-1])
+        still_pending(code[:-1], "typing")
+        s.key("Tab")
+        s.type_text(code[-1])
+        still_pending(code, "Tab")
+        s.key("shift+Tab", "BackSpace")
+        still_pending(code[:-1], "Shift+Tab")
+        s.key("Tab", "shift+Tab", "Tab")
+        s.type_text(code[-1])
+        still_pending(code, "Tab, Shift+Tab, Tab")
+
+        s.key("space")
+        wait_until(f"{box} to be judged", lambda: tessel.state()["focus"] != box, 10)
+        word = table.first_candidate(code)
+        total += 1
+        correct += word == target
+        judged = tessel.control(ONE_CHAR_DRILL, box)
+        check(judged["text"] == word, f"Space left {judged['text']!r} in {box}, expected {word}")
+        check(judged.get("props", {}).get("wrong", False) == (word != target),
+              f"{box} ({word} for {target}) was judged the wrong way")
+        status_now = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]
+        check(status_now == tally(correct, total), f"the tally reads {status_now!r}, expected "
+                                                   f"{tally(correct, total)!r}")
+        s.log(f"{box}: Tab and Shift+Tab with {code[:-1]} and {code} pending judged nothing; "
+              f"Space gave {word}")
+    tessel.assert_running()
+
+
 KEYPAD = "frmkeypad11000"   # 小键盘练习 in the large window set
 STROKE = "Frmbixing800"     # 笔形训练 in the large window set
 
@@ -1000,6 +1075,7 @@ CASES = {
     "keypad_box": case_keypad_box,
     "close_half_typed": case_close_half_typed,
     "buttons_and_stray_keys": case_buttons_and_stray_keys,
+    "tab_with_code_pending": case_tab_with_code_pending,
     "keypad_practice": case_keypad_practice,
     "stroke_drill": case_stroke_drill,
     "progress": case_progress,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -60,4 +63,36 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Stops the Tab key pressed alone before the input method sees it, while
+// `applies` says so (say, while an answer box has the focus). On X11 the
+// input method's Qt plugin takes every key from the X server before any
+// widget or event filter sees it, and hands on only what the input method
+// leaves: with a code pending, a table input method commits the first
+// candidate on Tab and keeps the key. The X key event is the one place where
+// the key can still be stopped; the pending code then stays as it was. Tab
+// with Shift (or another modifier) is left alone (see nativeEventFilter).
+// Elsewhere (other platforms, offscreen) no X events reach this filter, so
+// the boxes' own filters must still swallow the Tab keys that arrive.
+class TabKeyStopper : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    // Reads an X key code as the keysym it carries without modifiers.
+    using KeysymLookup = std::function<quint32(quint8 keycode)>;
+
+    explicit TabKeyStopper(std::function<bool()> applies, QObject* parent = nullptr);
+    ~TabKeyStopper() override;
+
+    // Whether Tab pressed alone is stopped now.
+    bool stopsTab() const { return m_applies && m_applies(); }
+
+    // Replaces the keymap of the X display (tests).
+    void setKeysymLookup(KeysymLookup lookup) { m_keysymOf = std::move(lookup); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    std::function<bool()> m_applies;
+    KeysymLookup m_keysymOf;
 };
