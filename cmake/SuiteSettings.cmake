@@ -49,6 +49,10 @@ set(SUITE_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests)
 # Where tests find the generated data files (the sanitizer build points this
 # at the main build's share/ folder).
 set(SUITE_DATA_DIR "${CMAKE_BINARY_DIR}/share" CACHE PATH "Folder holding the generated data")
+# Where a build without the data generators finds the pictures it compiles in:
+# the main build's art stage folder (<build>/data/art/resources). Empty: such a
+# build runs without the pictures.
+set(SUITE_ART_DIR "" CACHE PATH "Stage folder of the generated pictures (builds without SUITE_DATA)")
 
 # suite_add_gtest(name SOURCES ... LIBS ...): one GoogleTest executable whose
 # cases become separate CTest entries, labelled "lib".

@@ -9,6 +9,7 @@
 
 #include "platform/Help.h"
 #include "platform/Screen.h"
+#include "platform/StatusPanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 
 namespace {
 
@@ -64,15 +64,7 @@ frmMain::frmMain(CleaveContext& context, QWidget* parent)
     buildMenus();
     buildButtons();
 
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    m_statusPanel = new QLabel(status);
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
-    m_statusPanel->setContentsMargins(6, 0, 6, 0);
-    status->addWidget(m_statusPanel, 1);
-    m_statusPanel->setText(QStringLiteral("欢迎使用") + CleaveContext::title());
-    setStatusBar(status);
+    m_statusPanel = addStatusPanel(*this, QStringLiteral("欢迎使用") + CleaveContext::title());
 
     setStyleSheet(QStringLiteral(
         "QLabel#lblTitle { color: #17543a; background: transparent; }"

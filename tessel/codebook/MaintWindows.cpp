@@ -6,25 +6,11 @@
 
 #include <QKeySequence>
 #include <QShortcut>
-#include <QTimer>
 #include <QWidget>
 
-int MaintDialog::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void MaintDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
-}
-
-void MaintDialog::failLoad(TesselContext& context, const QString& detail) {
-    m_loadFailed = true;
-    context.dialogs().message(this, MaintWindows::databaseErrorText(detail),
-                              MaintWindows::messageCaption(), DialogService::Icon::Critical);
+void MaintDialog::failDatabase(TesselContext& context, const QString& detail) {
+    failLoad(context, MaintWindows::databaseErrorText(detail), MaintWindows::messageCaption(),
+             DialogService::Icon::Critical);
 }
 
 namespace MaintWindows {

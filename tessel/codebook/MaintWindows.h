@@ -1,30 +1,22 @@
 #pragma once
 
+#include "LoadingDialog.h"
 #include "TesselContext.h"
 
-#include <QDialog>
 #include <QFont>
 #include <QString>
 
-class QShowEvent;
 class QWidget;
 
 // A maintenance window, which reads the code-book file when it is built. When
 // that fails, the window has said why and closes at once instead of showing.
-class MaintDialog : public QDialog {
+class MaintDialog : public LoadingDialog {
 public:
-    using QDialog::QDialog;
-
-    bool loadFailed() const { return m_loadFailed; }
-    int exec() override;
+    using LoadingDialog::LoadingDialog;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // Reports that the code-book file cannot be opened or read.
-    void failLoad(TesselContext& context, const QString& detail);
-
-private:
-    bool m_loadFailed = false;
+    void failDatabase(TesselContext& context, const QString& detail);
 };
 
 // What the code-book maintenance windows share.

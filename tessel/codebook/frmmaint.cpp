@@ -250,7 +250,7 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
     if (db)
         books = readCatalogue(*db, &error);
     if (!books) {
-        failLoad(m_context, error);
+        failDatabase(m_context, error);
         setWritable(false);
         return;
     }

@@ -144,7 +144,7 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
         error = probe.errorString();
     }
     if (!books) {
-        failLoad(m_context, error);
+        failDatabase(m_context, error);
     } else {
         m_books = std::move(*books);
         for (const CatalogueEntry& book : m_books)

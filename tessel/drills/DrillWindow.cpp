@@ -86,7 +86,7 @@ void setFlag(QWidget* w, const char* name, bool value) {
 } // namespace
 
 DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWidget* parent)
-    : QDialog(parent)
+    : LoadingDialog(parent)
     , m_config(config)
     , m_context(context)
     , m_results(context)
@@ -125,9 +125,7 @@ DrillWindow::DrillWindow(const DrillConfig& config, TesselContext& context, QWid
             m_timer->stop();
     });
     if (m_model->load() == DrillModel::LoadResult::DatabaseError) {
-        m_loadFailed = true;
-        m_context.dialogs().message(this, DrillScreens::databaseErrorMessage(),
-                                    TesselContext::title(), DialogService::Icon::Information);
+        failLoad(m_context, DrillScreens::databaseErrorMessage());
         // The single-character drills cannot go on without their table and
         // end the program; the others just close.
         if (m_config.databaseErrorEndsProgram)
@@ -154,18 +152,6 @@ DrillWindow::~DrillWindow() {
 
 QSize DrillWindow::designSize(bool smallSet) {
     return geometryOf(smallSet).window;
-}
-
-int DrillWindow::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void DrillWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
 
 void DrillWindow::buildFrame() {
@@ -613,7 +599,7 @@ void DrillWindow::reject() {
 }
 
 void DrillWindow::closeEvent(QCloseEvent* event) {
-    if (!m_loadFailed && !m_model->closeRequested()) {
+    if (!loadFailed() && !m_model->closeRequested()) {
         event->ignore();
         sync();
         return;

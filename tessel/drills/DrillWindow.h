@@ -3,6 +3,7 @@
 #include "DrillModel.h"
 #include "DrillOwner.h"
 #include "DrillScreens.h"
+#include "LoadingDialog.h"
 #include "ProgressRecorder.h"
 #include "ResultWindows.h"
 
@@ -30,7 +31,7 @@ class TesselContext;
 // The window forwards its events to a DrillModel and shows the model's state;
 // it answers what the model asks of its owner (scores and result windows, the
 // exit question, sounds).
-class DrillWindow : public QDialog, private DrillOwner {
+class DrillWindow : public LoadingDialog, private DrillOwner {
     Q_OBJECT
 public:
     DrillWindow(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
@@ -40,16 +41,11 @@ public:
     static QSize designSize(bool smallSet);
 
     DrillModel& model() { return *m_model; }
-    // The table could not be opened: the window closes at once when shown.
-    bool loadFailed() const { return m_loadFailed; }
-
-    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
@@ -89,7 +85,6 @@ private:
     ResultWindows m_results;
     ProgressRecorder m_progress; // the per-item record; outlives the model
     std::unique_ptr<DrillModel> m_model;
-    bool m_loadFailed = false;
     bool m_discardingInput = false;
 
     QFrame* m_picture1 = nullptr;

@@ -70,7 +70,7 @@ struct Place {
 
 Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smallSet,
                  QWidget* parent, const TimerFactory& timers)
-    : QDialog(parent)
+    : LoadingDialog(parent)
     , m_smallSet(smallSet)
     , m_context(context) {
     setObjectName(formName(smallSet));
@@ -113,10 +113,8 @@ Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smal
                             m_promptDesignWidth * kTwipsPerPixel);
     QString error;
     if (!m_model->load(m_context.codeBookDb, &error)) {
-        m_loadFailed = true;
         qWarning("game: %s", qPrintable(error));
-        m_context.dialogs().message(this, DrillScreens::databaseErrorMessage(),
-                                    TesselContext::title(), DialogService::Icon::Information);
+        failLoad(m_context, DrillScreens::databaseErrorMessage());
     }
     scaleFonts(1.0);
     sync();
@@ -143,18 +141,6 @@ QString Frmplay::formName(bool smallSet) {
 
 QSize Frmplay::designSize(bool smallSet) {
     return smallSet ? QSize(790, 550) : QSize(1000, 700);
-}
-
-int Frmplay::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void Frmplay::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
 
 void Frmplay::build() {
@@ -424,7 +410,7 @@ void Frmplay::reject() {
 }
 
 void Frmplay::closeEvent(QCloseEvent* event) {
-    if (!m_loadFailed && !m_closing) {
+    if (!loadFailed() && !m_closing) {
         if (!m_model->exitRequested()) {
             event->ignore();
             sync();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameModel.h"
+#include "LoadingDialog.h"
 #include "TesselContext.h"
 
 #include "platform/ControlLayout.h"
@@ -28,7 +29,7 @@ class QTimer;
 // Label2 sliding in Shape3, VScroll1 with Label5, Label3 and Label4, Label1 and
 // LblMark, Label9, Label6, Image1, CmdStart, cmdpause, Cmdstop, CmdEnd and
 // the timers Timer1, Timer2, Timer3), forwards events and shows the model.
-class Frmplay final : public QDialog, private GameOwner {
+class Frmplay final : public LoadingDialog, private GameOwner {
     Q_OBJECT
 public:
     // Makes the StepTimer the game drives over one of the window's QTimers.
@@ -50,16 +51,11 @@ public:
 
     GameModel& model() { return *m_model; }
     GameField& playfield() { return *m_picture3; }
-    // The code book could not be read: the window closes at once when shown.
-    bool loadFailed() const { return m_loadFailed; }
-
-    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
@@ -92,7 +88,6 @@ private:
     std::array<QTimer*, 3> m_qtimers{};
     std::array<std::unique_ptr<StepTimer>, 3> m_timers;
     std::unique_ptr<GameModel> m_model;
-    bool m_loadFailed = false;
     bool m_closing = false;
 
     QLabel* m_image1 = nullptr;

@@ -140,7 +140,7 @@ int lookOf(ArticleTest::Judgement judgement) {
 } // namespace
 
 Frmtest::Frmtest(TesselContext& context, bool smallSet, QWidget* parent)
-    : QDialog(parent)
+    : LoadingDialog(parent)
     , m_context(context)
     , m_smallSet(smallSet)
     , m_results(context)
@@ -168,9 +168,7 @@ Frmtest::Frmtest(TesselContext& context, bool smallSet, QWidget* parent)
     QString error;
     m_library = ArticleLibrary::open(m_context.codeBookDb, &error);
     if (!m_library) {
-        m_loadFailed = true;
-        m_context.dialogs().message(this, DrillScreens::databaseErrorMessage(),
-                                    TesselContext::title(), DialogService::Icon::Information);
+        failLoad(m_context, DrillScreens::databaseErrorMessage());
     } else {
         fillList(0);
     }
@@ -190,18 +188,6 @@ Frmtest::~Frmtest() {
 
 QSize Frmtest::designSize(bool smallSet) {
     return geometryOf(smallSet).window;
-}
-
-int Frmtest::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void Frmtest::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
 
 void Frmtest::buildControls() {
@@ -715,7 +701,7 @@ void Frmtest::reject() {
 
 void Frmtest::closeEvent(QCloseEvent* event) {
     discardComposition();
-    if (!m_loadFailed && !m_test.closeRequested()) {
+    if (!loadFailed() && !m_test.closeRequested()) {
         event->ignore();
         sync();
         focusText1();
@@ -893,7 +879,7 @@ void Frmtest::sync() {
     const bool running = t.running();
     const bool gridShown = running || m_showingResult;
 
-    m_cmdStart->setEnabled(!running && !m_loadFailed);
+    m_cmdStart->setEnabled(!running && !loadFailed());
     m_cmdPause->setEnabled(running);
     m_cmdPause->setText(t.pauseCaption());
     m_cmdCheck->setEnabled(running);

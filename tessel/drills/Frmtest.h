@@ -2,6 +2,7 @@
 
 #include "ArticleLibrary.h"
 #include "ArticleTest.h"
+#include "LoadingDialog.h"
 #include "ResultWindows.h"
 #include "TesselContext.h"
 
@@ -34,7 +35,7 @@ class UpDownButtons;
 // blinking marker Image1 under the character to type next; the input box
 // Text1 into which the input method delivers the typed text. The window
 // forwards its events to an ArticleTest and shows its state.
-class Frmtest : public QDialog, private ArticleTestOwner {
+class Frmtest : public LoadingDialog, private ArticleTestOwner {
     Q_OBJECT
 public:
     Frmtest(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
@@ -43,16 +44,11 @@ public:
     static QSize designSize(bool smallSet);
 
     ArticleTest& test() { return m_test; }
-    // The library could not be read: the window closes at once when shown.
-    bool loadFailed() const { return m_loadFailed; }
-
-    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void reject() override;
 
@@ -103,7 +99,6 @@ private:
     ResultWindows m_results;
     ArticleTest m_test;
     std::optional<ArticleLibrary> m_library;
-    bool m_loadFailed = false;
     QString m_testTitle;
 
     QLabel* m_image2 = nullptr;

@@ -97,7 +97,7 @@ QPixmap picture(const QString& file) {
 } // namespace
 
 frmkeypad1::frmkeypad1(TesselContext& context, bool smallSet, QWidget* parent)
-    : QDialog(parent)
+    : LoadingDialog(parent)
     , m_context(context)
     , m_smallSet(smallSet)
     , m_practice(std::make_unique<KeypadPractice>(context)) {
@@ -120,9 +120,7 @@ frmkeypad1::frmkeypad1(TesselContext& context, bool smallSet, QWidget* parent)
     m_shownDigits.fill(-2);
     m_shownKeys.fill(-1);
     if (m_practice->load() == KeypadPractice::LoadResult::DatabaseError) {
-        m_loadFailed = true;
-        m_context.dialogs().message(this, DrillScreens::databaseErrorMessage(),
-                                    TesselContext::title(), DialogService::Icon::Information);
+        failLoad(m_context, DrillScreens::databaseErrorMessage());
     }
     sync();
     m_text1->setFocus(Qt::OtherFocusReason);
@@ -211,18 +209,6 @@ KeypadKey frmkeypad1::keyOf(const QKeyEvent& event) {
     default:
         return KeypadKey::Other;
     }
-}
-
-int frmkeypad1::exec() {
-    if (m_loadFailed)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void frmkeypad1::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loadFailed)
-        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
 }
 
 // --- building --------------------------------------------------------------------
@@ -501,7 +487,7 @@ void frmkeypad1::scaleFonts(double factor) {
 void frmkeypad1::startClicked() {
     m_practice->setGroupsText(m_text1->text());
     if (!m_practice->start()) {
-        if (!m_loadFailed) {
+        if (!loadFailed()) {
             sync();
             m_context.dialogs().message(this, KeypadPractice::groupsRangeMessage(),
                                         KeypadPractice::caption(), DialogService::Icon::None);
@@ -705,7 +691,7 @@ void frmkeypad1::sync() {
         m_resultValues[row]->setText(values[row]);
     }
 
-    m_cmdstart->setEnabled(!running && !m_loadFailed);
+    m_cmdstart->setEnabled(!running && !loadFailed());
     m_cmdstart->setDefault(!running);
     m_panels[1]->setText(p.status2());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeypadPractice.h"
+#include "LoadingDialog.h"
 #include "TesselContext.h"
 
 #include "platform/ControlLayout.h"
@@ -26,7 +27,7 @@ class UpDownButtons;
 // group to type into the answer box Text2; the keypad picture Picture8 lights
 // each key while it is held; the score shows on the screen only. The run
 // itself is a KeypadPractice; the window forwards its events and shows it.
-class frmkeypad1 final : public QDialog {
+class frmkeypad1 final : public LoadingDialog {
     Q_OBJECT
 public:
     frmkeypad1(TesselContext& context, bool smallSet, QWidget* parent = nullptr);
@@ -41,16 +42,11 @@ public:
     static KeypadKey keyOf(const QKeyEvent& event);
 
     KeypadPractice& practice() { return *m_practice; }
-    // The table could not be used: the window closes at once when shown.
-    bool loadFailed() const { return m_loadFailed; }
-
-    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
@@ -76,7 +72,6 @@ private:
     TesselContext& m_context;
     const bool m_smallSet;
     std::unique_ptr<KeypadPractice> m_practice;
-    bool m_loadFailed = false;
     // The last key released in the answer box, and when.
     std::pair<int, quint64> m_lastRelease{0, 0};
 

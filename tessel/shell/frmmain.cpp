@@ -10,6 +10,7 @@
 #include "platform/ChineseUi.h"
 #include "platform/Help.h"
 #include "platform/Screen.h"
+#include "platform/StatusPanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QStyle>
 
 namespace {
@@ -121,15 +121,7 @@ frmmain::frmmain(TesselContext& context, bool smallSet, QWidget* parent)
     buildSectionButtons();
     buildItems();
 
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    m_statusPanel = new QLabel(status);
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
-    m_statusPanel->setContentsMargins(6, 0, 6, 0);
-    status->addWidget(m_statusPanel, 1);
-    m_statusPanel->setText(QStringLiteral("欢迎使用") + TesselContext::title());
-    setStatusBar(status);
+    m_statusPanel = addStatusPanel(*this, QStringLiteral("欢迎使用") + TesselContext::title());
 
     setFixedSize(metricsFor(m_small).window);
     centreOnScreen(*this);

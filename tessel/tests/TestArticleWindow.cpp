@@ -327,6 +327,23 @@ private Q_SLOTS:
         QVERIFY(m_env.switches.isEmpty());
     }
 
+    void anUnreadableLibraryClosesTheWindow() {
+        QVERIFY(m_env.context->codeBookDb.execute(QStringLiteral("DROP TABLE TestArticle")));
+        m_env.answerNext(int(QMessageBox::Ok));
+        auto w = open(false);
+        QVERIFY(w->loadFailed());
+        QCOMPARE(m_env.messages().size(), size_t(1));
+        QCOMPARE(m_env.messages()[0].text, QStringLiteral("读取数据库错误，请重新安装本软件"));
+        QCOMPARE(m_env.messages()[0].caption, TesselContext::title());
+        QVERIFY(!c<QPushButton>(w.get(), "CmdStart")->isEnabled());
+        QCOMPARE(w->exec(), int(QDialog::Rejected));
+        // Shown without exec, it closes itself as soon as it shows.
+        w->show();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QCOMPARE(m_env.messages().size(), size_t(1));
+    }
+
     void importAndDelete() {
         auto w = open(false);
         auto* list = c<QListWidget>(w.get(), "List1");
