@@ -203,6 +203,61 @@ private Q_SLOTS:
         QCOMPARE(weak->size(), size_t(0));
     }
 
+    // A record written before the per-target summary existed gets one built
+    // from its rows when it is opened, with the same figures the summary
+    // keeps row by row; rows added later keep it up to date.
+    void anOlderRecordGetsItsSummaryBuilt() {
+        auto row = [](const char* target, bool right, qint64 gap) {
+            ItemRecord r;
+            r.exercise = QStringLiteral("Tessel文章测试");
+            r.target = QString::fromUtf8(target);
+            r.code = QStringLiteral("27");
+            r.right = right;
+            r.gapMs = gap;
+            r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+            return r;
+        };
+        auto figures = [](Database& db) {
+            QStringList lines;
+            const auto items = ProgressStore::missedItems(db);
+            if (!items)
+                return QStringList{QStringLiteral("not read")};
+            for (const ItemStats& s : *items)
+                lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                             .arg(s.target, s.code)
+                             .arg(s.tries)
+                             .arg(s.misses)
+                             .arg(s.streak)
+                             .arg(s.slowestMs)
+                             .arg(s.lastWrongId);
+            lines.sort();
+            return lines;
+        };
+        auto db = ProgressStore::open(m_state->appFolder);
+        QVERIFY(db);
+        QVERIFY(ProgressStore::append(*db, {row("天", false, 3000), row("天", true, 900),
+                                            row("山", true, 500), row("天", false, 1200),
+                                            row("天", true, 800), row("山", false, 100),
+                                            row("日", true, 50)}));
+        const QStringList kept = figures(*db);
+        QCOMPARE(kept, (QStringList{QStringLiteral("天 27 4 2 1 3000 4"),
+                                    QStringLiteral("山 27 2 1 0 500 6")}));
+
+        // The same rows in the older layout: the record and its index only.
+        for (const char* sql :
+             {"DROP TRIGGER itemRecordSummary", "DROP TABLE itemSummary",
+              "CREATE INDEX itemRecordByTarget ON itemRecord(target, code, correct)",
+              "PRAGMA user_version = 0"})
+            QVERIFY(db->execute(QString::fromUtf8(sql)));
+        db.reset();
+        db = ProgressStore::open(m_state->appFolder);
+        QVERIFY(db);
+        QCOMPARE(figures(*db), kept);
+        QVERIFY(ProgressStore::append(*db, {row("天", true, 4000), row("山", true, 10)}));
+        QCOMPARE(figures(*db), (QStringList{QStringLiteral("天 27 5 2 2 4000 4"),
+                                            QStringLiteral("山 27 3 1 1 500 6")}));
+    }
+
     // The weak-items drill takes its pages from the record, most missed
     // first, repeated to fill the page.
     void theWeakDrillDrawsTheWeakItemsInOrder() {
@@ -287,8 +342,10 @@ private Q_SLOTS:
         QCOMPARE(series.points.size(), size_t(4));
         QCOMPARE(series.points[0].run, 1);
         QCOMPARE(series.points[1].run, 3);
-        QCOMPARE(series.points[0].start, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
-        QCOMPARE(series.points[1].start, QDateTime(QDate(2026, 12, 3), QTime(0, 0)));
+        QCOMPARE(series.points[0].day, QDate(2026, 12, 1));
+        QCOMPARE(series.points[0].time, QTime(8, 0));
+        QCOMPARE(series.points[1].day, QDate(2026, 12, 3)); // a time of another shape: date only
+        QVERIFY(!series.points[1].time.isValid());
         QCOMPARE(series.points[1].typingSpeed, 30.0);
         QCOMPARE(series.points[1].correctness, 95.0);
         QCOMPARE(series.best, 2); // effective 28 twice: the later one
