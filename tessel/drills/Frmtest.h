@@ -2,6 +2,7 @@
 
 #include "ArticleLibrary.h"
 #include "ArticleTest.h"
+#include "ProgressRecorder.h"
 #include "ResultWindows.h"
 #include "TesselContext.h"
 
@@ -101,6 +102,7 @@ private:
     TesselContext& m_context;
     const bool m_smallSet;
     ResultWindows m_results;
+    ProgressRecorder m_progress; // the per-item record; outlives the test
     ArticleTest m_test;
     std::optional<ArticleLibrary> m_library;
     bool m_loadFailed = false;

@@ -16,15 +16,6 @@ Q_DECLARE_METATYPE(std::vector<ItemStats>)
 
 namespace {
 
-std::vector<ItemRecord> recordOf(const QString& appFolder) {
-    std::vector<ItemRecord> rows;
-    auto db = ProgressStore::open(appFolder);
-    if (!db)
-        return rows;
-    ProgressStore::forEach(*db, [&rows](const ItemRecord& row) { rows.push_back(row); });
-    return rows;
-}
-
 ItemStats stats(const char* target, int tries, int misses, int streak, qint64 slowestMs,
                 qint64 lastWrongId = 0) {
     ItemStats s;
@@ -93,7 +84,7 @@ private Q_SLOTS:
         model.judge(2, targets[2]);
 
         // Written at the pause: the first two; the third waits for its page.
-        QCOMPARE(recordOf(m_state->appFolder).size(), size_t(2));
+        QCOMPARE(progressRecord(m_state->appFolder).size(), size_t(2));
         QCOMPARE(recorder.pending(), size_t(1));
         for (int i = 3; i < n; ++i) {
             clock.advance(100);
@@ -106,7 +97,7 @@ private Q_SLOTS:
         model.tick();
         model.end();
 
-        const auto rows = recordOf(m_state->appFolder);
+        const auto rows = progressRecord(m_state->appFolder);
         QCOMPARE(rows.size(), size_t(n + 1));
         QCOMPARE(rows[0].exercise, QStringLiteral("二字词组训练"));
         QCOMPARE(rows[0].target, targets[0]);
@@ -132,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(child.readLine().trimmed(), QByteArray("PAGE"));
         child.kill();
         QVERIFY(child.waitForFinished());
-        const auto rows = recordOf(m_state->appFolder);
+        const auto rows = progressRecord(m_state->appFolder);
         QCOMPARE(rows.size(), size_t(16));
         QCOMPARE(rows[0].target, QStringLiteral("词0"));
         QCOMPARE(rows[0].right, false);
