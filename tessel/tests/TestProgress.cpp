@@ -250,15 +250,16 @@ private Q_SLOTS:
     }
 
     // The weak-items drill takes its pages from the record, most missed
-    // first, repeated to fill the page.
+    // first, repeated to fill the page, leaving out targets without a code.
     void theWeakDrillDrawsTheWeakItemsInOrder() {
         auto db = ProgressStore::open(m_state->appFolder);
         QVERIFY(db);
         std::vector<ItemRecord> rows;
-        for (const char* target : {"山", "水", "山"}) {
+        // "，" was missed most, but has no code to type: listed, not drilled.
+        for (const char* target : {"，", "山", "，", "水", "，", "山"}) {
             ItemRecord r;
             r.target = QString::fromUtf8(target);
-            r.code = QStringLiteral("27");
+            r.code = r.target == QStringLiteral("，") ? QString() : QStringLiteral("27");
             r.judgedAt = QDateTime::currentDateTime();
             rows.push_back(r);
         }
