@@ -69,6 +69,11 @@ void ProgressChart::showSeries(const ProgressSeries& series) {
         best->setPointLabelsFormat(QStringLiteral("%1字/分").arg(p.typingSpeed));
         m_bestPoint = QPointF(p.run, p.typingSpeed);
     }
+    // A line through one point draws nothing: while the runs are few, each
+    // is a dot as well.
+    const bool dots = series.points.size() <= 30;
+    speed->setPointsVisible(dots);
+    correctness->setPointsVisible(dots);
     m_first = series.points.empty() ? 1 : series.points.front().run;
     m_last = series.points.empty() ? 1 : series.points.back().run;
     m_best = best;
