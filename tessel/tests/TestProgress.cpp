@@ -16,6 +16,19 @@ Q_DECLARE_METATYPE(std::vector<ItemStats>)
 
 namespace {
 
+// One judged target of a record, at a fixed time.
+ItemRecord judgedRow(const QString& exercise, const char* target, const QString& code, bool right,
+                     qint64 gapMs) {
+    ItemRecord r;
+    r.exercise = exercise;
+    r.target = QString::fromUtf8(target);
+    r.code = code;
+    r.right = right;
+    r.gapMs = gapMs;
+    r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    return r;
+}
+
 ItemStats stats(const char* target, int tries, int misses, int streak, qint64 slowestMs,
                 qint64 lastWrongId = 0) {
     ItemStats s;
@@ -165,14 +178,8 @@ private Q_SLOTS:
         auto db = ProgressStore::open(m_state->appFolder);
         QVERIFY(db);
         auto row = [](const char* target, bool right, qint64 gap) {
-            ItemRecord r;
-            r.exercise = QStringLiteral("二字词组训练");
-            r.target = QString::fromUtf8(target);
-            r.code = QStringLiteral("4321");
-            r.right = right;
-            r.gapMs = gap;
-            r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
-            return r;
+            return judgedRow(QStringLiteral("二字词组训练"), target, QStringLiteral("4321"), right,
+                             gap);
         };
         QVERIFY(ProgressStore::append(*db, {row("天地", false, 3000), row("天地", true, 900),
                                             row("山水", true, 500), row("天地", false, 1200),
@@ -199,14 +206,8 @@ private Q_SLOTS:
     // keeps row by row; rows added later keep it up to date.
     void anOlderRecordGetsItsSummaryBuilt() {
         auto row = [](const char* target, bool right, qint64 gap) {
-            ItemRecord r;
-            r.exercise = QStringLiteral("Tessel文章测试");
-            r.target = QString::fromUtf8(target);
-            r.code = QStringLiteral("27");
-            r.right = right;
-            r.gapMs = gap;
-            r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
-            return r;
+            return judgedRow(QStringLiteral("Tessel文章测试"), target, QStringLiteral("27"), right,
+                             gap);
         };
         auto figures = [](Database& db) {
             QStringList lines;
