@@ -3,7 +3,9 @@
 //      time), on a record that already holds 100,000 targets;
 //   2. opening the history window (list and chart) with 1,000 runs;
 //   3. opening the weak-items window and drawing one page of its drill over
-//      100,000 recorded targets.
+//      100,000 recorded targets;
+//   4. building the per-target summary once for a record of 100,000 targets
+//      written before the summary existed.
 // Prints the median of each over the runs.
 //   bench_progress [runs]
 #include "ProgressRecorder.h"
@@ -68,6 +70,14 @@ void fillRecord(const QString& appFolder, int targets) {
     ProgressStore::append(*db, rows);
 }
 
+// Turns the record back into the layout without the per-target summary.
+void dropSummary(const QString& appFolder) {
+    auto db = ProgressStore::open(appFolder);
+    db->execute(QStringLiteral("DROP TRIGGER itemRecordSummary"));
+    db->execute(QStringLiteral("DROP TABLE itemSummary"));
+    db->execute(QStringLiteral("PRAGMA user_version = 0"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,7 +94,7 @@ int main(int argc, char* argv[]) {
     context.appFolder = folder;
     context.setModalRunner([](QDialog&) { return 0; });
 
-    std::vector<double> perTarget, history, weak, page;
+    std::vector<double> perTarget, history, weak, page, migration;
     for (int r = 0; r < runs; ++r) {
         {
             SteadyClock clock;
@@ -122,10 +132,19 @@ int main(int argc, char* argv[]) {
             targets.page(16);
             page.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+        {
+            dropSummary(folder);
+            QElapsedTimer t;
+            t.start();
+            ProgressStore::open(folder);
+            migration.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
     }
     std::printf("record one judged target (pages of 16): %.4f ms\n", median(perTarget));
     std::printf("open the history, 1,000 runs (list and chart): %.1f ms\n", median(history));
     std::printf("open the weak items, 100,000 targets: %.1f ms\n", median(weak));
     std::printf("one page of the weak-items drill: %.1f ms\n", median(page));
+    std::printf("build the summary of a 100,000-target record (once): %.1f ms\n",
+                median(migration));
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "platform/GbkText.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,6 +166,25 @@ std::optional<bool> entryExists(const Database& db, const QString& table, const 
     if (!rs)
         return std::nullopt;
     return rs->recordCount() > 0;
+}
+
+QHash<QString, QString> characterCodes(const Database& db) {
+    QHash<QString, QString> codes;
+    // A character's full code has fewer than four digits, four, or is one of
+    // the advanced characters: one table each.
+    for (const char* table : {"less4", "equal4", "more4"}) {
+        QSqlQuery query(db.connection());
+        query.setForwardOnly(true);
+        // A code book without the table knows none of its codes.
+        if (!query.exec(QStringLiteral("SELECT wenzhi, bianma FROM %1").arg(QLatin1String(table))))
+            continue;
+        while (query.next()) {
+            const QString text = query.value(0).toString().trimmed();
+            if (!codes.contains(text))
+                codes.insert(text, query.value(1).toString().trimmed());
+        }
+    }
+    return codes;
 }
 
 } // namespace CodeBookQueries

@@ -4,6 +4,7 @@
 #include "platform/Random.h"
 #include "platform/Recordset.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -88,5 +89,10 @@ std::optional<int> maxNumber(const Database& db, const QString& table, QString* 
 // Whether the table already holds exactly this text with this code.
 std::optional<bool> entryExists(const Database& db, const QString& table, const QString& text,
                                 const QString& code, QString* error = nullptr);
+
+// The full code of every single character the code book holds (its tables
+// of characters by code length), character → code. Empty when the tables
+// cannot be read.
+QHash<QString, QString> characterCodes(const Database& db);
 
 } // namespace CodeBookQueries

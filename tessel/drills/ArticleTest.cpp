@@ -1,5 +1,6 @@
 #include "ArticleTest.h"
 
+#include "CodeBook.h"
 #include "TesselState.h"
 
 #include "platform/GbkText.h"
@@ -79,6 +80,10 @@ void ArticleTest::start(const QString& article, const QString& limitText) {
     m_running = true;
     m_state.ActivateImeLayout();
     m_owner.markStart();
+    if (m_observer) {
+        m_codes = CodeBookQueries::characterCodes(m_state.codeBookDb);
+        m_observer->runStarted(m_state.exerciseName);
+    }
 }
 
 void ArticleTest::layOut(int gridWidth, int viewportHeight) {
@@ -96,8 +101,12 @@ void ArticleTest::type(const QString& text) {
     if (!timersOn() || length() == 0)
         return;
     for (const QString& c : charactersOf(text, int(text.size()))) {
-        m_judgements[size_t(m_cursorPos - 1)] =
-            matches(c, m_characters.at(m_cursorPos - 1)) ? Judgement::Right : Judgement::Wrong;
+        const QString& wanted = m_characters.at(m_cursorPos - 1);
+        const bool right = matches(c, wanted);
+        m_judgements[size_t(m_cursorPos - 1)] = right ? Judgement::Right : Judgement::Wrong;
+        if (m_observer)
+            m_observer->judged(wanted, m_codes.value(wanted), right,
+                               m_cursorPos % m_frame.columns == 0 || m_cursorPos == length());
         // At the last character the marker stays: later input judges it again.
         if (m_cursorPos == length())
             break;
@@ -175,8 +184,11 @@ void ArticleTest::animate() {
 }
 
 void ArticleTest::pauseOrContinue() {
-    if (m_running)
-        m_paused = !m_paused;
+    if (!m_running)
+        return;
+    m_paused = !m_paused;
+    if (m_observer)
+        m_observer->paused(m_paused);
 }
 
 QString ArticleTest::pauseCaption() const {
@@ -189,6 +201,9 @@ void ArticleTest::end() {
     m_state.ActivateUsLayout();
     m_running = false;
     m_paused = false;
+    // Written before the result window waits for the learner.
+    if (m_observer)
+        m_observer->runEnded();
 
     const int right = countOf(Judgement::Right);
     const int typed = right + countOf(Judgement::Wrong);
@@ -210,6 +225,8 @@ void ArticleTest::end() {
 bool ArticleTest::closeRequested() {
     if (m_running && !m_owner.confirmExit())
         return false;
+    if (m_running && m_observer)
+        m_observer->runEnded();
     m_running = false;
     m_paused = false;
     m_state.ActivateUsLayout();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DrillObserver.h"
+
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -46,6 +49,14 @@ public:
     static Frame frameOf(bool smallSet);
 
     ArticleTest(bool smallSet, TesselState& state, ArticleTestOwner& owner);
+
+    // The learner's progress record, told of every character as it is
+    // judged, under the exercise name of the result, with the character's
+    // code when the code book knows one. What was typed stays in the record:
+    // a character typed wrong and then erased and typed again is a miss and
+    // then a new try. A row of the grid is written when its last character
+    // has been typed (and at pause and end).
+    void setObserver(DrillObserver* observer) { m_observer = observer; }
 
     // The time box's text as Start leaves it: "60" when it is not a number
     // or below one minute, otherwise its whole-number part.
@@ -132,6 +143,8 @@ private:
     const Frame m_frame;
     TesselState& m_state;
     ArticleTestOwner& m_owner;
+    DrillObserver* m_observer = nullptr;
+    QHash<QString, QString> m_codes; // character → code, read at start when recording
 
     QStringList m_characters;
     std::vector<Judgement> m_judgements;

@@ -72,7 +72,8 @@ Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smal
                  QWidget* parent, const TimerFactory& timers)
     : LoadingDialog(parent)
     , m_smallSet(smallSet)
-    , m_context(context) {
+    , m_context(context)
+    , m_progress(context.appFolder, context.clock()) {
     setObjectName(formName(smallSet));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -89,6 +90,7 @@ Frmplay::Frmplay(const GameExercise& exercise, TesselContext& context, bool smal
     m_model =
         std::make_unique<GameModel>(exercise, smallSet, owner, m_context.random(),
                                     GameModel::Timers{*m_timers[0], *m_timers[1], *m_timers[2]});
+    m_model->setObserver(&m_progress);
 
     // Load.
     build();

@@ -2,6 +2,7 @@
 
 #include "GameModel.h"
 #include "LoadingDialog.h"
+#include "ProgressRecorder.h"
 #include "TesselContext.h"
 
 #include "platform/ControlLayout.h"
@@ -87,6 +88,7 @@ private:
     TesselContext& m_context;
     std::array<QTimer*, 3> m_qtimers{};
     std::array<std::unique_ptr<StepTimer>, 3> m_timers;
+    ProgressRecorder m_progress; // the per-item record; outlives the model
     std::unique_ptr<GameModel> m_model;
     bool m_closing = false;
 

@@ -144,7 +144,9 @@ Frmtest::Frmtest(TesselContext& context, bool smallSet, QWidget* parent)
     , m_context(context)
     , m_smallSet(smallSet)
     , m_results(context)
+    , m_progress(context.appFolder, context.clock())
     , m_test(smallSet, context, *this) {
+    m_test.setObserver(&m_progress);
     setObjectName(smallSet ? QStringLiteral("Frmtest800") : QStringLiteral("Frmtest1000"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

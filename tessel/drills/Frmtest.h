@@ -3,6 +3,7 @@
 #include "ArticleLibrary.h"
 #include "ArticleTest.h"
 #include "LoadingDialog.h"
+#include "ProgressRecorder.h"
 #include "ResultWindows.h"
 #include "TesselContext.h"
 
@@ -97,6 +98,7 @@ private:
     TesselContext& m_context;
     const bool m_smallSet;
     ResultWindows m_results;
+    ProgressRecorder m_progress; // the per-item record; outlives the test
     ArticleTest m_test;
     std::optional<ArticleLibrary> m_library;
     QString m_testTitle;

@@ -148,7 +148,19 @@ bool GameModel::start() {
     setTimers(true);
     m_instructionsVisible = false;
     m_focusRequest = true;
+    m_judged = 0;
+    if (DrillObserver* observer = recorder())
+        observer->runStarted(m_exercise.name);
     return true;
+}
+
+DrillObserver* GameModel::recorder() const {
+    return m_exercise.showsCodes ? nullptr : m_observer;
+}
+
+void GameModel::recordJudged(const Item& item, bool right) {
+    if (DrillObserver* observer = recorder())
+        observer->judged(item.text, item.code, right, ++m_judged % kRecordBatch == 0);
 }
 
 void GameModel::fallStep() {
@@ -160,6 +172,7 @@ void GameModel::fallStep() {
         if (item.visible && item.top + item.height >= bottom) {
             item.visible = false;
             ++m_itemsGone;
+            recordJudged(item, false);
         }
     }
     finishIfAllGone();
@@ -206,6 +219,7 @@ bool GameModel::answer(const QString& boxText) {
             item.visible = false;
             ++m_itemsGone;
             m_score += kPoints;
+            recordJudged(item, true);
             finishIfAllGone();
             return true;
         }
@@ -234,10 +248,14 @@ void GameModel::pauseOrContinue() {
     if (m_state == State::Running) {
         m_state = State::Paused;
         setTimers(false);
+        if (DrillObserver* observer = recorder())
+            observer->paused(true);
     } else if (m_state == State::Paused) {
         m_state = State::Running;
         setTimers(true);
         m_focusRequest = true;
+        if (DrillObserver* observer = recorder())
+            observer->paused(false);
     }
 }
 
@@ -248,6 +266,9 @@ void GameModel::end() {
     m_state = State::Idle;
     for (Item& item : m_items)
         item.visible = false;
+    // Written before the score box waits for the learner.
+    if (DrillObserver* observer = recorder())
+        observer->runEnded();
 
     const int score = m_score;
     m_owner.showScore(scoreMessage(score), m_exercise.name);
@@ -278,12 +299,17 @@ bool GameModel::exitRequested() {
         return true;
     // Nothing falls while the question is open.
     const bool wasRunning = m_state == State::Running;
+    DrillObserver* observer = wasRunning ? recorder() : nullptr;
     if (wasRunning)
         setTimers(false);
+    if (observer)
+        observer->paused(true);
     if (m_owner.confirmExit(m_exercise.exitQuestion, m_exercise.exitTitle)) {
         close();
         return true;
     }
+    if (observer)
+        observer->paused(false);
     if (wasRunning && m_state == State::Running)
         setTimers(true);
     if (m_answerBoxVisible && answerBoxEnabled())
@@ -293,6 +319,8 @@ bool GameModel::exitRequested() {
 
 void GameModel::close() {
     setTimers(false);
+    if (DrillObserver* observer = recorder(); observer && m_state != State::Idle)
+        observer->runEnded();
     m_table.reset();
 }
 

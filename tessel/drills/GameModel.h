@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeBook.h"
+#include "DrillObserver.h"
 
 #include "platform/StepTimer.h"
 
@@ -116,6 +117,13 @@ public:
     }
     // The prompt slides inside its frame: both widths in twips.
     void setPromptTrack(int frameWidth, int promptWidth);
+    // The learner's progress record, told of every item of "游戏测试" that is
+    // typed (right) or falls out unanswered (wrong). Answers that match no
+    // item belong to no target and are not told. The keypad game's items
+    // are digits typed as themselves, not code-book targets: not recorded.
+    void setObserver(DrillObserver* observer) { m_observer = observer; }
+    // Judged items are written this many at a time (and at pause and end).
+    static constexpr int kRecordBatch = 10;
 
     // Load: the table opened and counted once, the stars placed. False (with
     // *error) when the table cannot be opened.
@@ -189,6 +197,8 @@ private:
     void placeStars();
     QSize measure(const QString& text) const;
     void finishIfAllGone();
+    DrillObserver* recorder() const;
+    void recordJudged(const Item& item, bool right);
 
     GameExercise m_exercise;
     bool m_smallSet;
@@ -197,6 +207,8 @@ private:
     Timers m_timers;
     std::optional<CodeBookTable> m_table;
     std::function<QSize(const QString&)> m_measure;
+    DrillObserver* m_observer = nullptr;
+    int m_judged = 0; // items judged in this game
 
     QSize m_playfield{10000, 7000};
     State m_state = State::Idle;

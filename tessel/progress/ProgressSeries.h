@@ -11,8 +11,9 @@
 // later of equal ones) marked. Rows whose figures cannot be read are left
 // out.
 struct ProgressPoint {
-    int run = 0;     // 1, 2, ... in the order the runs were stored
-    QDateTime start; // invalid when the start time cannot be read
+    int run = 0; // 1, 2, ... in the order the runs were stored
+    QDate day;   // the start's date; invalid when it cannot be read
+    QTime time;  // the start's time of day; invalid when it cannot be read
     double typingSpeed = 0;
     double effectiveSpeed = 0;
     double correctness = 0; // percent

@@ -25,6 +25,68 @@ bool run(QSqlQuery& query, const QString& sql, QString* error) {
     return false;
 }
 
+// The layout of the file, kept in SQLite's user_version: 0 is the record
+// alone, 1 adds the per-target summary.
+constexpr int kSummaryVersion = 1;
+
+int fileVersion(QSqlQuery& query) {
+    return query.exec(QStringLiteral("PRAGMA user_version")) && query.next()
+               ? query.value(0).toInt()
+               : -1;
+}
+
+// The per-target summary the weak-items list reads instead of grouping the
+// whole record: tries, misses, right answers since the last miss, the
+// slowest time and the row of the last miss. A trigger keeps it up to date
+// with every row added, in the same transaction, whoever adds the row. A
+// record written before the summary existed gets it built from its rows
+// once, in one transaction; a second program opening the file at the same
+// moment waits for it and then finds the work done.
+bool addSummary(QSqlQuery& query, QString* error) {
+    if (fileVersion(query) >= kSummaryVersion)
+        return true;
+    if (!run(query, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    const QStringList steps{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS itemSummary (target TEXT NOT NULL, "
+                       "code TEXT NOT NULL, tries INTEGER NOT NULL, misses INTEGER NOT NULL, "
+                       "streak INTEGER NOT NULL, slowestMs INTEGER NOT NULL, "
+                       "lastWrongId INTEGER NOT NULL, PRIMARY KEY (target, code)) WITHOUT ROWID"),
+        QStringLiteral("DELETE FROM itemSummary"),
+        // One pass in (target, code) order: each row sees its target's last
+        // miss through the window, so the streak counts the rows after it.
+        QStringLiteral(
+            "INSERT INTO itemSummary SELECT target, code, count(*), sum(correct = 0), "
+            "sum(id > lastWrong), max(gapMs), lastWrong FROM (SELECT target, code, correct, "
+            "gapMs, id, coalesce(max(CASE WHEN correct = 0 THEN id END) OVER "
+            "(PARTITION BY target, code), 0) AS lastWrong FROM itemRecord) "
+            "GROUP BY target, code"),
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS itemRecordSummary AFTER INSERT ON itemRecord BEGIN "
+            "INSERT INTO itemSummary VALUES (NEW.target, NEW.code, 1, NEW.correct = 0, "
+            "NEW.correct <> 0, NEW.gapMs, CASE WHEN NEW.correct = 0 THEN NEW.id ELSE 0 END) "
+            "ON CONFLICT (target, code) DO UPDATE SET tries = tries + 1, "
+            "misses = misses + excluded.misses, "
+            "streak = CASE WHEN excluded.misses THEN 0 ELSE streak + 1 END, "
+            "slowestMs = max(slowestMs, excluded.slowestMs), "
+            "lastWrongId = CASE WHEN excluded.misses THEN excluded.lastWrongId "
+            "ELSE lastWrongId END; END"),
+        // The index the grouping query used; the summary's key replaces it.
+        QStringLiteral("DROP INDEX IF EXISTS itemRecordByTarget"),
+        QStringLiteral("PRAGMA user_version = %1").arg(kSummaryVersion),
+    };
+    // Another program may have built it while this one waited for the lock.
+    if (fileVersion(query) < kSummaryVersion) {
+        for (const QString& step : steps) {
+            if (!run(query, step, error)) {
+                query.exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+        }
+    }
+    return run(query, QStringLiteral("COMMIT"), error);
+}
+
 } // namespace
 
 QString fileName(const QString& appFolder) {
@@ -65,10 +127,7 @@ std::optional<Database> open(const QString& appFolder, QString* error) {
                             "target TEXT NOT NULL, code TEXT NOT NULL, correct INTEGER NOT NULL, "
                             "gapMs INTEGER NOT NULL, judgedAt TEXT NOT NULL)"),
              error) ||
-        !run(query,
-             QStringLiteral("CREATE INDEX IF NOT EXISTS itemRecordByTarget "
-                            "ON itemRecord(target, code, correct)"),
-             error))
+        !addSummary(query, error))
         return std::nullopt;
     return db;
 }
@@ -128,14 +187,9 @@ bool forEach(Database& db, const std::function<void(const ItemRecord&)>& visit, 
 std::optional<std::vector<ItemStats>> missedItems(Database& db, QString* error) {
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
-    // Only targets with a miss; the streak counts the rows after the last one.
     if (!run(query,
-             QStringLiteral(
-                 "WITH missed AS (SELECT target, code, max(id) AS lastWrong FROM itemRecord "
-                 "WHERE correct = 0 GROUP BY target, code) "
-                 "SELECT r.target, r.code, count(*), sum(r.correct = 0), sum(r.id > m.lastWrong), "
-                 "max(r.gapMs), m.lastWrong FROM itemRecord r JOIN missed m "
-                 "ON r.target = m.target AND r.code = m.code GROUP BY r.target, r.code"),
+             QStringLiteral("SELECT target, code, tries, misses, streak, slowestMs, lastWrongId "
+                            "FROM itemSummary WHERE misses > 0"),
              error))
         return std::nullopt;
     std::vector<ItemStats> items;

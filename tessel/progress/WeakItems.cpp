@@ -45,20 +45,32 @@ std::optional<std::vector<ItemStats>> load(const QString& appFolder, QString* er
 
 } // namespace WeakItems
 
+namespace {
+
+// The weak items a drill can ask for: those with a code (a punctuation mark
+// missed in an article test has none to type).
+std::vector<CodeEntry> drillable(const QString& appFolder) {
+    std::vector<CodeEntry> entries;
+    if (const auto items = WeakItems::load(appFolder)) {
+        for (const ItemStats& item : *items) {
+            if (!item.code.isEmpty())
+                entries.push_back({item.code, item.target});
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
 WeakTargets::WeakTargets(QString appFolder)
     : m_appFolder(std::move(appFolder)) {}
 
 int WeakTargets::count() {
-    const auto items = WeakItems::load(m_appFolder);
-    return items ? int(items->size()) : 0;
+    return int(drillable(m_appFolder).size());
 }
 
 std::vector<CodeEntry> WeakTargets::page(int slots) {
-    std::vector<CodeEntry> weak;
-    if (const auto items = WeakItems::load(m_appFolder)) {
-        for (const ItemStats& item : *items)
-            weak.push_back({item.code, item.target});
-    }
+    const std::vector<CodeEntry> weak = drillable(m_appFolder);
     if (m_first.empty())
         m_first = weak;
     const std::vector<CodeEntry>& from = weak.empty() ? m_first : weak;

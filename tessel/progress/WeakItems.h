@@ -26,7 +26,8 @@ std::optional<std::vector<ItemStats>> load(const QString& appFolder, QString* er
 } // namespace WeakItems
 
 // The targets of the weak-items drill: every page is taken afresh from the
-// record (the page just typed is in it), most missed first and repeated to
+// record (the page just typed is in it), those with a code only (a
+// punctuation mark has none to type), most missed first and repeated to
 // fill the page. Once every item has left the list the drill goes on over the
 // items it started with.
 class WeakTargets final : public DrillTargets {

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Column { Target, Code, Tries, Misses, ErrorRate, Slowest, Streak, ColumnCount };
@@ -107,7 +109,10 @@ void frmWeakItems::refresh() {
         m_list->setItem(r, Slowest, cell(QString::number(double(item.slowestMs) / 1000, 'f', 1)));
         m_list->setItem(r, Streak, cell(QString::number(item.streak)));
     }
-    m_drill->setEnabled(!m_items.empty());
+    // A target without a code (a punctuation mark of an article) is listed
+    // but cannot be drilled.
+    m_drill->setEnabled(std::any_of(m_items.begin(), m_items.end(),
+                                    [](const ItemStats& item) { return !item.code.isEmpty(); }));
     if (!items)
         m_title->setText(QStringLiteral("薄弱字词（记录读不出：%1）").arg(error));
     else if (m_items.empty())

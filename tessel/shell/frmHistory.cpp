@@ -81,6 +81,9 @@ frmHistory::frmHistory(TesselContext& context, QWidget* parent)
     List1->setFont(fixed);
     List1->setCursor(Qt::PointingHandCursor);
     List1->setAlternatingRowColors(true);
+    // Every line is one line of the same font: the list need not measure a
+    // thousand lines one by one before it shows.
+    List1->setUniformItemSizes(true);
     m_exit->setDefault(true);
     m_exit->setAutoDefault(true);
     m_exit->setMinimumHeight(32);

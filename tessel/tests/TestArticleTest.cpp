@@ -3,6 +3,7 @@
 #include "ArticleImport.h"
 #include "ArticleLibrary.h"
 #include "ArticleTest.h"
+#include "ProgressRecorder.h"
 #include "TestSupport.h"
 
 #include "platform/GbkText.h"
@@ -488,6 +489,51 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!ArticleLibrary::open(*db, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Every judged character goes to the learner's record with its code
+    // when the code book knows one, and the time since the judgement before
+    // (pauses left out). The record keeps what was typed: a character typed
+    // wrong, erased and typed again right is a miss and then a right, while
+    // the result counts only what stands at the end.
+    void everyJudgedCharacterIsRecorded() {
+        addTable(m_env.codeBookPath(), u"less4"_s, {{u"1"_s, u"一"_s}});
+        addTable(m_env.codeBookPath(), u"equal4"_s, {{u"2762"_s, u"的"_s}});
+        m_env.openCodeBook(*m_state);
+        ManualClock clock;
+        ProgressRecorder recorder(m_state->appFolder, clock);
+        auto test = makeTest(false);
+        test->setObserver(&recorder);
+        clock.set(1000);
+        test->start(u"的一，天"_s, u"60"_s);
+        test->layOut(770, 608);
+
+        clock.advance(1500);
+        test->type(u"的"_s);
+        clock.advance(800);
+        test->type(u"二"_s);
+        test->press(ArticleTest::Key::Backspace);
+        clock.advance(300);
+        test->type(u"一"_s);
+        test->pauseOrContinue();
+        QCOMPARE(progressRecord(m_state->appFolder).size(), size_t(3)); // written at the pause
+        clock.advance(60000);
+        test->pauseOrContinue();
+        clock.advance(400);
+        test->type(u"，天"_s); // one commit: the second character follows at once
+        test->tick();
+        test->end();
+
+        const auto rows = progressRecord(m_state->appFolder);
+        QStringList lines;
+        for (const ItemRecord& row : rows)
+            lines << recordLine(row);
+        QCOMPARE(lines, (QStringList{u"的 2762 right 1500"_s, u"一 1 wrong 800"_s,
+                                     u"一 1 right 300"_s, u"，  right 400"_s, u"天  right 0"_s}));
+        QCOMPARE(rows.front().exercise, u"Tessel文章测试"_s);
+        QCOMPARE(m_owner->finishes.size(), size_t(1));
+        QCOMPARE(m_owner->finishes[0].typed, 4);
+        QCOMPARE(m_owner->finishes[0].correct, 4);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "GameModel.h"
+#include "ProgressRecorder.h"
 #include "TestSupport.h"
 
 #include "platform/Database.h"
@@ -444,6 +445,63 @@ private Q_SLOTS:
         QCOMPARE(seen[58], 100);
         QCOMPARE(seen[59], 20); // the left end (+ 20 twips)
         QCOMPARE(seen[60], 120);
+    }
+
+    // "游戏测试" records every item it judges: typed (right) or fallen out
+    // unanswered (wrong), with the time since the judgement before, pauses
+    // left out; an answer that matches nothing belongs
+    // to no item. A whole game judges each of its fifty items once. The
+    // keypad game, whose items are digits typed as themselves, records
+    // nothing.
+    void theGameTestRecordsEveryJudgedItem() {
+        const QString folder = m_dir->path() + QLatin1Char('/');
+        ManualClock clock;
+        ProgressRecorder recorder(folder, clock);
+        GameModel& game = load(QStringLiteral("游戏测试"));
+        game.setObserver(&recorder);
+        clock.set(1000);
+        QVERIFY(game.start());
+        const QString first = game.items()[0].text;
+        const QString second = game.items()[1].text;
+        for (int step = 0; step < 100 && !game.inView(game.items()[0]); ++step)
+            game.fallStep();
+        clock.advance(1500);
+        QVERIFY(game.answer(QStringLiteral("12"))); // the lowest item in view: the first
+        QVERIFY(!game.answer(QStringLiteral("99")));
+        game.pauseOrContinue();
+        QCOMPARE(TesselTest::progressRecord(folder).size(), size_t(1)); // written at the pause
+        clock.advance(60000);
+        game.pauseOrContinue();
+        clock.advance(700);
+        for (int step = 0; step < 100 && game.items()[1].visible; ++step)
+            game.fallStep();
+        m_owner.answers = {false};
+        QVERIFY(!game.exitRequested());
+        clock.advance(5000);
+        m_owner.answers = {true};
+        QVERIFY(game.exitRequested()); // leaving during the game writes what waits
+        auto rows = TesselTest::progressRecord(folder);
+        QStringList lines;
+        for (const ItemRecord& row : rows)
+            lines << TesselTest::recordLine(row);
+        QCOMPARE(lines, (QStringList{first + QStringLiteral(" 12 right 1500"),
+                                     second + QStringLiteral(" 12 wrong 700")}));
+        QCOMPARE(rows[0].exercise, QStringLiteral("游戏测试"));
+
+        GameModel& whole = load(QStringLiteral("游戏测试"));
+        whole.setObserver(&recorder);
+        QVERIFY(whole.start());
+        play(whole, QStringLiteral("12"), 40);
+        rows = TesselTest::progressRecord(folder);
+        QCOMPARE(rows.size(), size_t(2 + GameModel::kItemCount));
+        QCOMPARE(std::count_if(rows.begin() + 2, rows.end(), [](auto& r) { return r.right; }),
+                 whole.score() / GameModel::kPoints);
+
+        GameModel& keypad = load(QStringLiteral("小键盘游戏"));
+        keypad.setObserver(&recorder);
+        QVERIFY(keypad.start());
+        play(keypad, QStringLiteral("12"), 10);
+        QCOMPARE(TesselTest::progressRecord(folder).size(), rows.size());
     }
 };
 

@@ -16,13 +16,17 @@ Q_DECLARE_METATYPE(std::vector<ItemStats>)
 
 namespace {
 
-std::vector<ItemRecord> recordOf(const QString& appFolder) {
-    std::vector<ItemRecord> rows;
-    auto db = ProgressStore::open(appFolder);
-    if (!db)
-        return rows;
-    ProgressStore::forEach(*db, [&rows](const ItemRecord& row) { rows.push_back(row); });
-    return rows;
+// One judged target of a record, at a fixed time.
+ItemRecord judgedRow(const QString& exercise, const char* target, const QString& code, bool right,
+                     qint64 gapMs) {
+    ItemRecord r;
+    r.exercise = exercise;
+    r.target = QString::fromUtf8(target);
+    r.code = code;
+    r.right = right;
+    r.gapMs = gapMs;
+    r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
+    return r;
 }
 
 ItemStats stats(const char* target, int tries, int misses, int streak, qint64 slowestMs,
@@ -93,7 +97,7 @@ private Q_SLOTS:
         model.judge(2, targets[2]);
 
         // Written at the pause: the first two; the third waits for its page.
-        QCOMPARE(recordOf(m_state->appFolder).size(), size_t(2));
+        QCOMPARE(progressRecord(m_state->appFolder).size(), size_t(2));
         QCOMPARE(recorder.pending(), size_t(1));
         for (int i = 3; i < n; ++i) {
             clock.advance(100);
@@ -106,7 +110,7 @@ private Q_SLOTS:
         model.tick();
         model.end();
 
-        const auto rows = recordOf(m_state->appFolder);
+        const auto rows = progressRecord(m_state->appFolder);
         QCOMPARE(rows.size(), size_t(n + 1));
         QCOMPARE(rows[0].exercise, QStringLiteral("二字词组训练"));
         QCOMPARE(rows[0].target, targets[0]);
@@ -132,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(child.readLine().trimmed(), QByteArray("PAGE"));
         child.kill();
         QVERIFY(child.waitForFinished());
-        const auto rows = recordOf(m_state->appFolder);
+        const auto rows = progressRecord(m_state->appFolder);
         QCOMPARE(rows.size(), size_t(16));
         QCOMPARE(rows[0].target, QStringLiteral("词0"));
         QCOMPARE(rows[0].right, false);
@@ -174,14 +178,8 @@ private Q_SLOTS:
         auto db = ProgressStore::open(m_state->appFolder);
         QVERIFY(db);
         auto row = [](const char* target, bool right, qint64 gap) {
-            ItemRecord r;
-            r.exercise = QStringLiteral("二字词组训练");
-            r.target = QString::fromUtf8(target);
-            r.code = QStringLiteral("4321");
-            r.right = right;
-            r.gapMs = gap;
-            r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 0));
-            return r;
+            return judgedRow(QStringLiteral("二字词组训练"), target, QStringLiteral("4321"), right,
+                             gap);
         };
         QVERIFY(ProgressStore::append(*db, {row("天地", false, 3000), row("天地", true, 900),
                                             row("山水", true, 500), row("天地", false, 1200),
@@ -203,16 +201,66 @@ private Q_SLOTS:
         QCOMPARE(weak->size(), size_t(0));
     }
 
+    // A record written before the per-target summary existed gets one built
+    // from its rows when it is opened, with the same figures the summary
+    // keeps row by row; rows added later keep it up to date.
+    void anOlderRecordGetsItsSummaryBuilt() {
+        auto row = [](const char* target, bool right, qint64 gap) {
+            return judgedRow(QStringLiteral("Tessel文章测试"), target, QStringLiteral("27"), right,
+                             gap);
+        };
+        auto figures = [](Database& db) {
+            QStringList lines;
+            const auto items = ProgressStore::missedItems(db);
+            if (!items)
+                return QStringList{QStringLiteral("not read")};
+            for (const ItemStats& s : *items)
+                lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                             .arg(s.target, s.code)
+                             .arg(s.tries)
+                             .arg(s.misses)
+                             .arg(s.streak)
+                             .arg(s.slowestMs)
+                             .arg(s.lastWrongId);
+            lines.sort();
+            return lines;
+        };
+        auto db = ProgressStore::open(m_state->appFolder);
+        QVERIFY(db);
+        QVERIFY(ProgressStore::append(*db, {row("天", false, 3000), row("天", true, 900),
+                                            row("山", true, 500), row("天", false, 1200),
+                                            row("天", true, 800), row("山", false, 100),
+                                            row("日", true, 50)}));
+        const QStringList kept = figures(*db);
+        QCOMPARE(kept, (QStringList{QStringLiteral("天 27 4 2 1 3000 4"),
+                                    QStringLiteral("山 27 2 1 0 500 6")}));
+
+        // The same rows in the older layout: the record and its index only.
+        for (const char* sql :
+             {"DROP TRIGGER itemRecordSummary", "DROP TABLE itemSummary",
+              "CREATE INDEX itemRecordByTarget ON itemRecord(target, code, correct)",
+              "PRAGMA user_version = 0"})
+            QVERIFY(db->execute(QString::fromUtf8(sql)));
+        db.reset();
+        db = ProgressStore::open(m_state->appFolder);
+        QVERIFY(db);
+        QCOMPARE(figures(*db), kept);
+        QVERIFY(ProgressStore::append(*db, {row("天", true, 4000), row("山", true, 10)}));
+        QCOMPARE(figures(*db), (QStringList{QStringLiteral("天 27 5 2 2 4000 4"),
+                                            QStringLiteral("山 27 3 1 1 500 6")}));
+    }
+
     // The weak-items drill takes its pages from the record, most missed
-    // first, repeated to fill the page.
+    // first, repeated to fill the page, leaving out targets without a code.
     void theWeakDrillDrawsTheWeakItemsInOrder() {
         auto db = ProgressStore::open(m_state->appFolder);
         QVERIFY(db);
         std::vector<ItemRecord> rows;
-        for (const char* target : {"山", "水", "山"}) {
+        // "，" was missed most, but has no code to type: listed, not drilled.
+        for (const char* target : {"，", "山", "，", "水", "，", "山"}) {
             ItemRecord r;
             r.target = QString::fromUtf8(target);
-            r.code = QStringLiteral("27");
+            r.code = r.target == QStringLiteral("，") ? QString() : QStringLiteral("27");
             r.judgedAt = QDateTime::currentDateTime();
             rows.push_back(r);
         }
@@ -287,8 +335,10 @@ private Q_SLOTS:
         QCOMPARE(series.points.size(), size_t(4));
         QCOMPARE(series.points[0].run, 1);
         QCOMPARE(series.points[1].run, 3);
-        QCOMPARE(series.points[0].start, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
-        QCOMPARE(series.points[1].start, QDateTime(QDate(2026, 12, 3), QTime(0, 0)));
+        QCOMPARE(series.points[0].day, QDate(2026, 12, 1));
+        QCOMPARE(series.points[0].time, QTime(8, 0));
+        QCOMPARE(series.points[1].day, QDate(2026, 12, 3)); // a time of another shape: date only
+        QVERIFY(!series.points[1].time.isValid());
         QCOMPARE(series.points[1].typingSpeed, 30.0);
         QCOMPARE(series.points[1].correctness, 95.0);
         QCOMPARE(series.best, 2); // effective 28 twice: the later one

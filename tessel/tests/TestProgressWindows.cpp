@@ -8,6 +8,7 @@
 #include "frmWeakItems.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QListWidget>
@@ -100,6 +101,68 @@ private Q_SLOTS:
         const bool below = list->geometry().bottom() < chartArea.top();
         QVERIFY(beside != below);
         QVERIFY(history.width() <= screen.width());
+    }
+
+    // However few or many runs, every point and the best run's label stand
+    // inside the plot: a single run is not drawn on its left edge, nor is a
+    // best first or last run's label cut off.
+    void theChartKeepsItsPointsAndLabelInside_data() {
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<int>("best"); // 0-based
+        QTest::newRow("one run") << 1 << 0;
+        QTest::newRow("two runs, the first best") << 2 << 0;
+        QTest::newRow("two runs, the second best") << 2 << 1;
+        QTest::newRow("many runs, the first best") << 40 << 0;
+        QTest::newRow("many runs, the last best") << 40 << 39;
+    }
+    void theChartKeepsItsPointsAndLabelInside() {
+        QFETCH(int, runs);
+        QFETCH(int, best);
+        for (int i = 0; i < runs; ++i) {
+            const QString speed = QString::number(i == best ? 95 : 20 + i % 7);
+            addResult(QStringLiteral("2026/12/%1  08:00:00").arg(1 + i % 28, 2, 10, QChar(u'0')),
+                      i == best ? QStringLiteral("100%") : QStringLiteral("90%"), speed, speed);
+        }
+        frmHistory history(*m_env.context);
+        history.setFrmName(QStringLiteral("二字词组训练"));
+        history.show();
+        QChart* chart = child<ProgressChart>(&history, QStringLiteral("chtProgress"))->chart();
+        auto* speed = series<QLineSeries>(chart, QStringLiteral("speedSeries"));
+        auto* correctness = series<QLineSeries>(chart, QStringLiteral("correctnessSeries"));
+        auto* mark = series<QScatterSeries>(chart, QStringLiteral("bestSeries"));
+        QVERIFY(speed && correctness && mark);
+        QCOMPARE(speed->count(), runs);
+        QCOMPARE(mark->points(), QList<QPointF>{QPointF(best + 1, 95)});
+
+        auto outside = [&]() -> QString {
+            const QRectF plot = chart->plotArea();
+            if (plot.width() < 50)
+                return QStringLiteral("not laid out");
+            for (QLineSeries* line : {speed, correctness}) {
+                for (const QPointF& p : line->points()) {
+                    const QPointF at = chart->mapToPosition(p, line);
+                    if (at.x() <= plot.left() + 2 || at.x() >= plot.right() - 2 ||
+                        at.y() <= plot.top() + 2 || at.y() > plot.bottom())
+                        return QStringLiteral("point %1,%2 at %3,%4")
+                            .arg(p.x())
+                            .arg(p.y())
+                            .arg(at.x())
+                            .arg(at.y());
+                }
+            }
+            const QFontMetricsF metrics(mark->pointLabelsFont());
+            const double half = metrics.horizontalAdvance(mark->pointLabelsFormat()) / 2;
+            const QPointF at = chart->mapToPosition(mark->points().front(), mark);
+            if (at.x() - half < plot.left() || at.x() + half > plot.right() ||
+                at.y() - mark->markerSize() / 2 - metrics.height() < plot.top())
+                return QStringLiteral("label at %1,%2 in %3..%4")
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(plot.left())
+                    .arg(plot.right());
+            return QString();
+        };
+        QTRY_COMPARE(outside(), QString());
     }
 
     // The weak items listed with their figures; the drill over them in the

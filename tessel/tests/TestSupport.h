@@ -7,6 +7,7 @@
 // cleanly and the one test context, whose dialog script is strict.
 
 #include "DrillOwner.h"
+#include "ProgressStore.h"
 #include "TesselState.h"
 
 #include <QDir>
@@ -310,6 +311,23 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// Every row of the learner's per-item record in a data folder, oldest first.
+inline std::vector<ItemRecord> progressRecord(const QString& appFolder) {
+    std::vector<ItemRecord> rows;
+    auto db = ProgressStore::open(appFolder);
+    if (!db)
+        return rows;
+    ProgressStore::forEach(*db, [&rows](const ItemRecord& row) { rows.push_back(row); });
+    return rows;
+}
+
+// A record row as "target code right/wrong gap", for comparing whole runs.
+inline QString recordLine(const ItemRecord& row) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(row.target, row.code, row.right ? QStringLiteral("right") : QStringLiteral("wrong"))
+        .arg(row.gapMs);
+}
 
 // The exit question of a fake owner, answered from a script; a question the
 // script has no answer for fails the test.

@@ -1051,6 +1051,13 @@ def case_article_test(s):
           f"the result window says {summary!r}, expected {typed} typed, {correct} right")
     check_result(tessel, data, rows_before, ARTICLE_EXERCISE, f"{correct * 100 // typed}%",
                  ARTICLE)
+    # The learner's record keeps every judged character, the one Backspace
+    # took back too.
+    expected = [(chars[target], 1)] + [
+        (chars[target + i], int(judged_right(word[i - 1], chars[target + i]))) for i in (1, 2)]
+    recorded = [(target_text, correct_flag) for exercise, target_text, _, correct_flag
+                in progress_rows(data) if exercise == ARTICLE_EXERCISE]
+    check(recorded == expected, f"progress.db holds {recorded}, expected {expected}")
 
     # After the end: the time box back, the grid gone, the US layout on.
     wait_until("the time box to come back",
