@@ -79,8 +79,7 @@ public:
 
 private:
     void ask(const QString& method, Answer answer) {
-        auto* watcher =
-            new QDBusPendingCallWatcher(callFcitx5Controller(method, {}), &m_calls);
+        auto* watcher = new QDBusPendingCallWatcher(callFcitx5Controller(method, {}), &m_calls);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
                          [watcher, answer = std::move(answer)] {
                              watcher->deleteLater();
@@ -106,8 +105,7 @@ constexpr int kSwitchMaxTicks = 100;
 class Fcitx5ImeSwitcher {
 public:
     Fcitx5ImeSwitcher()
-        : m_switch(m_controller,
-                   QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+        : m_switch(m_controller, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                    kSwitchMaxTicks) {
         m_timer.setInterval(kSwitchTickMs);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
@@ -138,7 +136,9 @@ private:
 // --- FocusedImeSwitch ------------------------------------------------------
 
 FocusedImeSwitch::FocusedImeSwitch(Fcitx5Controller& controller, QString program, int maxTicks)
-    : m_controller(controller), m_program(std::move(program)), m_maxTicks(maxTicks) {}
+    : m_controller(controller)
+    , m_program(std::move(program))
+    , m_maxTicks(maxTicks) {}
 
 void FocusedImeSwitch::request(const QString& name) {
     cancel();

@@ -269,6 +269,25 @@ def case_keypad_drill(s):
     tessel.assert_running()
 
 
+def case_quick_start(s):
+    """Enter pressed the moment the drill shows starts the run on the Tessel
+    input method, before fcitx5 has heard of the drill window: the codes
+    typed at once are converted."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    tessel.click(MAIN_WINDOW, "ImgTrain")
+    wait_until("the items of ImgTrain to show",
+               lambda: tessel.control(MAIN_WINDOW, DRILL_ITEM)["visible"], 10)
+    tessel.click(MAIN_WINDOW, DRILL_ITEM)
+    tessel.wait_window(DRILL, timeout=20)
+    s.key("Return")
+    tessel.wait_focus("Text1_0")
+    s.wait_input_method(TESSEL_IM)
+    type_one_right(s, tessel, table)
+    tessel.assert_running()
+
+
 def case_keypad_box(s):
     """A digit answer box takes keypad digits with NumLock on and off."""
     s.start(numlock=True)
@@ -998,6 +1017,7 @@ CASES = {
     "phrase_drill": case_phrase_drill,
     "keypad_drill": case_keypad_drill,
     "keypad_box": case_keypad_box,
+    "quick_start": case_quick_start,
     "close_half_typed": case_close_half_typed,
     "buttons_and_stray_keys": case_buttons_and_stray_keys,
     "keypad_practice": case_keypad_practice,

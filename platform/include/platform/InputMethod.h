@@ -49,8 +49,8 @@ public:
     using Answer = std::function<void(const std::optional<QString>&)>;
 
     virtual ~Fcitx5Controller() = default;
-    virtual void debugInfo(Answer answer) = 0;          // DebugInfo
-    virtual void currentInputMethod(Answer answer) = 0; // CurrentInputMethod
+    virtual void debugInfo(Answer answer) = 0;                   // DebugInfo
+    virtual void currentInputMethod(Answer answer) = 0;          // CurrentInputMethod
     virtual void setCurrentInputMethod(const QString& name) = 0; // SetCurrentIM
 };
 
