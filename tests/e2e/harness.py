@@ -190,11 +190,11 @@ class Program:
     def wait_window(self, name, timeout=10, active=True, opened=False):
         """Waits until the window is shown and returns it. With active, the
         window then gets the keyboard focus as a window manager would give it
-        to a new window (the X server runs without one), and the wait goes on
-        until fcitx5 has taken that focus in (see in_step_with_fcitx5). With
-        opened (a window the last click opened), it also waits until fcitx5
-        has set up an input context for it, as it has long before a person
-        can click in a window that has just appeared."""
+        to a new window (the X server runs without one). With opened (a
+        window the last click, or the keys after note_contexts(), opened), it
+        also waits until fcitx5 has set up an input context for it, as it has
+        long before a person can click in a window that has just appeared:
+        until then keys bypass the input method."""
         window = wait_until(f"window {name} to show", lambda: self.window(name), timeout)
         if active and not window["active"]:
             self.session.focus_window(window["winId"])
@@ -204,9 +204,11 @@ class Program:
             wait_until(f"fcitx5 to set up the input context of {name}",
                        lambda: set(self.session.fcitx5_contexts()) - self._contexts_before,
                        10)
-        if active:
-            self.wait_fcitx5_in_step(f"window {name}")
         return window
+
+    def note_contexts(self):
+        """Notes fcitx5's contexts before keys open a window (see wait_window)."""
+        self._contexts_before = set(self.session.fcitx5_contexts())
 
     def in_step_with_fcitx5(self, state=None):
         """Whether fcitx5 has taken in the program's keyboard focus: when the
@@ -258,9 +260,15 @@ class Program:
                           f"{control['visible']} enabled={control['enabled']}")
         # A window this click opens is new to fcitx5 when it has a context
         # that is not among these.
-        self._contexts_before = set(self.session.fcitx5_contexts())
+        self.note_contexts()
         if "down" not in control:
             self.session.click_at(control["rect"])
+            if control["class"] == "QLineEdit" and not control["focus"]:
+                # A text box clicked into takes the focus; what is typed next
+                # goes through the input method only once fcitx5 has it too.
+                wait_until(f"the focus to move on a click in {window_name}.{name}",
+                           lambda: self.state()["focus"] != state["focus"], 5)
+                self.wait_fcitx5_in_step(f"{window_name}.{name}")
             return
         self.session.press_at(control["rect"])
         try:
@@ -276,11 +284,7 @@ class Program:
             self.session.release()
 
     def wait_focus(self, name, timeout=5):
-        """Waits until the focus is on the control and fcitx5 has taken that
-        in (see in_step_with_fcitx5): keys typed from then on reach it
-        through the input method whenever it takes input-method text."""
         wait_until(f"the focus on {name}", lambda: self.state()["focus"] == name, timeout)
-        self.wait_fcitx5_in_step(name)
 
 
 class Session:

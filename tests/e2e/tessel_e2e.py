@@ -376,6 +376,7 @@ def book_rows(data_folder, table):
 def open_file_menu_item(s, tessel, downs, window):
     """Opens an entry of the "文件(&F)" menu with the keyboard: Alt+F, Down
     `downs` times from the first entry, Return."""
+    tessel.note_contexts()
     s.key("alt+f")
     s.key(*(["Down"] * downs), "Return")
     return tessel.wait_window(window, timeout=15, opened=True)
