@@ -94,9 +94,11 @@ private:
 };
 
 // How often and how long a switch to the input method waits for fcitx5 to
-// report the focus: every 50 ms, for 5 s.
-constexpr int kSwitchTickMs = 50;
-constexpr int kSwitchMaxTicks = 100;
+// report the focus: every 100 ms, for 30 s. fcitx5's Qt module can leave a
+// window just opened unfocused in fcitx5 until the next key; the switch then
+// follows that first key instead of going to the window focused before.
+constexpr int kSwitchTickMs = 100;
+constexpr int kSwitchMaxTicks = 300;
 
 } // namespace
 

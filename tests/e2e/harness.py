@@ -536,8 +536,11 @@ class Session:
         def reached():
             return all(p.in_step_with_fcitx5() for p in self._programs
                        if p.proc.poll() is None) and self.current_input_method() == name
-        wait_until(f"fcitx5's input method to be {name} (it is "
-                   f"{self.current_input_method() or 'unknown'})", reached, timeout)
+        wait_until(f"fcitx5's input method to be {name}", reached, timeout,
+                   lambda: f"it is {self.current_input_method() or 'unknown'}; programs "
+                           f"whose focus takes input-method text: "
+                           f"{[p.name for p in self._programs if p.state().get('focusTakesIm')]}; "
+                           f"fcitx5: {self.fcitx5_call('DebugInfo')}")
 
     # --- NumLock, keys and the mouse ------------------------------------------
     def _x_tool(self, *argv):

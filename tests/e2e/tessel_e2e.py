@@ -272,7 +272,9 @@ def case_keypad_drill(s):
 def case_quick_start(s):
     """Enter pressed the moment the drill shows starts the run on the Tessel
     input method, before fcitx5 has heard of the drill window: the codes
-    typed at once are converted."""
+    typed at once are converted. Run by hand, not by CTest: fcitx5's Qt
+    module at times leaves the new window unfocused in fcitx5 until the
+    first key, and then the switch can only follow that key."""
     table = Table(s.build_dir)
     s.start(numlock=True)
     tessel = open_main_window(s)
