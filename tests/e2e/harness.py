@@ -666,7 +666,8 @@ class Table:
         if not os.path.exists(dump) or \
                 os.path.getmtime(dump) < os.path.getmtime(dict_path):
             os.makedirs(os.path.dirname(dump), exist_ok=True)
-            partial = dump + ".part"
+            # A name of its own: two cases run side by side may both dump it.
+            partial = f"{dump}.{os.getpid()}.part"
             try:
                 subprocess.run(["libime_tabledict", "-d", dict_path, partial], check=True,
                                timeout=120, capture_output=True)
