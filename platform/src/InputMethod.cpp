@@ -1,14 +1,19 @@
 #include "platform/InputMethod.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -42,23 +47,176 @@ QString envOr(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
-// Sends one call to fcitx5's controller without waiting for the answer.
-void callFcitx5Controller(const QString& method, const QVariantList& arguments) {
+// Sends one call to fcitx5's controller; an empty call when there is no
+// session bus to send it on.
+QDBusPendingCall callFcitx5Controller(const QString& method, const QVariantList& arguments) {
     // Without an address QtDBus may autolaunch a stray bus: never do that.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
+    QDBusConnection bus = qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+                              ? QDBusConnection(QString())
+                              : QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
         QStringLiteral("org.fcitx.Fcitx.Controller1"), method);
     call.setArguments(arguments);
     call.setAutoStartService(false);
-    bus.asyncCall(call);
+    if (!bus.isConnected())
+        return QDBusPendingCall::fromCompletedCall(QDBusMessage::createError(
+            QStringLiteral("org.freedesktop.DBus.Error.Disconnected"), QString()));
+    return bus.asyncCall(call);
 }
 
+// fcitx5's controller on the session bus (all calls on the one connection, so
+// fcitx5 takes them in the order they are made).
+class DBusFcitx5Controller : public Fcitx5Controller {
+public:
+    void debugInfo(Answer answer) override { ask(QStringLiteral("DebugInfo"), std::move(answer)); }
+    void currentInputMethod(Answer answer) override {
+        ask(QStringLiteral("CurrentInputMethod"), std::move(answer));
+    }
+    void setCurrentInputMethod(const QString& name) override {
+        callFcitx5Controller(QStringLiteral("SetCurrentIM"), {name});
+    }
+
+private:
+    void ask(const QString& method, Answer answer) {
+        auto* watcher = new QDBusPendingCallWatcher(callFcitx5Controller(method, {}), &m_calls);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
+                         [watcher, answer = std::move(answer)] {
+                             watcher->deleteLater();
+                             const QDBusPendingReply<QString> reply = *watcher;
+                             answer(reply.isValid() ? std::optional<QString>(reply.value())
+                                                    : std::nullopt);
+                         });
+    }
+
+    // Parent of the calls still out: they go, unanswered, with the controller.
+    QObject m_calls;
+};
+
+// How often and how long a switch to the input method waits for fcitx5 to
+// report the focus: every 100 ms, for 30 s. fcitx5's Qt module can leave a
+// window just opened unfocused in fcitx5 until the next key; the switch then
+// follows that first key instead of going to the window focused before.
+constexpr int kSwitchTickMs = 100;
+constexpr int kSwitchMaxTicks = 300;
+
 } // namespace
+
+// The program's switch to the input method through the real fcitx5: the
+// controller on the session bus and the timer that drives the switch.
+class Fcitx5ImeSwitcher {
+public:
+    Fcitx5ImeSwitcher()
+        : m_switch(m_controller, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                   kSwitchMaxTicks) {
+        m_timer.setInterval(kSwitchTickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_switch.tick();
+            if (!m_switch.pending())
+                m_timer.stop();
+        });
+    }
+
+    void request(const QString& name) {
+        m_switch.request(name);
+        m_timer.start();
+    }
+
+    void cancel() {
+        m_switch.cancel();
+        m_timer.stop();
+    }
+
+private:
+    // Declared first, destroyed last: its unanswered calls go before the
+    // switch their answers would reach.
+    DBusFcitx5Controller m_controller;
+    FocusedImeSwitch m_switch;
+    QTimer m_timer;
+};
+
+// --- FocusedImeSwitch ------------------------------------------------------
+
+FocusedImeSwitch::FocusedImeSwitch(Fcitx5Controller& controller, QString program, int maxTicks)
+    : m_controller(controller)
+    , m_program(std::move(program))
+    , m_maxTicks(maxTicks) {}
+
+void FocusedImeSwitch::request(const QString& name) {
+    cancel();
+    m_target = name;
+}
+
+void FocusedImeSwitch::cancel() {
+    ++m_request;
+    m_target.clear();
+    m_ticks = 0;
+    m_asking = false;
+}
+
+void FocusedImeSwitch::tick() {
+    if (!pending())
+        return;
+    if (++m_ticks > m_maxTicks) {
+        // fcitx5 never reported the focus: switch whatever it has.
+        const QString target = m_target;
+        cancel();
+        m_controller.setCurrentInputMethod(target);
+        return;
+    }
+    if (m_asking)
+        return;
+    m_asking = true;
+    const unsigned request = m_request;
+    m_controller.debugInfo([this, request](const std::optional<QString>& info) {
+        if (request == m_request)
+            onDebugInfo(info);
+    });
+}
+
+void FocusedImeSwitch::onDebugInfo(const std::optional<QString>& info) {
+    if (!info) {
+        // No answer to go by (fcitx5 gone, or too old to tell): switch as is.
+        const QString target = m_target;
+        cancel();
+        m_controller.setCurrentInputMethod(target);
+        return;
+    }
+    if (!programHasFocus(*info, m_program)) {
+        m_asking = false; // asked again on the next tick
+        return;
+    }
+    m_controller.setCurrentInputMethod(m_target);
+    const unsigned request = m_request;
+    m_controller.currentInputMethod([this, request](const std::optional<QString>& current) {
+        if (request == m_request)
+            onCurrent(current);
+    });
+}
+
+void FocusedImeSwitch::onCurrent(const std::optional<QString>& current) {
+    // Landed, or sent with no way to read it back: either way, done.
+    if (!current || *current == m_target) {
+        cancel();
+        return;
+    }
+    // The focus moved between the question and the switch: again next tick.
+    m_asking = false;
+}
+
+bool FocusedImeSwitch::programHasFocus(const QString& debugInfo, const QString& program) {
+    // "  IC [uuid] program:NAME frontend:dbus cap:HEX focus:1", one a line
+    // ("cap:" is left out for a context outside any focus group).
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*IC \[[0-9a-fA-F]*\] program:(.*) frontend:\S* )"
+                       R"((?:cap:[0-9a-fA-F]+ )?focus:1\s*$)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(debugInfo); it.hasNext();) {
+        if (it.next().captured(1) == program)
+            return true;
+    }
+    return false;
+}
 
 Fcitx5Catalog::Folders Fcitx5Catalog::standardFolders() {
     Folders folders;
@@ -158,15 +316,24 @@ InputMethodLayer::Detection InputMethodLayer::detect(const Fcitx5Catalog& catalo
     return Detection::NotInstalled;
 }
 
+InputMethodLayer::InputMethodLayer() = default;
+InputMethodLayer::~InputMethodLayer() = default;
+
 void InputMethodLayer::activate(const QString& name) {
     if (name.isEmpty())
         return;
-    if (m_switcher)
+    if (m_switcher) {
         m_switcher(name);
-    else if (name == m_usLayout)
+        return;
+    }
+    if (!m_fcitx5)
+        m_fcitx5 = std::make_unique<Fcitx5ImeSwitcher>();
+    if (name == m_usLayout) {
+        m_fcitx5->cancel();
         requestFcitx5Deactivate();
-    else
-        requestFcitx5InputMethod(name);
+    } else {
+        m_fcitx5->request(name);
+    }
 }
 
 void InputMethodLayer::prepareEnvironment(const Fcitx5Catalog& catalog) {

@@ -205,12 +205,23 @@ private:
                 windows.append(describeWindow(w));
         }
         const QWidget* focus = QApplication::focusWidget();
+        // Whether the focus takes input-method text, asked of the object the
+        // input method asks (the window itself when no widget has the focus).
+        bool focusTakesIm = false;
+        for (QObject* object = QGuiApplication::focusObject(); object && !focusTakesIm;) {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QCoreApplication::sendEvent(object, &query);
+            focusTakesIm = query.value(Qt::ImEnabled).toBool();
+            const auto* widget = qobject_cast<QWidget*>(object);
+            object = widget ? widget->focusProxy() : nullptr;
+        }
         return QJsonObject{
             {QStringLiteral("windows"), windows},
             {QStringLiteral("activeWindow"), nameOf(QApplication::activeWindow())},
             {QStringLiteral("activeModal"), nameOf(QApplication::activeModalWidget())},
             {QStringLiteral("focus"), nameOf(focus)},
             {QStringLiteral("focusWindow"), nameOf(focus ? focus->window() : nullptr)},
+            {QStringLiteral("focusTakesIm"), focusTakesIm},
             // A menu that popped up (it takes the keys while it is open).
             {QStringLiteral("popup"), nameOf(QApplication::activePopupWidget())},
             {QStringLiteral("preedit"), m_preeditWidget ? m_preedit : QString()},

@@ -39,6 +39,9 @@ KEYPAD_KEYCODES = {"7": 79, "8": 80, "9": 81, "4": 83, "5": 84, "6": 85,
 
 FCITX5_ADDONS_OFF = "wayland,waylandim,kimpanel,notificationitem,ibusfrontend,fcitx4frontend"
 TESSEL_IM = "tessel4"
+# fcitx5's capability flag of an input context whose focus takes no
+# input-method text (the Qt module sets it).
+FCITX5_CAP_DISABLE = 1 << 40
 US_LAYOUT = "keyboard-us"
 
 
@@ -108,6 +111,8 @@ class Program:
     def __init__(self, session, name, proc, hook_path, log_path):
         self.session = session
         self.name = name
+        # fcitx5 lists the program's input contexts under its file name.
+        self.program = os.path.basename(proc.args[0])
         self.proc = proc
         self.hook_path = hook_path
         self.log_path = log_path
@@ -186,9 +191,10 @@ class Program:
         """Waits until the window is shown and returns it. With active, the
         window then gets the keyboard focus as a window manager would give it
         to a new window (the X server runs without one). With opened (a
-        window the last click opened), it also waits until fcitx5 has set up
-        the window's input context, as it has long before a person can click
-        in a window that has just appeared."""
+        window the last click, or the keys after note_contexts(), opened), it
+        also waits until fcitx5 has set up an input context for it, as it has
+        long before a person can click in a window that has just appeared:
+        until then keys bypass the input method."""
         window = wait_until(f"window {name} to show", lambda: self.window(name), timeout)
         if active and not window["active"]:
             self.session.focus_window(window["winId"])
@@ -199,6 +205,30 @@ class Program:
                        lambda: set(self.session.fcitx5_contexts()) - self._contexts_before,
                        10)
         return window
+
+    def note_contexts(self):
+        """Notes fcitx5's contexts before keys open a window (see wait_window)."""
+        self._contexts_before = set(self.session.fcitx5_contexts())
+
+    def in_step_with_fcitx5(self, state=None):
+        """Whether fcitx5 has taken in the program's keyboard focus: when the
+        focus widget takes input-method text, a context of the program has
+        fcitx5's focus and is enabled for it (the Qt module tells fcitx5 of
+        the focus and then of the widget's capabilities). Qt does that over
+        the input module's own bus connection (for a new window only once the
+        module has created the window's context), so fcitx5 can lag behind
+        the program; keys typed in that gap bypass the input method, and a
+        switch of input method acts on the context fcitx5 had focused
+        before. A focus widget that takes no input-method text gets its keys
+        straight from Qt: nothing to wait for."""
+        state = state or self.state()
+        return not state.get("focusTakesIm") or self.session.fcitx5_focus(self.program)
+
+    def wait_fcitx5_in_step(self, what, timeout=10):
+        wait_until(f"fcitx5 to take in the focus on {what}", self.in_step_with_fcitx5, timeout,
+                   lambda: f"the focus is on {self.state()['focus']!r} (takes input-method text: "
+                           f"{self.state().get('focusTakesIm')}); fcitx5: "
+                           f"{self.session.fcitx5_call('DebugInfo')}")
 
     def wait_window_gone(self, name, timeout=10):
         wait_until(f"window {name} to close", lambda: self.window(name) is None, timeout)
@@ -217,10 +247,9 @@ class Program:
 
         A button is held down, as a hand holds it for a moment, until the
         program shows it pressed and, when the press moved the keyboard focus,
-        until fcitx5 has taken in that focus move; only then is it released.
-        A press and release in the same instant can let the button's action
-        (an input-method switch) reach fcitx5 before the focus move does, and
-        fcitx5 then switches another window's input context."""
+        until fcitx5 has taken in that focus move (in_step_with_fcitx5); only
+        then is it released, so that what the button does starts from the
+        focus fcitx5 knows."""
         state = self.state()
         window = self.find_window(state, window_name)
         control = window and self.find_control(window, name)
@@ -231,9 +260,15 @@ class Program:
                           f"{control['visible']} enabled={control['enabled']}")
         # A window this click opens is new to fcitx5 when it has a context
         # that is not among these.
-        self._contexts_before = set(self.session.fcitx5_contexts())
+        self.note_contexts()
         if "down" not in control:
             self.session.click_at(control["rect"])
+            if control["class"] == "QLineEdit" and not control["focus"]:
+                # A text box clicked into takes the focus; what is typed next
+                # goes through the input method only once fcitx5 has it too.
+                wait_until(f"the focus to move on a click in {window_name}.{name}",
+                           lambda: self.state()["focus"] != state["focus"], 5)
+                self.wait_fcitx5_in_step(f"{window_name}.{name}")
             return
         self.session.press_at(control["rect"])
         try:
@@ -244,8 +279,7 @@ class Program:
                 return now if button and button["down"] else None
             if wait_until(f"{window_name}.{name} to show pressed", pressed, 10)["focus"] \
                     != state["focus"]:
-                wait_until("fcitx5 to see the focus move", self.session.fcitx5_has_focus, 10,
-                           lambda: f"fcitx5: {self.session.fcitx5_call('DebugInfo')}")
+                self.wait_fcitx5_in_step(f"{window_name}.{name}")
         finally:
             self.session.release()
 
@@ -280,6 +314,7 @@ class Session:
         }
         self.display = None
         self._procs = []  # (what, Popen), in start order
+        self._programs = []
         self._started = time.monotonic()
         self._saved_handlers = {}
 
@@ -472,15 +507,21 @@ class Session:
         return self.gdbus("org.fcitx.Fcitx5", "/controller",
                           f"org.fcitx.Fcitx.Controller1.{method}", *args)
 
-    def fcitx5_contexts(self):
-        """fcitx5's input contexts: {uuid: focused}."""
+    def fcitx5_contexts(self, program=None):
+        """fcitx5's input contexts (of the program, when given):
+        {uuid: (focused, enabled)}; a context without "cap:" counts as enabled."""
         info = self.fcitx5_call("DebugInfo")
-        return {uuid: focus == "1"
-                for uuid, focus in re.findall(r"IC \[([0-9a-f]+)\].*? focus:(\d)", info)}
+        return {uuid: (focus == "1", not int(cap or "0", 16) & FCITX5_CAP_DISABLE)
+                for uuid, name, cap, focus in re.findall(
+                    r"IC \[([0-9a-f]+)\] program:(.*?) frontend:\S*(?: cap:([0-9a-f]+))?"
+                    r" focus:(\d)", info)
+                if program is None or name == program}
 
-    def fcitx5_has_focus(self):
-        """Whether fcitx5 has an input context with the keyboard focus."""
-        return any(self.fcitx5_contexts().values())
+    def fcitx5_focus(self, program):
+        """Whether fcitx5 has a context of the program with the keyboard focus,
+        enabled for input-method text."""
+        return any(focused and enabled
+                   for focused, enabled in self.fcitx5_contexts(program).values())
 
     def current_input_method(self):
         """The input method of the focused input context, as fcitx5 says."""
@@ -488,9 +529,18 @@ class Session:
         return reply.strip("(),'") if reply else ""
 
     def wait_input_method(self, name, timeout=5):
-        wait_until(f"fcitx5's input method to be {name} (it is "
-                   f"{self.current_input_method() or 'unknown'})",
-                   lambda: self.current_input_method() == name, timeout)
+        """Waits until fcitx5 reports the input method. fcitx5 reports it for
+        the context it has focused, or had focused last: so only once it has
+        taken in the programs' focus does the answer speak for the focused
+        window."""
+        def reached():
+            return all(p.in_step_with_fcitx5() for p in self._programs
+                       if p.proc.poll() is None) and self.current_input_method() == name
+        wait_until(f"fcitx5's input method to be {name}", reached, timeout,
+                   lambda: f"it is {self.current_input_method() or 'unknown'}; programs "
+                           f"whose focus takes input-method text: "
+                           f"{[p.name for p in self._programs if p.state().get('focusTakesIm')]}; "
+                           f"fcitx5: {self.fcitx5_call('DebugInfo')}")
 
     # --- NumLock, keys and the mouse ------------------------------------------
     def _x_tool(self, *argv):
@@ -591,6 +641,7 @@ class Session:
         proc = self._spawn(name, argv, env=env)
         program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"))
         program.wait_ready()
+        self._programs.append(program)
         return program
 
     def start_tessel(self, extra_env=None):
@@ -615,7 +666,8 @@ class Table:
         if not os.path.exists(dump) or \
                 os.path.getmtime(dump) < os.path.getmtime(dict_path):
             os.makedirs(os.path.dirname(dump), exist_ok=True)
-            partial = dump + ".part"
+            # A name of its own: two cases run side by side may both dump it.
+            partial = f"{dump}.{os.getpid()}.part"
             try:
                 subprocess.run(["libime_tabledict", "-d", dict_path, partial], check=True,
                                timeout=120, capture_output=True)

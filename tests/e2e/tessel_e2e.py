@@ -269,6 +269,27 @@ def case_keypad_drill(s):
     tessel.assert_running()
 
 
+def case_quick_start(s):
+    """Enter pressed the moment the drill shows starts the run on the Tessel
+    input method, before fcitx5 has heard of the drill window: the codes
+    typed at once are converted. Run by hand, not by CTest: fcitx5's Qt
+    module at times leaves the new window unfocused in fcitx5 until the
+    first key, and then the switch can only follow that key."""
+    table = Table(s.build_dir)
+    s.start(numlock=True)
+    tessel = open_main_window(s)
+    tessel.click(MAIN_WINDOW, "ImgTrain")
+    wait_until("the items of ImgTrain to show",
+               lambda: tessel.control(MAIN_WINDOW, DRILL_ITEM)["visible"], 10)
+    tessel.click(MAIN_WINDOW, DRILL_ITEM)
+    tessel.wait_window(DRILL, timeout=20)
+    s.key("Return")
+    tessel.wait_focus("Text1_0")
+    s.wait_input_method(TESSEL_IM)
+    type_one_right(s, tessel, table)
+    tessel.assert_running()
+
+
 def case_keypad_box(s):
     """A digit answer box takes keypad digits with NumLock on and off."""
     s.start(numlock=True)
@@ -357,6 +378,7 @@ def book_rows(data_folder, table):
 def open_file_menu_item(s, tessel, downs, window):
     """Opens an entry of the "文件(&F)" menu with the keyboard: Alt+F, Down
     `downs` times from the first entry, Return."""
+    tessel.note_contexts()
     s.key("alt+f")
     s.key(*(["Down"] * downs), "Return")
     return tessel.wait_window(window, timeout=15, opened=True)
@@ -1080,6 +1102,7 @@ CASES = {
     "phrase_drill": case_phrase_drill,
     "keypad_drill": case_keypad_drill,
     "keypad_box": case_keypad_box,
+    "quick_start": case_quick_start,
     "close_half_typed": case_close_half_typed,
     "buttons_and_stray_keys": case_buttons_and_stray_keys,
     "tab_with_code_pending": case_tab_with_code_pending,

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 // The display names under which the Tessel input method may be installed, in
 // the order they are looked for.
@@ -40,10 +42,70 @@ private:
     Folders m_folders;
 };
 
+// The calls to fcitx5's controller that switching needs. Answers come back
+// later, on the event loop; a call that fails answers std::nullopt.
+class Fcitx5Controller {
+public:
+    using Answer = std::function<void(const std::optional<QString>&)>;
+
+    virtual ~Fcitx5Controller() = default;
+    virtual void debugInfo(Answer answer) = 0;                   // DebugInfo
+    virtual void currentInputMethod(Answer answer) = 0;          // CurrentInputMethod
+    virtual void setCurrentInputMethod(const QString& name) = 0; // SetCurrentIM
+};
+
+// Switches this program's focused input context to an input method, and makes
+// sure the switch landed there.
+//
+// fcitx5 switches its most recently focused input context. A window's focus
+// reaches fcitx5 through the Qt input module's own bus connection, and for a
+// window just opened only once the module has created the window's context,
+// so a switch sent as soon as a run starts can land on the window that had
+// the focus before (the main window) while the new one stays on the keyboard
+// layout. The switch is therefore sent only when fcitx5 reports a context of
+// this program focused, and the input method is read back afterwards. The
+// owner calls tick() on a timer while pending(): each tick that has no
+// question out asks again. After maxTicks ticks the switch is sent once as it
+// is (the best that can be done without an answer) and the request ends.
+class FocusedImeSwitch {
+public:
+    FocusedImeSwitch(Fcitx5Controller& controller, QString program, int maxTicks);
+
+    // Starts switching to name; replaces a request still pending.
+    void request(const QString& name);
+    // Drops a pending request: answers still to come are ignored.
+    void cancel();
+    bool pending() const { return !m_target.isEmpty(); }
+    void tick();
+
+    // Whether fcitx5's DebugInfo text lists a focused input context of program.
+    static bool programHasFocus(const QString& debugInfo, const QString& program);
+
+private:
+    void onDebugInfo(const std::optional<QString>& info);
+    void onCurrent(const std::optional<QString>& current);
+
+    Fcitx5Controller& m_controller;
+    QString m_program;
+    int m_maxTicks;
+    QString m_target;
+    int m_ticks = 0;
+    bool m_asking = false;
+    // Tells the answers to an earlier request from the current one's.
+    unsigned m_request = 0;
+};
+
+class Fcitx5ImeSwitcher;
+
 // ImeLayout and UsLayout: which input method the drills switch to and back
 // from. Empty handles make the switches do nothing.
 class InputMethodLayer {
 public:
+    InputMethodLayer();
+    ~InputMethodLayer();
+    InputMethodLayer(const InputMethodLayer&) = delete;
+    InputMethodLayer& operator=(const InputMethodLayer&) = delete;
+
     enum class Detection { FrameworkAbsent, Found, NotInstalled };
 
     // Looks for the Tessel input method under its two accepted names.
@@ -52,8 +114,11 @@ public:
     QString imeLayout() const { return m_imeLayout; }
     QString usLayout() const { return m_usLayout; }
 
+    // Through FocusedImeSwitch (see there), once the caller's answer box has
+    // the focus: the switch is sent from the event loop, not at once.
     void activateImeLayout() { activate(m_imeLayout); }
-    // Through requestFcitx5Deactivate() (see there).
+    // Through requestFcitx5Deactivate() (see there); drops a switch to the
+    // input method that is still pending.
     void activateUsLayout() { activate(m_usLayout); }
 
     // Test hook: records switches instead of sending them to fcitx5.
@@ -71,6 +136,7 @@ private:
     QString m_imeLayout;
     QString m_usLayout;
     std::function<void(const QString&)> m_switcher;
+    std::unique_ptr<Fcitx5ImeSwitcher> m_fcitx5; // made on the first switch
 };
 
 // Whether the fcitx5 daemon is running: its name is owned on the session
