@@ -113,6 +113,9 @@ DlgAddWord::DlgAddWord(CleaveContext& context, QWidget* parent)
 
     // ValiText: digits and backspace only; other keys beep.
     m_txtCode->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_txtCode));
+    // Digits typed while the input method is on (it was for the word) reach
+    // the box as digits.
+    NoInputMethodFilter::installOn(m_txtCode);
     m_txtResult->viewport()->installEventFilter(this);
     connect(m_txtWord, &QLineEdit::textChanged, this, &DlgAddWord::wordChanged);
     connect(m_txtCode, &QLineEdit::textChanged, this, &DlgAddWord::updateAddButton);

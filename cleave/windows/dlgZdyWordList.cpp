@@ -34,6 +34,8 @@ dlgZdyCode::dlgZdyCode(QString& exchangeText, QWidget* parent)
     m_txtCode->setContextMenuPolicy(Qt::NoContextMenu);
     // ValiText: digits and backspace only; other keys beep.
     m_txtCode->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_txtCode));
+    // Digits reach the box as digits whatever input method is on.
+    NoInputMethodFilter::installOn(m_txtCode);
     auto* cmdOK = new QPushButton(QStringLiteral("确    定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);

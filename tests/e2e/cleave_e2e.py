@@ -385,8 +385,9 @@ def case_statistics(s):
     check(values == typed, f"the report's typed-text keys {values} differ from 用户输入 {typed}")
     s.log(f"report: {len(lines)} lines, whole-text totals {totals}")
 
-    # 文件 → 添加自定义词…: the word through the input method, the code on
-    # the plain keyboard.
+    # 文件 → 添加自定义词…: the word through the input method (Ctrl+Space
+    # switches it on), then a code of the learner's own in place of the
+    # proposed one, letters refused.
     choose_menu_entry(s, cleave, "cmdFile", "mnuFile", "mnuAddWord")
     cleave.wait_window("DlgAddWord", opened=True)
     cleave.click("DlgAddWord", "txtWord")
@@ -397,8 +398,8 @@ def case_statistics(s):
               CUSTOM_WORD)
     proposed = cleave.control("DlgAddWord", "txtCode")["text"]
     s.log(f"custom word {CUSTOM_WORD} typed, code proposed: {proposed!r}")
-    s.key("ctrl+space")
-    s.wait_input_method(US_LAYOUT)
+    check(re.fullmatch(r"\d{1,6}", proposed), f"the proposed code reads {proposed!r}")
+    # The input method stays on: the code box takes the digits as they are.
     cleave.click("DlgAddWord", "txtCode")
     cleave.wait_focus("txtCode")
     s.key("ctrl+a", "BackSpace")
