@@ -239,6 +239,17 @@ private Q_SLOTS:
         QCOMPARE(tags->mid(2), QString(4, tags->at(2)));
     }
 
+    void anEmptyCustomWordList() {
+        // No text and no saved example: nothing to list, and the list says so.
+        dlgZdyWordList d(*m_context);
+        QCOMPARE(child<QTableWidget>(&d, QStringLiteral("gridWordList"))->rowCount(), 0);
+        QVERIFY(!child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
+        QVERIFY(!child<QPushButton>(&d, QStringLiteral("cmdDelete"))->isEnabled());
+        child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(messageTexts(), QStringList());
+    }
+
     void theCustomWordList() {
         useExampleText();
         m_context->state.UnknownWords = QStringLiteral("学我 是学 学我 ");
@@ -259,6 +270,7 @@ private Q_SLOTS:
         grid->setCurrentCell(1, 0);
         d.deleteRow();
         QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
         child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
         QCOMPARE(messageTexts().back(), QStringLiteral("1 条自定义词成功加入自定义词库！"));
         QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("学我")),

@@ -429,6 +429,17 @@ def case_statistics(s):
           f"the next segmentation lists {listed}")
     s.log(f"next segmentation: {' '.join(listed)}")
 
+    # 文件 → 自定义词列表…: the words of the text without a code, to look at.
+    choose_menu_entry(s, cleave, "cmdFile", "mnuFile", "mnuZdyWordList")
+    listing = cleave.wait_window("dlgZdyWordList", opened=True)
+    grid = cleave.find_control(listing, "gridWordList")
+    s.log(f"自定义词列表: {grid['cells']}")
+    check(cleave.find_control(listing, "lblEmpty")["visible"] == (grid["rows"] == 0),
+          "the custom-word list does not say whether it is empty")
+    screenshot(s, "dlgZdyWordList")
+    s.key("Escape")
+    cleave.wait_window_gone("dlgZdyWordList")
+
     cleave.click(TEST_WINDOW, "CmdQuit")
     cleave.wait_window_gone(TEST_WINDOW)
     cleave.wait_window(MAIN_WINDOW)
