@@ -246,6 +246,8 @@ def type_into(s, cleave, window, box, codes, expected):
             return None
         if wait_until(f"the input method to take the code {code}", settled, 10) == "pending":
             s.key("space")
+            wait_until(f"the word of {code} in {box}",
+                       lambda: cleave.control(window, box)["text"] != before, 10)
     wait_until(f"{window}.{box} to read {expected}",
                lambda: cleave.control(window, box)["text"] == expected, 10,
                lambda: f"it reads {cleave.control(window, box)['text']!r}")
