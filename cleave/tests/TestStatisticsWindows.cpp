@@ -11,6 +11,7 @@
 #include "platform/GbkText.h"
 
 #include <QAction>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,17 @@
 #include <QTest>
 
 using namespace CleaveTestSupport;
+
+namespace {
+
+// Whether the input method may compose text in the box.
+bool takesComposedText(QWidget* box) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(box, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+} // namespace
 
 class TestStatisticsWindows : public CleaveWindowTest {
     Q_OBJECT
@@ -164,7 +176,10 @@ private Q_SLOTS:
         QVERIFY(!add->isEnabled());
         QVERIFY(list->isHidden());
         QVERIFY(!child<QLabel>(&d, QStringLiteral("lblTips"))->isHidden());
-        // Letters and blanks are refused in the code box; backspace works.
+        // The input method that typed the word composes nothing in the code
+        // box; letters and blanks are refused there; backspace works.
+        QVERIFY(takesComposedText(word));
+        QVERIFY(!takesComposedText(code));
         QTest::keyClicks(code, QStringLiteral("1a 2"));
         QCOMPARE(code->text(), QStringLiteral("12"));
         QTest::keyClick(code, Qt::Key_Backspace);
@@ -224,6 +239,17 @@ private Q_SLOTS:
         QCOMPARE(tags->mid(2), QString(4, tags->at(2)));
     }
 
+    void anEmptyCustomWordList() {
+        // No text and no saved example: nothing to list, and the list says so.
+        dlgZdyWordList d(*m_context);
+        QCOMPARE(child<QTableWidget>(&d, QStringLiteral("gridWordList"))->rowCount(), 0);
+        QVERIFY(!child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
+        QVERIFY(!child<QPushButton>(&d, QStringLiteral("cmdDelete"))->isEnabled());
+        child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(messageTexts(), QStringList());
+    }
+
     void theCustomWordList() {
         useExampleText();
         m_context->state.UnknownWords = QStringLiteral("学我 是学 学我 ");
@@ -234,6 +260,7 @@ private Q_SLOTS:
         // A click opens the code editor; its code goes into the row.
         m_onModal = [](QDialog& code) {
             auto* box = child<QLineEdit>(&code, QStringLiteral("txtCode"));
+            QVERIFY(!takesComposedText(box));
             QTest::keyClicks(box, QStringLiteral("77x7"));
             code.accept();
         };
@@ -243,6 +270,7 @@ private Q_SLOTS:
         grid->setCurrentCell(1, 0);
         d.deleteRow();
         QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
         child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
         QCOMPARE(messageTexts().back(), QStringLiteral("1 条自定义词成功加入自定义词库！"));
         QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("学我")),

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,30 +72,50 @@ DlgAddWord::DlgAddWord(CleaveContext& context, QWidget* parent)
         w->setFont(kai);
     for (QPushButton* b : {m_cmdModiRes, m_cmdAddWord, m_cmdExit}) {
         b->setFont(WindowLook::uiFont(10));
-        b->setMinimumSize(140, 32);
+        // The button face is a small picture: stretched across a wide
+        // column its rounded ends would be drawn out of shape.
+        b->setFixedSize(160, 34);
         b->setAutoDefault(false);
     }
 
-    auto* right = new QGridLayout;
+    // The help text or the word list on a light panel, the word and its code
+    // with the buttons on another, so that no text stands on the picture.
+    auto* fraText = new QFrame(this);
+    fraText->setObjectName(QStringLiteral("fraText"));
+    auto* textLayout = new QVBoxLayout(fraText);
+    textLayout->setContentsMargins(12, 10, 12, 10);
+    textLayout->addWidget(m_lblTips);
+    textLayout->addWidget(m_txtResult);
+    auto* fraWord = new QFrame(this);
+    fraWord->setObjectName(QStringLiteral("fraWord"));
+    auto* right = new QGridLayout(fraWord);
+    right->setContentsMargins(14, 12, 14, 14);
     right->setVerticalSpacing(8);
     right->addWidget(lblword, 0, 0);
     right->addWidget(m_txtWord, 1, 0);
     right->addWidget(lblcode, 2, 0);
     right->addWidget(m_txtCode, 3, 0);
     right->setRowStretch(4, 1);
-    right->addWidget(m_cmdModiRes, 5, 0);
-    right->addWidget(m_cmdAddWord, 6, 0);
-    right->addWidget(m_cmdExit, 7, 0);
+    right->addWidget(m_cmdModiRes, 5, 0, Qt::AlignHCenter);
+    right->addWidget(m_cmdAddWord, 6, 0, Qt::AlignHCenter);
+    right->addWidget(m_cmdExit, 7, 0, Qt::AlignHCenter);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(16);
-    layout->addWidget(m_lblTips, 3);
-    layout->addWidget(m_txtResult, 3);
-    layout->addLayout(right, 2);
-    resize(620, 360);
+    layout->setSpacing(14);
+    layout->addWidget(fraText, 3);
+    layout->addWidget(fraWord, 2);
+    resize(640, 380);
+    setStyleSheet(QStringLiteral(
+        "QFrame#fraText { background: rgba(255, 255, 255, 215);"
+        "  border: 1px solid rgba(60, 140, 110, 90); border-radius: 14px; }"
+        "QFrame#fraWord { background: #eef4fa; border: 1px solid #c3d6e6; border-radius: 12px; }"
+        "QLabel { color: #23402f; background: transparent; border: none; }"));
 
     // ValiText: digits and backspace only; other keys beep.
     m_txtCode->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_txtCode));
+    // Digits typed while the input method is on (it was for the word) reach
+    // the box as digits.
+    NoInputMethodFilter::installOn(m_txtCode);
     m_txtResult->viewport()->installEventFilter(this);
     connect(m_txtWord, &QLineEdit::textChanged, this, &DlgAddWord::wordChanged);
     connect(m_txtCode, &QLineEdit::textChanged, this, &DlgAddWord::updateAddButton);

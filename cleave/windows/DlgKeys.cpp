@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 struct FrameText {
@@ -81,17 +83,21 @@ void KeyChart::paintEvent(QPaintEvent*) {
         p.setPen(QColor(0x23, 0x40, 0x2f));
         p.drawText(QRect(4, y, labelWidth - 8, barHeight), Qt::AlignRight | Qt::AlignVCenter,
                    KeyCounts::scenarioName(s));
-        double left = labelWidth;
+        // Parts end on whole pixels: fractional edges would leave a faint
+        // seam between two parts of the same colour.
+        int counted = 0;
+        int left = labelWidth;
         for (const int i : KeyCounts::rows(s)) {
             const int kind = KeyCounts::partKind(i);
             if (kind < 0)
                 continue;
-            const double w = (*m_counts)[size_t(i)] * scale;
-            p.fillRect(QRectF(left, y, w, barHeight), kPartColours[kind]);
-            left += w;
+            counted += (*m_counts)[size_t(i)];
+            const int right = labelWidth + int(std::lround(counted * scale));
+            p.fillRect(QRect(left, y, right - left, barHeight), kPartColours[kind]);
+            left = right;
         }
         p.setPen(QColor(0x0b, 0x4f, 0x8a));
-        p.drawText(QRect(int(left) + 6, y, valueWidth, barHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRect(left + 6, y, valueWidth, barHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number((*m_counts)[size_t(KeyCounts::rows(s).front())]));
     }
 }

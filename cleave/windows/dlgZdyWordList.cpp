@@ -34,6 +34,8 @@ dlgZdyCode::dlgZdyCode(QString& exchangeText, QWidget* parent)
     m_txtCode->setContextMenuPolicy(Qt::NoContextMenu);
     // ValiText: digits and backspace only; other keys beep.
     m_txtCode->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_txtCode));
+    // Digits reach the box as digits whatever input method is on.
+    NoInputMethodFilter::installOn(m_txtCode);
     auto* cmdOK = new QPushButton(QStringLiteral("确    定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -58,7 +60,9 @@ void dlgZdyCode::done(int result) {
 dlgZdyWordList::dlgZdyWordList(CleaveContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
-    , m_gridWordList(new QTableWidget(0, 2, this)) {
+    , m_gridWordList(new QTableWidget(0, 2, this))
+    , m_lblEmpty(new QLabel(QStringLiteral("文本中的词都有编码，没有要加入的自定义词。"), this))
+    , m_cmdDelete(new QPushButton(QStringLiteral("删除此行(&D)"), this)) {
     setObjectName(QStringLiteral("dlgZdyWordList"));
     setWindowTitle(QStringLiteral("自定义词列表"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -72,32 +76,36 @@ dlgZdyWordList::dlgZdyWordList(CleaveContext& context, QWidget* parent)
     m_gridWordList->verticalHeader()->setDefaultSectionSize(26);
     m_gridWordList->setColumnWidth(0, 2500 / 15);
     m_gridWordList->setColumnWidth(1, 1500 / 15);
+    m_gridWordList->horizontalHeader()->setStretchLastSection(true);
+    m_lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    m_lblEmpty->setWordWrap(true);
+    m_lblEmpty->hide();
     m_gridWordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_gridWordList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_gridWordList->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* cmdDelete = new QPushButton(QStringLiteral("删除此行(&D)"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete->setToolTip(QStringLiteral("不加入选中的词"));
+    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    m_cmdDelete->setToolTip(QStringLiteral("不加入选中的词"));
     auto* OKButton = new QPushButton(QStringLiteral("确    定"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    for (QPushButton* b : {cmdDelete, OKButton}) {
+    for (QPushButton* b : {m_cmdDelete, OKButton}) {
         b->setMinimumSize(110, 32);
         b->setAutoDefault(false);
     }
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdDelete);
+    buttons->addWidget(m_cmdDelete);
     buttons->addStretch();
     buttons->addWidget(OKButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->addWidget(Label1);
     layout->addWidget(m_gridWordList, 1);
+    layout->addWidget(m_lblEmpty);
     layout->addLayout(buttons);
     resize(340, 380);
 
     connect(m_gridWordList, &QTableWidget::cellClicked, this,
             [this](int row, int) { editCode(row); });
-    connect(cmdDelete, &QPushButton::clicked, this, &dlgZdyWordList::deleteRow);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &dlgZdyWordList::deleteRow);
     connect(OKButton, &QPushButton::clicked, this, &dlgZdyWordList::addWords);
 
     // The candidates: the unknown words of the pre-split window, then those
@@ -127,6 +135,13 @@ void dlgZdyWordList::setWords(const QString& words) {
         m_gridWordList->setItem(row, 0, new QTableWidgetItem(w));
         m_gridWordList->setItem(row, 1, new QTableWidgetItem(code));
     }
+    updateEmptyList();
+}
+
+void dlgZdyWordList::updateEmptyList() {
+    const bool empty = m_gridWordList->rowCount() == 0;
+    m_lblEmpty->setVisible(empty);
+    m_cmdDelete->setEnabled(!empty);
 }
 
 void dlgZdyWordList::editCode(int row) {
@@ -143,9 +158,15 @@ void dlgZdyWordList::deleteRow() {
     const int row = m_gridWordList->currentRow();
     if (row >= 0)
         m_gridWordList->removeRow(row);
+    updateEmptyList();
 }
 
 void dlgZdyWordList::addWords() {
+    // Nothing listed, nothing to add or to report.
+    if (m_gridWordList->rowCount() == 0) {
+        accept();
+        return;
+    }
     int added = 0;
     QStringList refused;
     for (int row = 0; row < m_gridWordList->rowCount(); ++row) {

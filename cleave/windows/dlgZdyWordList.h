@@ -44,6 +44,11 @@ public:
     void addWords();
 
 private:
+    // An empty list says so, and has no row to delete.
+    void updateEmptyList();
+
     CleaveContext& m_context;
     QTableWidget* m_gridWordList;
+    QLabel* m_lblEmpty;
+    QPushButton* m_cmdDelete;
 };

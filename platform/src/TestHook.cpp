@@ -1,6 +1,8 @@
 #include "platform/TestHook.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,17 +14,23 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 namespace {
+
+// Rows of a list or grid reported in full; the count is always reported.
+constexpr int kReportedRows = 100;
 
 QJsonArray rectOf(const QWidget* w) {
     const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
@@ -65,6 +73,34 @@ QJsonObject describeControl(const QWidget* w) {
     // Where a program moves a text box's cursor (a typing test's position).
     if (const auto* text = qobject_cast<const QTextEdit*>(w))
         o.insert(QStringLiteral("cursor"), text->textCursor().position());
+    // A tab strip's tabs, which are painted, not controls.
+    if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+        QJsonArray list;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect r = tabs->tabRect(i);
+            const QPoint topLeft = tabs->mapToGlobal(r.topLeft());
+            list.append(QJsonObject{{QStringLiteral("text"), tabs->tabText(i)},
+                                    {QStringLiteral("rect"),
+                                     QJsonArray{topLeft.x(), topLeft.y(), r.width(), r.height()}}});
+        }
+        o.insert(QStringLiteral("tabs"), list);
+        o.insert(QStringLiteral("current"), tabs->currentIndex());
+    }
+    // A list or grid: its row count and the text of its first rows.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        const QModelIndex root = view->rootIndex();
+        const int rows = model->rowCount(root);
+        QJsonArray cells;
+        for (int row = 0; row < std::min(rows, kReportedRows); ++row) {
+            QJsonArray line;
+            for (int column = 0; column < model->columnCount(root); ++column)
+                line.append(model->index(row, column, root).data().toString());
+            cells.append(line);
+        }
+        o.insert(QStringLiteral("rows"), rows);
+        o.insert(QStringLiteral("cells"), cells);
+    }
     if (!w->toolTip().isEmpty())
         o.insert(QStringLiteral("toolTip"), w->toolTip());
     QJsonObject props;
@@ -128,6 +164,27 @@ QJsonObject describeWindow(QWidget* window) {
     }
     o.insert(QStringLiteral("controls"), controls);
     return o;
+}
+
+// The entries of a menu that popped up, which are painted, not controls.
+QJsonArray menuEntries(QWidget* popup) {
+    QJsonArray entries;
+    const auto* menu = qobject_cast<const QMenu*>(popup);
+    if (!menu)
+        return entries;
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QRect r = menu->actionGeometry(action);
+        const QPoint topLeft = menu->mapToGlobal(r.topLeft());
+        entries.append(QJsonObject{
+            {QStringLiteral("name"), action->objectName()},
+            {QStringLiteral("text"), action->text()},
+            {QStringLiteral("enabled"), action->isEnabled()},
+            {QStringLiteral("rect"), QJsonArray{topLeft.x(), topLeft.y(), r.width(), r.height()}}});
+    }
+    return entries;
 }
 
 QString nameOf(const QWidget* w) {
@@ -224,6 +281,7 @@ private:
             {QStringLiteral("focusTakesIm"), focusTakesIm},
             // A menu that popped up (it takes the keys while it is open).
             {QStringLiteral("popup"), nameOf(QApplication::activePopupWidget())},
+            {QStringLiteral("popupEntries"), menuEntries(QApplication::activePopupWidget())},
             {QStringLiteral("preedit"), m_preeditWidget ? m_preedit : QString()},
             {QStringLiteral("preeditWidget"), nameOf(m_preeditWidget)},
             {QStringLiteral("shown"), m_shown}};

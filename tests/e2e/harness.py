@@ -710,6 +710,59 @@ def result_rows(data_folder):
                           "ORDER BY rowid").fetchall()
 
 
+# --- message boxes, file dialogs and screenshots ---------------------------------
+
+def message_box(program, text):
+    """The message box showing `text` (any, when empty), or None."""
+    for window in program.state()["windows"]:
+        if window["class"] == "QMessageBox" and text in window.get("text", ""):
+            return window
+    return None
+
+
+def click_standard_button(s, box, standard):
+    """Clicks a message box's button by its standard role ("Ok", "Yes", ...)."""
+    button = next(b for b in box["buttons"] if b["standard"] == standard)
+    s.click_at(button["rect"])
+
+
+def answer_message(s, program, standard, text=""):
+    """Waits for a message box showing `text` (any, when empty), clicks one of
+    its standard buttons and waits until it has gone."""
+    def seen():
+        return f"windows: {[w['name'] or w['class'] for w in program.state()['windows']]}"
+    box = wait_until(f"a message {text}", lambda: message_box(program, text), 10, seen)
+    click_standard_button(s, box, standard)
+    wait_until("the message to close",
+               lambda: not any(w["winId"] == box["winId"] for w in program.state()["windows"]),
+               10)
+    return box
+
+
+def file_dialog(program):
+    return next((w for w in program.state()["windows"] if w["class"] == "QFileDialog"), None)
+
+
+def save_in_file_dialog(s, program, name):
+    """Types a new file name into the save dialog (it saves in the folder the
+    dialog opened in) and presses Return."""
+    wait_until("the save dialog", lambda: file_dialog(program), 10)
+    program.wait_focus("fileNameEdit")
+    s.key("ctrl+a")
+    s.type_text(name)
+    s.key("Return")
+    wait_until("the save dialog to close", lambda: file_dialog(program) is None, 10)
+
+
+def screenshot(s, name):
+    """Keeps a picture of the screen in $TESSEL_E2E_SHOTS, when it is set."""
+    folder = os.environ.get("TESSEL_E2E_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-display", s.display, "-window", "root",
+                        os.path.join(folder, f"{name}.png")], env=s.env, timeout=15, check=False)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)

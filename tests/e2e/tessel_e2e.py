@@ -13,13 +13,14 @@ import contextlib
 import os
 import re
 import sqlite3
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (KEYPAD_KEYCODES, Failure, Session, Table, TESSEL_IM,  # noqa: E402
                      US_LAYOUT, check, result_rows, wait_until)
+from harness import (answer_message, click_standard_button, file_dialog,  # noqa: E402
+                     message_box, save_in_file_dialog, screenshot)
 
 MAIN_WINDOW = "frmmain"  # the large window set: the X screen is 1024 pixels wide
 DRILL = "Frmcizu2800"     # 二字词组训练 in the large window set
@@ -144,19 +145,6 @@ def items_in_view(tessel):
     property itemsInView ("index:code ...")."""
     listed = tessel.control(GAME, "Picture3").get("props", {}).get("itemsInView", "")
     return [(int(i), code) for i, code in (item.split(":") for item in listed.split())]
-
-
-def message_box(tessel, text):
-    """The message box showing `text`, or None."""
-    for window in tessel.state()["windows"]:
-        if window["class"] == "QMessageBox" and text in window.get("text", ""):
-            return window
-    return None
-
-
-def click_standard_button(s, box, standard):
-    button = next(b for b in box["buttons"] if b["standard"] == standard)
-    s.click_at(button["rect"])
 
 
 def check_result(tessel, data, rows_before, exercise, percent, window):
@@ -397,34 +385,6 @@ def choose_list_row(s, tessel, window, row):
     tessel.click(window, "List1")
     tessel.wait_focus("List1")
     s.key("Home", *(["Down"] * row))
-
-
-def answer_message(s, tessel, standard, text=""):
-    """Waits for a message box showing `text` (any, when empty), clicks one of
-    its standard buttons and waits until it has gone."""
-    def seen():
-        return f"windows: {[w['name'] or w['class'] for w in tessel.state()['windows']]}"
-    box = wait_until(f"a message {text}", lambda: message_box(tessel, text), 10, seen)
-    click_standard_button(s, box, standard)
-    wait_until("the message to close",
-               lambda: not any(w["winId"] == box["winId"] for w in tessel.state()["windows"]),
-               10)
-    return box
-
-
-def file_dialog(tessel):
-    return next((w for w in tessel.state()["windows"] if w["class"] == "QFileDialog"), None)
-
-
-def save_in_file_dialog(s, tessel, name):
-    """Types a new file name into the save dialog (it opens in the home
-    folder) and presses Return."""
-    wait_until("the save dialog", lambda: file_dialog(tessel), 10)
-    tessel.wait_focus("fileNameEdit")
-    s.key("ctrl+a")
-    s.type_text(name)
-    s.key("Return")
-    wait_until("the save dialog to close", lambda: file_dialog(tessel) is None, 10)
 
 
 def open_in_file_dialog(s, tessel, name):
@@ -822,15 +782,6 @@ def progress_rows(data_folder):
     with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True)) as db:
         return db.execute("SELECT exercise, target, code, correct FROM itemRecord "
                           "ORDER BY id").fetchall()
-
-
-def screenshot(s, name):
-    """Keeps a picture of the screen in $TESSEL_E2E_SHOTS, when it is set."""
-    folder = os.environ.get("TESSEL_E2E_SHOTS")
-    if folder:
-        os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-display", s.display, "-window", "root",
-                        os.path.join(folder, f"{name}.png")], env=s.env, timeout=15, check=False)
 
 
 def case_progress(s):

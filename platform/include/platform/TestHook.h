@@ -5,10 +5,11 @@
 // socket once its application object exists, and answers each request line
 // "state" with one line of JSON: its visible windows, their named controls
 // (text, tool tip, enabled, visible, focus, on-screen rectangle, dynamic
-// properties; a rich-text box's cursor position), the focus, the open pop-up
-// menu, the input method's pending composition and every window shown so far.
-// It only reports; it never changes the program. Without the variable nothing
-// is installed.
+// properties; a rich-text box's cursor position, a tab strip's tabs, a list's
+// or grid's rows), the focus, the open pop-up menu and its entries, the input
+// method's pending composition and every window shown so far. It only
+// reports; it never changes the program. Without the variable nothing is
+// installed.
 namespace TestHook {
 
 inline constexpr char kVariable[] = "TESSEL_TEST_HOOK";
