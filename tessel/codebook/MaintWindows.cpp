@@ -1,11 +1,9 @@
 #include "MaintWindows.h"
 
-#include "HelpBook.h"
 #include "frmmaint.h"
 #include "frmmaintcmd.h"
 
 #include <QKeySequence>
-#include <QShortcut>
 #include <QWidget>
 
 void MaintDialog::failDatabase(TesselContext& context, const QString& detail) {
@@ -24,13 +22,6 @@ void registerWindows(TesselWindows& windows) {
                            [](TesselContext& context, bool) -> std::unique_ptr<QDialog> {
                                return std::make_unique<frmmaintcmd>(context);
                            });
-}
-
-void offerHelp(TesselContext& context, QWidget& window) {
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
-    f1->setContext(Qt::WindowShortcut);
-    QObject::connect(f1, &QShortcut::activated, &window,
-                     [&context, &window] { HelpBook::open(context, &window); });
 }
 
 QString databaseErrorText(const QString& detail) {

@@ -26,9 +26,6 @@ namespace MaintWindows {
 // window sets) in the main menu's window table.
 void registerWindows(TesselWindows& windows);
 
-// F1 anywhere in the window opens the help book over it.
-void offerHelp(TesselContext& context, QWidget& window);
-
 // The caption of the windows' messages.
 inline QString messageCaption() {
     return QStringLiteral("提示信息");

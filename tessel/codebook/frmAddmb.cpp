@@ -1,4 +1,5 @@
 #include "frmAddmb.h"
+#include "HelpBook.h"
 
 #include "MaintWindows.h"
 
@@ -75,7 +76,7 @@ frmAddmb::frmAddmb(TesselContext& context, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    MaintWindows::offerHelp(context, *this);
+    HelpBook::offerOnF1(context, *this);
 }
 
 frmAddmb::~frmAddmb() = default;

@@ -1,4 +1,5 @@
 #include "frmmaint.h"
+#include "HelpBook.h"
 
 #include "MaintWindows.h"
 #include "TesselContext.h"
@@ -239,7 +240,7 @@ frmmaint::frmmaint(TesselContext& context, QWidget* parent)
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &frmmaint::updatePending);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &frmmaint::updatePending);
 
-    MaintWindows::offerHelp(context, *this);
+    HelpBook::offerOnF1(context, *this);
     centreOnScreen(*this);
 
     // Load: the window's own handle on the code-book file, the catalogue,

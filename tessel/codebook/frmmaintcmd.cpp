@@ -1,4 +1,5 @@
 #include "frmmaintcmd.h"
+#include "HelpBook.h"
 
 #include "MaintWindows.h"
 #include "TesselContext.h"
@@ -127,7 +128,7 @@ frmmaintcmd::frmmaintcmd(TesselContext& context, QWidget* parent)
     connect(m_exportButton, &QPushButton::clicked, this, &frmmaintcmd::exportBook);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
-    MaintWindows::offerHelp(context, *this);
+    HelpBook::offerOnF1(context, *this);
 
     // Load: the code-book file must be there and readable before the window
     // opens its own handle on it.

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 
 #include <cmath>
@@ -298,9 +297,7 @@ void Frmplay::build() {
     connect(m_qtimers[1], &QTimer::timeout, this, &Frmplay::slideTick);
     connect(m_qtimers[2], &QTimer::timeout, this, &Frmplay::starTick);
 
-    // F1 opens the help book, as in the main window.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { HelpBook::open(m_context, this); });
+    HelpBook::offerOnF1(m_context, *this);
 }
 
 void Frmplay::setBackground() {

@@ -26,7 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
@@ -369,12 +368,8 @@ void Frmtest::buildControls() {
     m_timer2->setInterval(400);
     connect(m_timer2, &QTimer::timeout, this, &Frmtest::animated);
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [this] {
-        discardComposition();
-        HelpBook::open(m_context, this);
-    });
+    // A code half typed is dropped before the help book takes the focus.
+    HelpBook::offerOnF1(m_context, *this, [this] { discardComposition(); });
 
     // Controls that act while the learner types: a code half typed is
     // dropped before they take over.

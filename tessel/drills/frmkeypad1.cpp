@@ -1,4 +1,5 @@
 #include "frmkeypad1.h"
+#include "HelpBook.h"
 
 #include "DrillLook.h"
 #include "DrillModel.h"
@@ -105,6 +106,7 @@ frmkeypad1::frmkeypad1(TesselContext& context, bool smallSet, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(KeypadPractice::caption());
+    HelpBook::offerOnF1(m_context, *this);
     setWindowIcon(QIcon(QStringLiteral(":/tessel/icons/101.ico")));
 
     build();

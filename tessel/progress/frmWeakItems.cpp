@@ -1,4 +1,5 @@
 #include "frmWeakItems.h"
+#include "HelpBook.h"
 
 #include "DrillWindow.h"
 #include "WeakItems.h"
@@ -42,6 +43,7 @@ frmWeakItems::frmWeakItems(TesselContext& context, bool smallSet, QWidget* paren
     , m_exit(new QPushButton(QStringLiteral("退  出"), this)) {
     setObjectName(QStringLiteral("frmWeakItems"));
     setWindowTitle(QStringLiteral("薄弱字词"));
+    HelpBook::offerOnF1(m_context, *this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
     m_rule->setObjectName(QStringLiteral("lblRule"));
     m_list->setObjectName(QStringLiteral("lstWeak"));

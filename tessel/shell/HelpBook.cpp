@@ -17,13 +17,17 @@ bool open(TesselContext& context, QWidget* owner) {
     return openHelpBook(context.dialogs(), owner, folder(context), TesselContext::title());
 }
 
-void offerOnF1(TesselContext& context, QWidget& window) {
+void offerOnF1(TesselContext& context, QWidget& window, std::function<void()> beforeOpening) {
     auto* help = new QAction(&window);
     help->setObjectName(QStringLiteral("helpOnF1"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(help, &QAction::triggered, &window,
-                     [&context, &window] { open(context, &window); });
+                     [&context, &window, beforeOpening = std::move(beforeOpening)] {
+                         if (beforeOpening)
+                             beforeOpening();
+                         open(context, &window);
+                     });
     window.addAction(help);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QWidget;
@@ -20,6 +22,6 @@ bool open(TesselContext& context, QWidget* owner);
 // F1 anywhere in `window` opens the book over it (a window shortcut; a
 // control that takes F1 for itself first, as a drill box showing its hint
 // does, keeps it).
-void offerOnF1(TesselContext& context, QWidget& window);
+void offerOnF1(TesselContext& context, QWidget& window, std::function<void()> beforeOpening = {});
 
 } // namespace HelpBook

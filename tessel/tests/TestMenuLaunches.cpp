@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "frmmain.h"
 
+#include "platform/Help.h"
 #include "platform/Screen.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ private:
         QString window;
         QString exerciseName;
         std::optional<Running> running;
+        bool helpOnF1 = false;
     };
 
     ContextEnvironment m_env;
@@ -55,6 +57,8 @@ private Q_SLOTS:
         addTable(path, QStringLiteral("playziku"), phraseRows(60, 2));
         addCatalogue(path);
         addArticles(path, {{QStringLiteral("一篇"), chineseText(40)}});
+        writeFile(m_env.context->appFolder + QStringLiteral("help/qxcaihelp2002/index.html"),
+                  "<html><head><title>帮助</title></head><body>目录</body></html>");
         m_env.openCodeBook(*m_env.context);
         m_opened.clear();
         m_env.context->setModalRunner([this](QDialog& window) {
@@ -66,7 +70,19 @@ private Q_SLOTS:
                 const GameExercise& e = game->model().exercise();
                 running = Running{e.name, e.table, e.icon};
             }
-            m_opened.push_back({window.objectName(), m_env.context->exerciseName, running});
+            // F1 opens the help book over every window the menu opens.
+            bool helped = false;
+            window.show();
+            QApplication::setActiveWindow(&window);
+            if (QTest::qWaitForWindowActive(&window)) {
+                QTest::keyClick(&window, Qt::Key_F1);
+                if (auto* help = window.findChild<HelpWindow*>(); help && help->isVisible()) {
+                    helped = true;
+                    help->close();
+                }
+            }
+            window.hide();
+            m_opened.push_back({window.objectName(), m_env.context->exerciseName, running, helped});
             return 0;
         });
         // As the program registers its windows.
@@ -140,6 +156,7 @@ private Q_SLOTS:
             QCOMPARE(m_opened.size(), size_t(1));
             const Opened& opened = m_opened.front();
             QCOMPARE(opened.window, ExerciseCatalogue::formFor(*exercise, smallSet));
+            QVERIFY2(opened.helpOnF1, qPrintable(opened.window));
             if (exercise->keepsExerciseName) {
                 // Keypad practice runs under the name of the exercise before it.
                 QCOMPARE(opened.exerciseName, nameBefore);
@@ -165,6 +182,7 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), size_t(2));
         QCOMPARE(m_opened[0].window, QStringLiteral("frmmaintcmd"));
         QCOMPARE(m_opened[1].window, QStringLiteral("frmmaint"));
+        QVERIFY(m_opened[0].helpOnF1 && m_opened[1].helpOnF1);
     }
 };
 

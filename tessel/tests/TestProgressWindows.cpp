@@ -218,6 +218,19 @@ private Q_SLOTS:
         QCOMPARE(list->item(0, 0)->text(), QStringLiteral("天地"));
     }
 
+    // F1 in the weak-items window reaches the help book (here: the test's
+    // data folder has none, and the program says so).
+    void f1OpensTheHelpBook() {
+        frmWeakItems window(*m_env.context, false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        m_env.answerNext(int(QMessageBox::Ok));
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(m_env.messages().size(), size_t(1));
+        QCOMPARE(m_env.messages().back().text, QStringLiteral("帮助文件不存在或已损坏！"));
+    }
+
     // "导出成绩…" asks for the file and names both files it wrote.
     void theExportNamesTheFilesItWrote() {
         const QString path = m_env.path(QStringLiteral("成绩.csv"));
