@@ -351,10 +351,6 @@ bool fcitx5Running() {
     return names && names->isServiceRegistered(QStringLiteral("org.fcitx.Fcitx5")).value();
 }
 
-void requestFcitx5InputMethod(const QString& name) {
-    callFcitx5Controller(QStringLiteral("SetCurrentIM"), {name});
-}
-
 void requestFcitx5Deactivate() {
     callFcitx5Controller(QStringLiteral("Deactivate"), {});
 }

@@ -143,16 +143,13 @@ private:
 // bus. False without a session bus (none is started for the question).
 bool fcitx5Running();
 
-// Asks the running fcitx5 daemon, over D-Bus and without waiting, to switch the
-// focused input context to the named input method. Does nothing without a
-// session bus or daemon (the daemon is never started by this call).
-void requestFcitx5InputMethod(const QString& name);
-
-// Asks the running fcitx5 daemon, the same way, to deactivate the input method
-// of the focused input context, which leaves it on the group's keyboard layout
-// (keyboard-us in the group that tessel-install-im sets up). This is how the
-// drills go back to the US layout: SetCurrentIM("keyboard-us") does nothing
-// while the focused widget takes no input-method text (a button just
-// clicked), because fcitx5 already reports the keyboard layout for it, and
-// the window's text boxes then get the Tessel input method back.
+// Asks the running fcitx5 daemon, over D-Bus and without waiting, to
+// deactivate the input method of the focused input context, which leaves it
+// on the group's keyboard layout (keyboard-us in the group that
+// tessel-install-im sets up). Does nothing without a session bus or daemon
+// (the daemon is never started by this call). This is how the drills go back
+// to the US layout: SetCurrentIM("keyboard-us") does nothing while the
+// focused widget takes no input-method text (a button just clicked), because
+// fcitx5 already reports the keyboard layout for it, and the window's text
+// boxes then get the Tessel input method back.
 void requestFcitx5Deactivate();
