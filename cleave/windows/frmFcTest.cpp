@@ -577,19 +577,30 @@ void frmFcTest::customWordList() {
     m_context.runModal(dialog);
 }
 
+QString frmFcTest::askSavePath(const QString& caption, const QString& filter,
+                               const QString& suffix) {
+    QString path = m_context.dialogs().saveFileName(this, caption, m_context.lastFolder, filter);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    m_context.lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void frmFcTest::reportNotSaved(const QString& what, const QString& error) {
+    m_context.dialogs().message(this, QStringLiteral("%1没有保存：%2").arg(what, error),
+                                CleaveContext::caption(), DialogService::Icon::Warning);
+}
+
 void frmFcTest::saveWordList() {
-    QString path =
-        m_context.dialogs().saveFileName(this, QStringLiteral("保存分词结果"), m_context.lastFolder,
-                                         QStringLiteral("分词结果(*.fcr)"));
+    const QString path = askSavePath(QStringLiteral("保存分词结果"),
+                                     QStringLiteral("分词结果(*.fcr)"), QStringLiteral("fcr"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".fcr");
-    m_context.lastFolder = QFileInfo(path).absolutePath();
     QString error;
     if (!m_test->saveWordList(path, &error))
-        m_context.dialogs().message(this, QStringLiteral("分词结果没有保存：%1").arg(error),
-                                    CleaveContext::caption(), DialogService::Icon::Warning);
+        reportNotSaved(QStringLiteral("分词结果"), error);
 }
 
 void frmFcTest::saveResult() {
@@ -612,8 +623,7 @@ void frmFcTest::saveResult() {
     const bool saved =
         plain ? m_test->savePlainText(path, &error) : m_test->saveExample(path, &error);
     if (!saved)
-        m_context.dialogs().message(this, QStringLiteral("分词例文没有保存：%1").arg(error),
-                                    CleaveContext::caption(), DialogService::Icon::Warning);
+        reportNotSaved(QStringLiteral("分词例文"), error);
 }
 
 void frmFcTest::showStatistics() {
@@ -626,18 +636,13 @@ void frmFcTest::saveStatistics() {
                                     CleaveContext::caption(), DialogService::Icon::Warning);
         return;
     }
-    QString path =
-        m_context.dialogs().saveFileName(this, QStringLiteral("保存统计结果"), m_context.lastFolder,
-                                         QStringLiteral("统计信息(*.txt)"));
+    const QString path = askSavePath(QStringLiteral("保存统计结果"),
+                                     QStringLiteral("统计信息(*.txt)"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    m_context.lastFolder = QFileInfo(path).absolutePath();
     QString error;
     if (!TextFile::write(path, Statistics::report(m_context.state), &error))
-        m_context.dialogs().message(this, QStringLiteral("统计结果没有保存：%1").arg(error),
-                                    CleaveContext::caption(), DialogService::Icon::Warning);
+        reportNotSaved(QStringLiteral("统计结果"), error);
 }
 
 void frmFcTest::showOptions() {

@@ -70,6 +70,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Asks where to save; a name without an extension gets suffix. The folder
+    // is remembered. Empty when the learner cancels.
+    QString askSavePath(const QString& caption, const QString& filter, const QString& suffix);
+    // "<what>没有保存：<error>" over the window.
+    void reportNotSaved(const QString& what, const QString& error);
     void buildMenus();
     void sync();
     void showJudgements();
