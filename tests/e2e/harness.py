@@ -533,9 +533,25 @@ class Session:
         the context it has focused, or had focused last: so only once it has
         taken in the programs' focus does the answer speak for the focused
         window."""
+        started = time.monotonic()
+        nudged = False
+
         def reached():
-            return all(p.in_step_with_fcitx5() for p in self._programs
-                       if p.proc.poll() is None) and self.current_input_method() == name
+            nonlocal nudged
+            running = [p for p in self._programs if p.proc.poll() is None]
+            if (not nudged and time.monotonic() - started > 1.0
+                    and any(p.state().get("focusTakesIm") for p in running)
+                    and not any(focused for focused, _ in self.fcitx5_contexts().values())):
+                # fcitx5's Qt module at times does not tell fcitx5 of a
+                # just-opened window's focus until the next key (a fault in
+                # the module): the program's switch then waits for that key.
+                # A lone Ctrl, which no fcitx5 hotkey and no window uses, is
+                # that key.
+                self.log("fcitx5 has no focused context: Ctrl tapped to pass the focus on")
+                self.key("Control_L")
+                nudged = True
+            return all(p.in_step_with_fcitx5() for p in running) \
+                and self.current_input_method() == name
         wait_until(f"fcitx5's input method to be {name}", reached, timeout,
                    lambda: f"it is {self.current_input_method() or 'unknown'}; programs "
                            f"whose focus takes input-method text: "
