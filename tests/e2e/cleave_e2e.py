@@ -6,14 +6,13 @@ Each case runs in its own Session (see harness.py); the CTest fixture
 e2e_environment of tessel_e2e.py has checked the environment first.
 """
 
-import argparse
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (Failure, Session, Table, TESSEL_IM, US_LAYOUT,  # noqa: E402
+from harness import (run_cases, Failure, Table, TESSEL_IM, US_LAYOUT,  # noqa: E402
                      answer_message, check, file_dialog, message_box, save_in_file_dialog,
                      screenshot, wait_until)
 
@@ -454,22 +453,5 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--budget", type=int, default=120,
-                        help="seconds before the case is stopped as failed")
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    try:
-        with Session(args.case, args.build_dir, args.budget) as s:
-            CASES[args.case](s)
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}", flush=True)
-        return 1
-    print(f"PASS {args.case}", flush=True)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, __doc__))

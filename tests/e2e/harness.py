@@ -17,6 +17,7 @@ the test passed, failed, or ran over its time limit; on a failure a screenshot
 and the tails of the logs are kept in the session's work folder.
 """
 
+import argparse
 import contextlib
 import ctypes
 import json
@@ -782,3 +783,22 @@ def screenshot(s, name):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def run_cases(cases, doc):
+    """The command line of a case script: runs the named case in a session of
+    its own; 0 when it passes, 1 when it fails."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--budget", type=int, default=120,
+                        help="seconds before the case is stopped as failed")
+    parser.add_argument("case", choices=sorted(cases))
+    args = parser.parse_args()
+    try:
+        with Session(args.case, args.build_dir, args.budget) as s:
+            cases[args.case](s)
+    except Failure as e:
+        print(f"FAIL {args.case}: {e}", flush=True)
+        return 1
+    print(f"PASS {args.case}", flush=True)
+    return 0

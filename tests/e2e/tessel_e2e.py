@@ -8,7 +8,6 @@ fcitx5 with the Tessel input method come up, and keeps a readable copy of the
 compiled table for the others.
 """
 
-import argparse
 import contextlib
 import os
 import re
@@ -17,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (KEYPAD_KEYCODES, Failure, Session, Table, TESSEL_IM,  # noqa: E402
+from harness import (run_cases, KEYPAD_KEYCODES, Failure, Table, TESSEL_IM,  # noqa: E402
                      US_LAYOUT, check, result_rows, wait_until)
 from harness import (answer_message, click_standard_button, file_dialog,  # noqa: E402
                      message_box, save_in_file_dialog, screenshot)
@@ -1067,22 +1066,5 @@ CASES = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--budget", type=int, default=120,
-                        help="seconds before the case is stopped as failed")
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
-    try:
-        with Session(args.case, args.build_dir, args.budget) as s:
-            CASES[args.case](s)
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}", flush=True)
-        return 1
-    print(f"PASS {args.case}", flush=True)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_cases(CASES, __doc__))
