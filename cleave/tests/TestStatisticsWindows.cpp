@@ -195,7 +195,7 @@ private Q_SLOTS:
         // proposed, and the code box says which character lacks one.
         word->setText(QStringLiteral("学丂"));
         QCOMPARE(code->text(), QString());
-        QCOMPARE(code->placeholderText(), QStringLiteral("“丂”字没有编码，请输入编码"));
+        QCOMPARE(code->placeholderText(), QStringLiteral("“丂”字没有编码"));
         QVERIFY(!add->isEnabled());
         // 仅 has a worked-out code: 不 109, 仅 2724, two digits of each.
         word->setText(QStringLiteral("不仅仅"));

@@ -168,7 +168,7 @@ void DlgAddWord::wordChanged() {
         m_txtCode->setText(proposal.code);
         // The empty code box says which character needs the learner's code.
         if (!proposal.uncoded.isEmpty())
-            note = CustomWords::noCodeNote(proposal.uncoded) + QStringLiteral("，请输入编码");
+            note = CustomWords::noCodeNote(proposal.uncoded);
     }
     m_txtCode->setPlaceholderText(note);
     updateAddButton();
