@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,35 @@ private Q_SLOTS:
                         autoRepeat);
         QApplication::sendEvent(&box, &event);
         QCOMPARE(box.text(), typed);
+    }
+
+    // In a box behind the input method, a keypad key with NumLock off is told
+    // (once per key) and goes on as it came.
+    void keypadKeysWithNumLockOffAreTold() {
+        QLineEdit box;
+        box.setText(QStringLiteral("ab"));
+        NumLockOffWatch watch;
+        watch.watch(&box);
+        QSignalSpy told(&watch, &NumLockOffWatch::keypadKeyWithNumLockOff);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool autoRepeat;
+            int told;
+        } keys[] = {
+            {Qt::Key_Home, Qt::KeypadModifier, false, 1}, // keypad 7
+            {Qt::Key_Home, Qt::KeypadModifier, true, 0},  // held down
+            {Qt::Key_Home, Qt::NoModifier, false, 0},     // the cursor block's Home
+            {Qt::Key_7, Qt::KeypadModifier, false, 0},    // NumLock on
+            {Qt::Key_Insert, Qt::KeypadModifier, false, 1},
+        };
+        for (const auto& k : keys) {
+            told.clear();
+            QKeyEvent event(QEvent::KeyPress, k.key, k.modifiers, QString(), k.autoRepeat);
+            QApplication::sendEvent(&box, &event);
+            QCOMPARE(told.size(), k.told);
+        }
+        QCOMPARE(box.cursorPosition(), 0); // the keys went on: Home moved the cursor
     }
 
     void keypadFilterCanBeRemoved() {

@@ -30,6 +30,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Tells a window when a keypad key arrives with NumLock off in a box whose
+// keys go through the input method (where no KeypadDigitFilter may turn them
+// into digits: the digits must reach the input method as keys). Such a key
+// comes as the navigation key it also carries (keypadDigit() reads it): the
+// input method has let it pass as that key, and the box typed nothing. The
+// window can then tell the learner to press NumLock, which a program cannot
+// set on Wayland (see TurnNumLockOn). The key goes on as it came.
+class NumLockOffWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit NumLockOffWatch(QObject* parent = nullptr);
+
+    // Watches one more box.
+    void watch(QObject* box);
+
+Q_SIGNALS:
+    void keypadKeyWithNumLockOff();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // The key filter of code-entry boxes: the key passes when its upper-cased
 // character is among the allowed characters (upper-cased), or is backspace
 // (8) and backspace is allowed; otherwise the filter beeps and returns 0.
