@@ -359,15 +359,12 @@ class Session:
 
     def _report_failure(self, exc):
         _log(f"[{self.name}] failure: {exc}")
-        if self.display:
-            shot = os.path.join(self.work, "failure.png")
-            try:
-                subprocess.run(["import", "-display", self.display, "-window", "root", shot],
-                               env=self.env, timeout=15, check=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shot = os.path.join(self.work, "failure.png")
+        try:
+            if self.take_screenshot(shot):
                 _log(f"[{self.name}] screenshot: {shot}")
-            except (OSError, subprocess.SubprocessError) as e:
-                _log(f"[{self.name}] no screenshot ({e})")
+        except (OSError, subprocess.SubprocessError) as e:
+            _log(f"[{self.name}] no screenshot ({e})")
         for what, _ in self._procs:
             log = os.path.join(self.work, f"{what}.log")
             text = _tail(log)
@@ -375,10 +372,28 @@ class Session:
                 _log(f"---- {log} (tail)\n{text}")
         _log(f"[{self.name}] logs kept in {self.work}")
 
+    def take_screenshot(self, path):
+        """A picture of the whole screen; False when there is no screen yet."""
+        if not self.display:
+            return False
+        subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                       env=self.env, timeout=15, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return True
+
+    def make_folder(self, path):
+        """A private folder of the session's user."""
+        os.makedirs(path, mode=0o700, exist_ok=True)
+
+    def command(self, argv):
+        """The command line that runs argv in the session (see WaylandSession)."""
+        return list(argv)
+
     def _spawn(self, what, argv, env=None, pass_fds=()):
         log = open(os.path.join(self.work, f"{what}.log"), "wb")
         try:
-            proc = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+            proc = subprocess.Popen(self.command(argv), env=env or self.env,
+                                    stdin=subprocess.DEVNULL,
                                     stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
                                     preexec_fn=_die_with_parent)
         except FileNotFoundError:
@@ -468,12 +483,13 @@ class Session:
         """Installs the shipped Tessel table with the build's own install command."""
         tool = os.path.join(self.build_dir, "bin", "tessel-install-im")
         env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
-        result = subprocess.run([tool], env=env, capture_output=True, text=True, timeout=30)
+        result = subprocess.run(self.command([tool]), env=env, capture_output=True, text=True,
+                                timeout=30)
         if result.returncode != 0:
             raise Failure(f"tessel-install-im failed ({result.returncode}): {result.stderr}")
 
-    def start_fcitx5(self):
-        proc = self._spawn("fcitx5", ["fcitx5", f"--disable={FCITX5_ADDONS_OFF}"])
+    def start_fcitx5(self, addons_off=FCITX5_ADDONS_OFF):
+        proc = self._spawn("fcitx5", ["fcitx5", f"--disable={addons_off}"])
 
         def on_bus():
             if proc.poll() is not None:
@@ -494,8 +510,8 @@ class Session:
         argv = ["gdbus", "call", "--session", "--dest", dest, "--object-path", path,
                 "--method", method, *args]
         try:
-            result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
-                                    timeout=10)
+            result = subprocess.run(self.command(argv), env=self.env, capture_output=True,
+                                    text=True, timeout=10)
         except FileNotFoundError:
             raise Failure("gdbus is not installed (scripts/setup.sh installs it)")
         except subprocess.TimeoutExpired:
@@ -562,8 +578,8 @@ class Session:
     # --- NumLock, keys and the mouse ------------------------------------------
     def _x_tool(self, *argv):
         try:
-            result = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
-                                    timeout=20)
+            result = subprocess.run(self.command(argv), env=self.env, capture_output=True,
+                                    text=True, timeout=20)
         except FileNotFoundError:
             raise Failure(f"{argv[0]} is not installed (scripts/setup.sh installs it)")
         if result.returncode != 0:
@@ -654,7 +670,7 @@ class Session:
         env["TESSEL_TEST_HOOK"] = hook
         env.update(extra_env or {})
         for folder in ("XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
-            os.makedirs(env[folder], mode=0o700, exist_ok=True)
+            self.make_folder(env[folder])
         proc = self._spawn(name, argv, env=env)
         program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"))
         program.wait_ready()
@@ -776,8 +792,8 @@ def screenshot(s, name):
     folder = os.environ.get("TESSEL_E2E_SHOTS")
     if folder:
         os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-display", s.display, "-window", "root",
-                        os.path.join(folder, f"{name}.png")], env=s.env, timeout=15, check=False)
+        with contextlib.suppress(OSError, subprocess.SubprocessError):
+            s.take_screenshot(os.path.join(folder, f"{name}.png"))
 
 
 def check(condition, message):
@@ -785,9 +801,9 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run_cases(cases, doc):
+def run_cases(cases, doc, session=None):
     """The command line of a case script: runs the named case in a session of
-    its own; 0 when it passes, 1 when it fails."""
+    its own (a Session, or the class given); 0 when it passes, 1 when it fails."""
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--budget", type=int, default=120,
@@ -795,7 +811,7 @@ def run_cases(cases, doc):
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     try:
-        with Session(args.case, args.build_dir, args.budget) as s:
+        with (session or Session)(args.case, args.build_dir, args.budget) as s:
             cases[args.case](s)
     except Failure as e:
         print(f"FAIL {args.case}: {e}", flush=True)

@@ -590,7 +590,12 @@ def case_tab_with_code_pending(s):
     tessel.click(ONE_CHAR_DRILL, "CmdStart")
     tessel.wait_focus("Text1_0")
     s.wait_input_method(TESSEL_IM)
+    check_tab_with_code_pending(s, tessel, table)
 
+
+def check_tab_with_code_pending(s, tessel, table):
+    """In the running one-character drill, the first three boxes: Tab and
+    Shift+Tab with a code pending judge nothing; Space then commits it."""
     correct = total = 0
     status_now = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]  # nothing judged yet
     for i in range(3):
