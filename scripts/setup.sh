@@ -17,7 +17,7 @@ packages=(
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
-    dpkg-dev desktop-file-utils appstream x11-utils
+    dpkg-dev desktop-file-utils appstream x11-utils lintian
     qt6-translations-l10n
     libreoffice-writer-nogui
     postgresql-15 libqt6sql6-psql libpq-dev openssl
