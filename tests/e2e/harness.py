@@ -109,11 +109,11 @@ def _read_line(fd, timeout, proc, what, log):
 class Program:
     """A program under test: its process and the test hook it listens on."""
 
-    def __init__(self, session, name, proc, hook_path, log_path):
+    def __init__(self, session, name, proc, hook_path, log_path, executable):
         self.session = session
         self.name = name
         # fcitx5 lists the program's input contexts under its file name.
-        self.program = os.path.basename(proc.args[0])
+        self.program = os.path.basename(executable)
         self.proc = proc
         self.hook_path = hook_path
         self.log_path = log_path
@@ -672,7 +672,8 @@ class Session:
         for folder in ("XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
             self.make_folder(env[folder])
         proc = self._spawn(name, argv, env=env)
-        program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"))
+        program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"),
+                          argv[0])
         program.wait_ready()
         self._programs.append(program)
         return program

@@ -35,9 +35,11 @@ KEYPAD_KEYSYMS = {"0": "KP_0", "1": "KP_1", "2": "KP_2", "3": "KP_3", "4": "KP_4
                   "5": "KP_5", "6": "KP_6", "7": "KP_7", "8": "KP_8", "9": "KP_9",
                   "/": "KP_Divide", "*": "KP_Multiply", "-": "KP_Subtract", "+": "KP_Add",
                   ".": "KP_Decimal"}
-# wtype's names of the modifiers that xdotool-style key names ("ctrl+a") use.
-MODIFIERS = {"shift": "shift", "ctrl": "ctrl", "control": "ctrl", "alt": "alt",
-             "super": "logo"}
+# The modifiers that xdotool-style key names ("ctrl+a") use: wtype's name of
+# the modifier and the key that a keyboard presses for it.
+MODIFIERS = {"shift": ("shift", "Shift_L"), "ctrl": ("ctrl", "Control_L"),
+             "control": ("ctrl", "Control_L"), "alt": ("alt", "Alt_L"),
+             "super": ("logo", "Super_L")}
 
 
 class WaylandSession(Session):
@@ -171,15 +173,18 @@ class WaylandSession(Session):
         self._tool("wtype", "-d", "40", "--", text)
 
     def key(self, *keys):
+        """Presses keys in turn; "shift+Tab" holds Shift as a keyboard does: its
+        key goes down (fcitx5 follows the modifiers by their keys) and the
+        modifier is on while Tab is pressed, then both go."""
         argv = ["wtype"]
         for key in keys:
             *mods, name = key.split("+")
             mods = [MODIFIERS[m.lower()] for m in mods]
-            for m in mods:
-                argv += ["-M", m]
+            for modifier, modifier_key in mods:
+                argv += ["-P", modifier_key, "-M", modifier]
             argv += ["-k", name]
-            for m in reversed(mods):
-                argv += ["-m", m]
+            for modifier, modifier_key in reversed(mods):
+                argv += ["-m", modifier, "-p", modifier_key]
             argv += ["-s", "40"]
         self._tool(*argv)
 
