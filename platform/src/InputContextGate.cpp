@@ -109,7 +109,12 @@ Q_IMPORT_PLUGIN(InputContextGatePlugin)
 void placeKeyGateBeforeInputMethod() {
     const QByteArray chosen = qgetenv(kVariable);
     const QByteArray gate(InputContextGate::kModuleKey);
-    if (chosen.isEmpty() || chosen == "none" || chosen.startsWith(gate + ':'))
+    if (chosen.isEmpty() || chosen.startsWith(gate + ':'))
+        return;
+    // Only a module that Qt loads as a plugin can stand behind the gate: any
+    // other name ("none", or one a platform understands by itself) stays.
+    const QString key = QString::fromLocal8Bit(chosen).section(QLatin1Char(':'), 0, 0);
+    if (!QPlatformInputContextFactory::keys().contains(key, Qt::CaseInsensitive))
         return;
     qputenv(kVariable, gate + ':' + chosen);
 }

@@ -178,8 +178,9 @@ private Q_SLOTS:
         // From then on the program (and what it starts) sees the module chosen.
         QCOMPARE(qgetenv("QT_IM_MODULE"), QByteArray("compose"));
 
-        // Nothing chosen, or no module at all: nothing to stand in front of.
-        for (const QByteArray& none : {QByteArray(), QByteArray("none")}) {
+        // Nothing chosen, no module at all, or one that is no plugin: nothing
+        // to stand in front of.
+        for (const QByteArray& none : {QByteArray(), QByteArray("none"), QByteArray("wayland")}) {
             qputenv("QT_IM_MODULE", none);
             placeKeyGateBeforeInputMethod();
             QCOMPARE(qgetenv("QT_IM_MODULE"), none);
