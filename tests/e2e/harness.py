@@ -109,11 +109,11 @@ def _read_line(fd, timeout, proc, what, log):
 class Program:
     """A program under test: its process and the test hook it listens on."""
 
-    def __init__(self, session, name, proc, hook_path, log_path, executable):
+    def __init__(self, session, name, proc, hook_path, log_path):
         self.session = session
         self.name = name
         # fcitx5 lists the program's input contexts under its file name.
-        self.program = os.path.basename(executable)
+        self.program = os.path.basename(proc.args[0])
         self.proc = proc
         self.hook_path = hook_path
         self.log_path = log_path
@@ -381,19 +381,10 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return True
 
-    def make_folder(self, path):
-        """A private folder of the session's user."""
-        os.makedirs(path, mode=0o700, exist_ok=True)
-
-    def command(self, argv):
-        """The command line that runs argv in the session (see WaylandSession)."""
-        return list(argv)
-
     def _spawn(self, what, argv, env=None, pass_fds=()):
         log = open(os.path.join(self.work, f"{what}.log"), "wb")
         try:
-            proc = subprocess.Popen(self.command(argv), env=env or self.env,
-                                    stdin=subprocess.DEVNULL,
+            proc = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                     stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
                                     preexec_fn=_die_with_parent)
         except FileNotFoundError:
@@ -483,8 +474,7 @@ class Session:
         """Installs the shipped Tessel table with the build's own install command."""
         tool = os.path.join(self.build_dir, "bin", "tessel-install-im")
         env = {k: v for k, v in self.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
-        result = subprocess.run(self.command([tool]), env=env, capture_output=True, text=True,
-                                timeout=30)
+        result = subprocess.run([tool], env=env, capture_output=True, text=True, timeout=30)
         if result.returncode != 0:
             raise Failure(f"tessel-install-im failed ({result.returncode}): {result.stderr}")
 
@@ -510,8 +500,8 @@ class Session:
         argv = ["gdbus", "call", "--session", "--dest", dest, "--object-path", path,
                 "--method", method, *args]
         try:
-            result = subprocess.run(self.command(argv), env=self.env, capture_output=True,
-                                    text=True, timeout=10)
+            result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                                    timeout=10)
         except FileNotFoundError:
             raise Failure("gdbus is not installed (scripts/setup.sh installs it)")
         except subprocess.TimeoutExpired:
@@ -578,8 +568,8 @@ class Session:
     # --- NumLock, keys and the mouse ------------------------------------------
     def _x_tool(self, *argv):
         try:
-            result = subprocess.run(self.command(argv), env=self.env, capture_output=True,
-                                    text=True, timeout=20)
+            result = subprocess.run(list(argv), env=self.env, capture_output=True, text=True,
+                                    timeout=20)
         except FileNotFoundError:
             raise Failure(f"{argv[0]} is not installed (scripts/setup.sh installs it)")
         if result.returncode != 0:
@@ -670,10 +660,9 @@ class Session:
         env["TESSEL_TEST_HOOK"] = hook
         env.update(extra_env or {})
         for folder in ("XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
-            self.make_folder(env[folder])
+            os.makedirs(env[folder], mode=0o700, exist_ok=True)
         proc = self._spawn(name, argv, env=env)
-        program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"),
-                          argv[0])
+        program = Program(self, name, proc, hook, os.path.join(self.work, f"{name}.log"))
         program.wait_ready()
         self._programs.append(program)
         return program

@@ -4,11 +4,12 @@ A WaylandSession is a Session (see harness.py) whose screen is a headless sway
 compositor instead of Xvfb, and whose programs run natively on Wayland
 (QT_QPA_PLATFORM=wayland, no X server at all: sway runs without XWayland):
 
-  * sway refuses to run as root, so when the tests run as root the whole
-    session (bus, compositor, fcitx5, the programs and every tool that talks
-    to them) runs as an unprivileged user through setpriv, with the session's
-    folders handed to that user; the harness itself stays root and reads the
-    programs' test hooks and data as before;
+  * sway refuses to run as root, so when the tests run as root sway alone runs
+    as an unprivileged user (through setpriv), in a folder of its own handed
+    to that user; everything else (bus, fcitx5, the programs, wtype, grim)
+    runs as the tests do and reaches sway by the absolute path of its socket
+    (WAYLAND_DISPLAY, SWAYSOCK), so the build folder need not be open to that
+    user;
   * fcitx5 keeps its Wayland addons; the programs reach it through its Qt
     module over the session bus, as on X11;
   * keys go in through wtype (a virtual keyboard), screenshots through grim.
@@ -48,56 +49,17 @@ class WaylandSession(Session):
     def __init__(self, name, build_dir, budget=120):
         super().__init__(name, build_dir, budget)
         self.wayland = None
-        self.swaysock = None
-        self.user = None
-        if os.geteuid() == 0:
-            self.user = pwd.getpwnam(SESSION_USER)
-            # The work folder is made private to root: the session's user
-            # needs to enter it, and owns its home and runtime folders.
-            os.chmod(self.work, 0o755)
-            for folder in (self.home, self.runtime):
-                os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         self.env.update({"QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland"})
 
-    # --- running things as the session's user -------------------------------
-    def command(self, argv):
-        if not self.user:
-            return list(argv)
-        # setpriv changes the user before it runs argv; the parent-death
-        # signal is set again after the change, which clears it.
-        return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
-                "--clear-groups", "--pdeathsig", "KILL", "--", *argv]
-
-    def make_folder(self, path):
-        missing = []
-        head = path
-        while not os.path.isdir(head):
-            missing.append(head)
-            head = os.path.dirname(head)
-        os.makedirs(path, mode=0o700, exist_ok=True)
-        if self.user:
-            for folder in missing:
-                os.chown(folder, self.user.pw_uid, self.user.pw_gid)
-
-    def check_build_readable(self):
-        """The session's user must be able to run the build's programs."""
-        tessel = os.path.join(self.build_dir, "bin", "tessel")
-        if self.user and self._run_quietly(["test", "-x", tessel]) != 0:
-            raise Failure(f"{SESSION_USER} cannot run {tessel}: the build folder and the "
-                          "folders above it must be open to every user for the Wayland session")
-
     def _run_quietly(self, argv):
-        return subprocess.run(self.command(argv), env=self.env, capture_output=True,
+        return subprocess.run(list(argv), env=self.env, capture_output=True,
                               timeout=10).returncode
 
     # --- compositor, bus, input method --------------------------------------
     def start(self, numlock=True):
-        """Starts the bus, sway and fcitx5 with the Tessel input method; the
+        """Starts sway, the bus and fcitx5 with the Tessel input method; the
         compositor owns NumLock, so `numlock` is for the keys to say."""
         del numlock
-        self.check_build_readable()
-        self.make_folder(self.env["XDG_DATA_HOME"])
-        self.make_folder(self.env["XDG_CONFIG_HOME"])
         self.install_input_method()
         self.start_bus()
         self.start_compositor()
@@ -105,7 +67,10 @@ class WaylandSession(Session):
         _log(f"[{self.name}] sway ({self.wayland}), bus and fcitx5 up in {self.elapsed():.1f} s")
 
     def start_compositor(self):
-        config = os.path.join(self.work, "sway.conf")
+        # sway's own folder (its runtime folder and home), its user's alone.
+        folder = os.path.join(self.work, "sway")
+        os.makedirs(folder, mode=0o700)
+        config = os.path.join(folder, "sway.conf")
         with open(config, "w") as f:
             # Every window floats at its own size, as on a desktop that stacks
             # them; no XWayland: the programs can only run on Wayland.
@@ -113,33 +78,44 @@ class WaylandSession(Session):
                     "xwayland disable\n"
                     "seat seat0 keyboard_grouping none\n"
                     'for_window [app_id=".*"] floating enable\n')
+        argv = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            user = pwd.getpwnam(SESSION_USER)
+            # The work folder is made private to root: sway must enter it.
+            os.chmod(self.work, 0o711)
+            for path in (folder, config):
+                os.chown(path, user.pw_uid, user.pw_gid)
+            # setpriv changes the user, then runs sway; the parent-death signal
+            # is set again after the change, which clears it.
+            argv = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                    "--clear-groups", "--pdeathsig", "KILL", "--", *argv]
         env = dict(self.env)
-        env.update({"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                    "WLR_RENDERER": "pixman"})
-        proc = self._spawn("sway", ["sway", "-c", config], env=env)
+        env.update({"HOME": folder, "XDG_RUNTIME_DIR": folder, "WLR_BACKENDS": "headless",
+                    "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"})
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        proc = self._spawn("sway", argv, env=env)
 
         def sockets():
             if proc.poll() is not None:
                 raise Failure(f"sway exited (code {proc.poll()}) while starting")
-            wayland = [p for p in glob.glob(os.path.join(self.runtime, "wayland-*"))
+            wayland = [p for p in glob.glob(os.path.join(folder, "wayland-*"))
                        if not p.endswith(".lock")]
-            ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+            ipc = glob.glob(os.path.join(folder, "sway-ipc.*.sock"))
             return wayland and ipc and (wayland[0], ipc[0])
-        wayland, self.swaysock = wait_until("sway to offer its sockets", sockets, 15)
+        wayland, swaysock = wait_until("sway to offer its sockets", sockets, 15)
+        # Absolute paths: the session's other processes have runtime folders
+        # of their own.
+        self.env["WAYLAND_DISPLAY"] = wayland
+        self.env["SWAYSOCK"] = swaysock
         self.wayland = os.path.basename(wayland)
-        self.env["WAYLAND_DISPLAY"] = self.wayland
-        self.env["SWAYSOCK"] = self.swaysock
-        self.display = self.wayland
-        wait_until("sway to answer", lambda: self._run_quietly(["swaymsg", "-t", "get_outputs"])
-                   == 0, 10)
+        self.display = wayland
+        wait_until("sway to answer",
+                   lambda: self._run_quietly(["swaymsg", "-t", "get_outputs"]) == 0, 10)
 
     def take_screenshot(self, path):
         if not self.wayland:
             return False
-        # grim writes as the session's user: into its own folder, then here.
-        shot = os.path.join(self.runtime, "screenshot.png")
-        self._tool("grim", shot)
-        os.replace(shot, path)
+        self._tool("grim", path)
         return True
 
     # --- keys -------------------------------------------------------------------
