@@ -99,11 +99,11 @@ def type_code(s, cleave, code, cursor_after):
 
 # --- cases -------------------------------------------------------------------
 
-def take_typing_test(s):
-    """分词测试: a text opened through the file dialog, typed by codes through
-    fcitx5 (one word right, one wrong), F2's hint, the end and the result.
-    Returns the program and the text, with the result dialog up."""
-    table = Table(s.build_dir)
+def write_test_text(s, table):
+    """Writes the text of a typing test into the session's folder: a word that
+    its code brings up, a second word, the filler. Returns (code, word) of the
+    first word, (code, word) of a wrong answer for the second, the second
+    word and the file's path."""
     right_word = RIGHT_WORD
     right_code = first_code(table, right_word)
     wrong_code, wrong_word = table.wrong_code(2, right_word)
@@ -111,10 +111,20 @@ def take_typing_test(s):
     second = next(w for ws in table.candidates.values() for w in ws
                   if len(w) == 2 and all("\u4e00" <= c <= "\u9fff" for c in w)
                   and w[0] != wrong_word[0] and w[1] != wrong_word[1])
-    text = right_word + second + FILLER
     path = os.path.join(s.work, TEXT_FILE)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
+        f.write(right_word + second + FILLER + "\n")
+    return (right_code, right_word), (wrong_code, wrong_word), second, path
+
+
+def take_typing_test(s):
+    """分词测试: a text opened through the file dialog, typed by codes through
+    fcitx5 (one word right, one wrong), F2's hint, the end and the result.
+    Returns the program and the text, with the result dialog up."""
+    table = Table(s.build_dir)
+    (right_code, right_word), (wrong_code, wrong_word), second, path = \
+        write_test_text(s, table)
+    text = right_word + second + FILLER
 
     s.start(numlock=True)
     cleave = start_cleave(s)
