@@ -1,7 +1,10 @@
 // Latency of the calls the segmentation engine makes, on a store of 5,000
-// custom words: AddWord, GetItemCode and GetZdyItems (with GetZdyItemsSize).
+// custom words: AddWord, GetItemCode and GetZdyItems (with GetZdyItemsSize),
+// and GetItemCode as it was before the index (a walk over the whole store).
 #include "Lexicon.h"
 #include "RecordWalk.h"
+#include "SharedRegion.h"
+#include "StoreFiles.h"
 #include "TextCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -73,9 +76,19 @@ BENCHMARK(BM_AddWord)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
+// Where the words are read from: 0 the file (no region), 1 the region held by
+// the reader itself, 2 the region held by another (as the segmentation
+// program reads it while the custlex command or another program holds it).
+enum Source { kFile = 0, kOwnRegion = 1, kOthersRegion = 2 };
+
 void BM_GetItemCode(benchmark::State& state) {
+    const auto source = static_cast<Source>(state.range(0));
+    Lexicon holder(store().paths());
+    if (source == kOthersRegion && !holder.attach()) {
+        state.SkipWithError("no region");
+    }
     Lexicon lexicon(store().paths());
-    if (state.range(0) != 0 && !lexicon.attach()) {
+    if (source == kOwnRegion && !lexicon.attach()) {
         state.SkipWithError("no region");
     }
     const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
@@ -85,9 +98,38 @@ void BM_GetItemCode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetItemCode)
-    ->ArgName("region")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgName("source")
+    ->Arg(kFile)
+    ->Arg(kOwnRegion)
+    ->Arg(kOthersRegion)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// What GetItemCode did before it kept an index: the store read afresh under
+// the store lock and every record walked, on every call. The baseline of
+// BM_GetItemCode, measured in the same run.
+void BM_GetItemCodeWalkingTheStore(benchmark::State& state) {
+    Lexicon holder(store().paths());
+    if (state.range(0) != kFile && !holder.attach()) {
+        state.SkipWithError("no region");
+    }
+    const StorePaths paths = store().paths();
+    const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
+    char codes[7 * 4];
+    for (auto _ : state) {
+        const auto lock = custlex::files::StoreLock::acquire(
+            paths.customFile, custlex::files::StoreLock::Mode::Shared);
+        custlex::SharedRegion::State regionState{};
+        const auto region = custlex::SharedRegion::open(paths.regionName, &regionState);
+        const auto image = region ? region->read(16u << 20)
+                                  : custlex::files::readFile(paths.customFile, 16u << 20);
+        benchmark::DoNotOptimize(custlex::records::copyItemCodes(*image, word, codes));
+    }
+}
+BENCHMARK(BM_GetItemCodeWalkingTheStore)
+    ->ArgName("source")
+    ->Arg(kFile)
+    ->Arg(kOthersRegion)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 

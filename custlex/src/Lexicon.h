@@ -5,6 +5,7 @@
 
 #include "CodeIndex.h"
 #include "SharedRegion.h"
+#include "StoreSnapshot.h"
 
 #include <sys/types.h>
 
@@ -93,7 +94,10 @@ public:
 private:
     enum class Source { RegionOnly, RegionOrFile };
 
-    std::optional<std::string> readStore(Source source);
+    // The store as it is now: the last reading while the store has certainly
+    // not changed since, else a fresh one. Null when it cannot be read, and
+    // for RegionOnly when no region is live. Valid until the next call.
+    StoreSnapshot* readStore(Source source);
     std::string regionName();
     std::optional<std::string> recordedPrivateName() const;
     bool recordPrivateName();
@@ -110,6 +114,7 @@ private:
     std::optional<SharedRegion> m_held;
     std::string m_heldName;
     std::optional<CodeIndex> m_index;
+    std::optional<StoreSnapshot> m_snapshot;
 };
 
 } // namespace custlex
