@@ -5,7 +5,8 @@
 //   3. full width, filters (both on), separators,
 //   4. ColorPreSplitText with short-code hints (one jmzici lookup a word),
 //   5. RTF: write the coloured document and read it back,
-// and, for saving an example, the parity tags of every token.
+// and, for saving an example, the parity tags of every token (beside the same
+// lookups made one token at a time, as saving did before).
 // Prints the median of each over the runs.
 //   bench_cleave_open <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
@@ -61,7 +62,7 @@ int main(int argc, char* argv[]) {
     filters.load();
     const QStringList symbols = filters.symbols();
 
-    std::vector<double> readT, segmentT, normaliseT, colourT, openT, rtfT, saveT;
+    std::vector<double> readT, segmentT, normaliseT, colourT, openT, rtfT, saveT, saveSingleT;
     int characters = 0;
     qsizetype rtfBytes = 0;
     for (int r = 0; r < runs; ++r) {
@@ -102,6 +103,20 @@ int main(int argc, char* argv[]) {
         const auto saved = PreSplit::tagsForSave(separated.text, *fresh);
         saveT.push_back(t.nsecsElapsed() / 1e6);
 
+        // The same lookups one token at a time, as saving did before it
+        // looked the text's words up together: the baseline.
+        auto single =
+            CodeLookup::open(share + QStringLiteral("jtdb.dat"),
+                             [&library](const QString& w) { return library.customCode(w); });
+        t.restart();
+        for (const QString& w : separated.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (w.at(0).unicode() < 0x80 && w.at(0).isLetterOrNumber())
+                continue;
+            if (single->GetWordCode(w).code.isEmpty())
+                single->GetWordCode(w.left(1));
+        }
+        saveSingleT.push_back(t.nsecsElapsed() / 1e6);
+
         t.restart();
         const QByteArray rtf = RtfText::toRtf(doc);
         QTextDocument back;
@@ -116,6 +131,7 @@ int main(int argc, char* argv[]) {
     std::printf("ColorPreSplitText (hints):   %7.2f\n", median(colourT));
     std::printf("whole open-file path:        %7.2f\n", median(openT));
     std::printf("save: tags of every token:   %7.2f\n", median(saveT));
+    std::printf("  one lookup a token (before): %5.2f\n", median(saveSingleT));
     std::printf("RTF write + read (%lld bytes): %7.2f\n", static_cast<long long>(rtfBytes),
                 median(rtfT));
     return 0;

@@ -1,5 +1,6 @@
 #include "CodeLookup.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -52,8 +53,22 @@ std::unique_ptr<CodeLookup> CodeLookup::open(const QString& path, CustomCodeFn c
     return lookup;
 }
 
+QString CodeLookup::answerKey(int table, const QString& text) {
+    return QString::number(table) + QLatin1Char(':') + text;
+}
+
+// A row's columns srm, jm1, jm2 (the first three of the query).
+CodeLookup::WordCode CodeLookup::codesOfRow(const QSqlQuery& q) {
+    WordCode found;
+    found.code = q.value(0).toString();
+    const QString jm1 = q.value(1).toString();
+    const QString jm2 = q.value(2).toString();
+    found.shortCode = present(jm1) ? jm1 : present(jm2) ? jm2 : QString();
+    return found;
+}
+
 std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString& text) {
-    const QString key = QString::number(table) + QLatin1Char(':') + text;
+    const QString key = answerKey(table, text);
     if (const auto known = m_answers.constFind(key); known != m_answers.constEnd())
         return *known;
     QSqlQuery& q = *m_queries[table];
@@ -67,14 +82,76 @@ std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString&
         m_answers.insert(key, std::nullopt);
         return std::nullopt;
     }
-    WordCode found;
-    found.code = q.value(0).toString();
-    const QString jm1 = q.value(1).toString();
-    const QString jm2 = q.value(2).toString();
-    found.shortCode = present(jm1) ? jm1 : present(jm2) ? jm2 : QString();
+    const WordCode found = codesOfRow(q);
     q.finish();
     m_answers.insert(key, found);
     return found;
+}
+
+void CodeLookup::lookUpMany(int table, const QStringList& texts) {
+    QStringList missing;
+    QSet<QString> asked;
+    for (const QString& text : texts) {
+        if (!m_answers.contains(answerKey(table, text)) && !asked.contains(text)) {
+            asked.insert(text);
+            missing << text;
+        }
+    }
+    // Bound values, a few hundred a query (far below SQLite's limit).
+    constexpr qsizetype kPerQuery = 500;
+    for (qsizetype start = 0; start < missing.size(); start += kPerQuery) {
+        const QStringList part = missing.mid(start, kPerQuery);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), part.size());
+        // In rowid order, as the single lookup's index scan meets them: the
+        // first row of a text counts.
+        QSqlQuery q(m_db.connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT srm, jm1, jm2, hz FROM %1 WHERE hz IN (%2) "
+                                      "ORDER BY rowid")
+                           .arg(tableName(table), marks.join(QLatin1Char(',')))))
+            return; // the single lookups will ask again
+        for (qsizetype i = 0; i < part.size(); ++i)
+            q.bindValue(int(i), part.at(i));
+        if (!q.exec())
+            return;
+        QSet<QString> found;
+        while (q.next()) {
+            const QString hz = q.value(3).toString();
+            if (!found.contains(hz)) {
+                found.insert(hz);
+                m_answers.insert(answerKey(table, hz), codesOfRow(q));
+            }
+        }
+        for (const QString& text : part) {
+            if (!found.contains(text))
+                m_answers.insert(answerKey(table, text), std::nullopt);
+        }
+    }
+}
+
+void CodeLookup::prefetch(const QStringList& words) {
+    QStringList characters;
+    for (const QString& word : words) {
+        if (!word.isEmpty())
+            characters << word.left(1);
+    }
+    lookUpMany(kCharTable, characters);
+    // A word's table follows from its first character's code (a custom code
+    // included), as in GetWordCode.
+    QStringList byDigit[10];
+    QHash<QString, QString> firstCodes;
+    for (const QString& word : words) {
+        if (word.size() < 2)
+            continue;
+        auto first = firstCodes.constFind(word.left(1));
+        if (first == firstCodes.constEnd())
+            first = firstCodes.insert(word.left(1), GetWordCode(word.left(1)).code);
+        if (!first->isEmpty() && first->at(0).isDigit())
+            byDigit[first->at(0).digitValue()] << word;
+    }
+    for (int digit = 0; digit < 10; ++digit)
+        lookUpMany(1 + digit, byDigit[digit]);
 }
 
 CodeLookup::WordCode CodeLookup::GetWordCode(const QString& word) {
