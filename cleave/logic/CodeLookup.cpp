@@ -1,5 +1,7 @@
 #include "CodeLookup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -39,6 +41,11 @@ std::unique_ptr<CodeLookup> CodeLookup::open(const QString& path, CustomCodeFn c
     if (!db)
         return nullptr;
     std::unique_ptr<CodeLookup> lookup(new CodeLookup(std::move(*db), std::move(customCode)));
+    // Every lookup reads a few pages once and keeps its answer, so the
+    // connection needs room for the upper pages of the tables' trees only; a
+    // small page cache reuses its buffers instead of taking fresh memory for
+    // every page read (SQLite's default would take up to 2 MiB).
+    QSqlQuery(lookup->m_db.connection()).exec(QStringLiteral("PRAGMA cache_size = 64"));
     for (int t = 0; t < 12; ++t) {
         auto query = std::make_unique<QSqlQuery>(lookup->m_db.connection());
         query->setForwardOnly(true);
@@ -53,10 +60,6 @@ std::unique_ptr<CodeLookup> CodeLookup::open(const QString& path, CustomCodeFn c
     return lookup;
 }
 
-QString CodeLookup::answerKey(int table, const QString& text) {
-    return QString::number(table) + QLatin1Char(':') + text;
-}
-
 // A row's columns srm, jm1, jm2 (the first three of the query).
 CodeLookup::WordCode CodeLookup::codesOfRow(const QSqlQuery& q) {
     WordCode found;
@@ -68,8 +71,8 @@ CodeLookup::WordCode CodeLookup::codesOfRow(const QSqlQuery& q) {
 }
 
 std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString& text) {
-    const QString key = answerKey(table, text);
-    if (const auto known = m_answers.constFind(key); known != m_answers.constEnd())
+    QHash<QString, std::optional<WordCode>>& answers = m_answers[table];
+    if (const auto known = answers.constFind(text); known != answers.constEnd())
         return *known;
     QSqlQuery& q = *m_queries[table];
     q.bindValue(0, text);
@@ -79,54 +82,54 @@ std::optional<CodeLookup::WordCode> CodeLookup::lookUp(int table, const QString&
     }
     if (!q.next()) {
         q.finish();
-        m_answers.insert(key, std::nullopt);
+        answers.insert(text, std::nullopt);
         return std::nullopt;
     }
     const WordCode found = codesOfRow(q);
     q.finish();
-    m_answers.insert(key, found);
+    answers.insert(text, found);
     return found;
 }
 
 void CodeLookup::lookUpMany(int table, const QStringList& texts) {
+    QHash<QString, std::optional<WordCode>>& answers = m_answers[table];
     QStringList missing;
     QSet<QString> asked;
     for (const QString& text : texts) {
-        if (!m_answers.contains(answerKey(table, text)) && !asked.contains(text)) {
+        if (!answers.contains(text) && !asked.contains(text)) {
             asked.insert(text);
             missing << text;
         }
     }
-    // Bound values, a few hundred a query (far below SQLite's limit).
-    constexpr qsizetype kPerQuery = 500;
-    for (qsizetype start = 0; start < missing.size(); start += kPerQuery) {
-        const QStringList part = missing.mid(start, kPerQuery);
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), part.size());
-        // In rowid order, as the single lookup's index scan meets them: the
-        // first row of a text counts.
-        QSqlQuery q(m_db.connection());
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT srm, jm1, jm2, hz FROM %1 WHERE hz IN (%2) "
-                                      "ORDER BY rowid")
-                           .arg(tableName(table), marks.join(QLatin1Char(',')))))
-            return; // the single lookups will ask again
-        for (qsizetype i = 0; i < part.size(); ++i)
-            q.bindValue(int(i), part.at(i));
-        if (!q.exec())
-            return;
-        QSet<QString> found;
-        while (q.next()) {
-            const QString hz = q.value(3).toString();
-            if (!found.contains(hz)) {
-                found.insert(hz);
-                m_answers.insert(answerKey(table, hz), codesOfRow(q));
-            }
+    if (missing.isEmpty())
+        return;
+    // All texts as one bound value, a JSON array that SQLite unpacks
+    // (json_each): a statement with a placeholder a text would cost more to
+    // prepare and bind than the lookups themselves. The first row of a text
+    // counts; the rows of one text come in rowid order, as the index on hz (or
+    // a scan of the table) holds them: the same row as the single lookup's.
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT srm, jm1, jm2, hz FROM %1 "
+                                  "WHERE hz IN (SELECT value FROM json_each(?))")
+                       .arg(tableName(table))))
+        return; // the single lookups will ask again
+    q.bindValue(
+        0, QString::fromUtf8(
+               QJsonDocument(QJsonArray::fromStringList(missing)).toJson(QJsonDocument::Compact)));
+    if (!q.exec())
+        return;
+    QSet<QString> found;
+    while (q.next()) {
+        const QString hz = q.value(3).toString();
+        if (!found.contains(hz)) {
+            found.insert(hz);
+            answers.insert(hz, codesOfRow(q));
         }
-        for (const QString& text : part) {
-            if (!found.contains(text))
-                m_answers.insert(answerKey(table, text), std::nullopt);
-        }
+    }
+    for (const QString& text : missing) {
+        if (!found.contains(text))
+            answers.insert(text, std::nullopt);
     }
 }
 

@@ -49,7 +49,6 @@ private:
     CodeLookup(Database database, CustomCodeFn customCode);
     std::optional<WordCode> lookUp(int table, const QString& text);
     void lookUpMany(int table, const QStringList& texts);
-    static QString answerKey(int table, const QString& text);
     static WordCode codesOfRow(const QSqlQuery& q);
 
     Database m_db;
@@ -60,5 +59,5 @@ private:
     // Answers of the database (found or not) by table and text: "jtdb.dat"
     // does not change while a window has it open. Custom codes are asked
     // afresh, as custom words can be added meanwhile.
-    QHash<QString, std::optional<WordCode>> m_answers;
+    QHash<QString, std::optional<WordCode>> m_answers[12];
 };
