@@ -9,6 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -81,6 +86,21 @@ BENCHMARK(BM_AddWord)
 // program reads it while the custlex command or another program holds it).
 enum Source { kFile = 0, kOwnRegion = 1, kOthersRegion = 2 };
 
+// Dates the file and the region back, as a store looks most of the time:
+// last changed more than two seconds ago, so that its stamps are settled.
+void dateBack(const StorePaths& paths) {
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, paths.customFile.c_str(), past, 0);
+    const int fd = ::shm_open(paths.regionName.c_str(), O_RDWR, 0);
+    if (fd >= 0) {
+        ::futimens(fd, past);
+        ::close(fd);
+    }
+}
+
+// Arguments: the source, and whether the store was last changed a while ago
+// (1) or just now (0: the first two seconds after a change, when every call
+// compares the store with its kept reading).
 void BM_GetItemCode(benchmark::State& state) {
     const auto source = static_cast<Source>(state.range(0));
     Lexicon holder(store().paths());
@@ -91,6 +111,9 @@ void BM_GetItemCode(benchmark::State& state) {
     if (source == kOwnRegion && !lexicon.attach()) {
         state.SkipWithError("no region");
     }
+    if (state.range(1) != 0) {
+        dateBack(store().paths());
+    }
     const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
     char codes[7 * 4];
     for (auto _ : state) {
@@ -98,10 +121,11 @@ void BM_GetItemCode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetItemCode)
-    ->ArgName("source")
-    ->Arg(kFile)
-    ->Arg(kOwnRegion)
-    ->Arg(kOthersRegion)
+    ->ArgNames({"source", "settled"})
+    ->Args({kFile, 1})
+    ->Args({kOwnRegion, 1})
+    ->Args({kOthersRegion, 1})
+    ->Args({kOthersRegion, 0})
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 

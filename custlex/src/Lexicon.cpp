@@ -182,7 +182,32 @@ bool Lexicon::recordPrivateName() {
     return files::replaceFile(m_paths.privateNameFile(), *name + "\n", m_limits.durableWrites);
 }
 
+// Reads nothing and takes no lock: the writers of the store stamp the file
+// (a new file renamed over it) and the region (a write updates its times)
+// before they change a byte of either, so a call that finds both stamps as
+// the settled reading has them comes before any change since.
+bool Lexicon::snapshotIsCurrent() const {
+    if (!m_snapshot || !m_snapshot->settled()) {
+        return false;
+    }
+    const StoreOrigin& origin = m_snapshot->origin();
+    ObjectStamp region;
+    if (origin.fromRegion) {
+        const std::optional<SharedRegion>& from = m_readFromHeld ? m_held : m_readRegion;
+        if (!from) {
+            return false;
+        }
+        region = from->stamp(); // not present once the name is removed
+    }
+    return region == origin.region &&
+           ObjectStamp::ofPath(m_paths.customFile.c_str()) == origin.file;
+}
+
 StoreSnapshot* Lexicon::readStore(Source source) {
+    // RegionOnly asks whether a region is live, which a reading cannot tell.
+    if (source == Source::RegionOrFile && snapshotIsCurrent()) {
+        return &*m_snapshot;
+    }
     const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Shared);
     if (!lock) {
         return nullptr;
@@ -223,6 +248,9 @@ StoreSnapshot* Lexicon::readStore(Source source) {
     } else {
         m_snapshot.emplace(origin, std::move(*image), now);
     }
+    // The region read stays open, so that later calls can see its stamp.
+    m_readFromHeld = region && !opened;
+    m_readRegion = std::move(opened);
     return &*m_snapshot;
 }
 

@@ -98,6 +98,9 @@ private:
     // not changed since, else a fresh one. Null when it cannot be read, and
     // for RegionOnly when no region is live. Valid until the next call.
     StoreSnapshot* readStore(Source source);
+    // True when the kept reading is settled and neither its region nor the
+    // file has been written since it was taken.
+    bool snapshotIsCurrent() const;
     std::string regionName();
     std::optional<std::string> recordedPrivateName() const;
     bool recordPrivateName();
@@ -115,6 +118,9 @@ private:
     std::string m_heldName;
     std::optional<CodeIndex> m_index;
     std::optional<StoreSnapshot> m_snapshot;
+    // The region the reading came from: the one held, or one opened to read.
+    bool m_readFromHeld = false;
+    std::optional<SharedRegion> m_readRegion;
 };
 
 } // namespace custlex

@@ -184,7 +184,7 @@ std::size_t SharedRegion::size() const {
 
 ObjectStamp SharedRegion::stamp() const {
     struct stat st {};
-    return ::fstat(m_fd.get(), &st) == 0 ? ObjectStamp::of(st) : ObjectStamp{};
+    return ::fstat(m_fd.get(), &st) == 0 && st.st_nlink > 0 ? ObjectStamp::of(st) : ObjectStamp{};
 }
 
 std::optional<std::string> SharedRegion::read(std::size_t limit) const {

@@ -60,7 +60,8 @@ public:
     bool stillLinked() const;
 
     std::size_t size() const;
-    // Which object this is and when it was last written.
+    // Which object this is and when it was last written; not present once
+    // the name was removed.
     ObjectStamp stamp() const;
     std::optional<std::string> read(std::size_t limit) const;
     // Grows the object to newSize, filling the new bytes with spaces; never shrinks.
