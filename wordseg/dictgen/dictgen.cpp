@@ -1,6 +1,6 @@
 // Generates the segmentation dictionary files from a word-frequency list and our ambiguity list.
 //
-//   wordseg_dictgen [--without-rule A|B|C|D]... <word list (UTF-8: "word count [tag]" per line)>
+//   wordseg_dictgen [--without-rule A|B|C]... <word list (UTF-8: "word count [tag]" per line)>
 //                   <ambiguities (UTF-8)> <outdir>
 //
 // The rules that leave words out are described in docs/wordseg.md; --without-rule switches one
@@ -110,18 +110,15 @@ void writeFile(const std::string& path, const std::string& data) {
     }
 }
 
-using WordCounts = std::map<std::string, std::int64_t, decltype(&lexLess)>;
-/// The part-of-speech tag the list gives a word ("p", "uz", "f" ...), where it gives one.
-using WordTags = std::map<std::string, std::string>;
-
-/// Reads "word count [tag]" lines; words that GBK cannot hold or the engine cannot match are
-/// left out. A word listed twice keeps its greater count, and the tag of that line.
-WordCounts readWords(const std::string& path, Converter& conv, WordTags* tags) {
+/// Reads "word count ..." lines; words that GBK cannot hold or the engine cannot match are left
+/// out. A word listed twice keeps its greater count.
+std::map<std::string, std::int64_t, decltype(&lexLess)> readWords(const std::string& path,
+                                                                  Converter& conv) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
-    WordCounts words(&lexLess);
+    std::map<std::string, std::int64_t, decltype(&lexLess)> words(&lexLess);
     std::string line;
     std::size_t lineNo = 0;
     while (std::getline(in, line)) {
@@ -135,21 +132,20 @@ WordCounts readWords(const std::string& path, Converter& conv, WordTags* tags) {
         if (!(fields >> count) || count < 0) {
             throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": no count");
         }
-        std::string tag;
-        fields >> tag;
         std::string gbk;
         if (!conv.toGbk(word, &gbk) || !segmentable(gbk) || gbk.size() > kMaxWordBytes) {
             continue;
         }
         count = std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max());
         auto [it, inserted] = words.emplace(gbk, count);
-        if (inserted || count > it->second) {
-            it->second = count;
-            (*tags)[gbk] = tag;
+        if (!inserted) {
+            it->second = std::max(it->second, count);
         }
     }
     return words;
 }
+
+using WordCounts = std::map<std::string, std::int64_t, decltype(&lexLess)>;
 
 /// Count that the word-frequency list gives a word it has no count for; a count at or below it
 /// says nothing about how often the word occurs.
@@ -209,94 +205,6 @@ bool isThreeCharPhrase(const std::string& word, std::int64_t count, const WordCo
     return false;
 }
 
-/// Part-of-speech classes of the list's tags.
-bool isNameTag(const std::string& tag) {
-    return tag == "nr" || tag == "nrt" || tag == "nrfg" || tag == "ns" || tag == "nt" ||
-           tag == "nz";
-}
-bool isNounTag(const std::string& tag) {
-    return !tag.empty() && tag[0] == 'n' && !isNameTag(tag);
-}
-bool isParticleTag(const std::string& tag) {
-    return !tag.empty() && tag[0] == 'u';
-}
-
-/// The function words of the list: single-character words tagged as a preposition ("p"), a
-/// particle ("u", "uz", "uj" ...) or a localizer ("f") that are more often words on their own than
-/// characters of the two-character words that contain them, all of those together (在, 着, 上,
-/// 对, 的 ...; not 地 or 中, which are more often parts of words such as 地方 or 中国).
-class FunctionWords {
-public:
-    FunctionWords(const WordCounts& words, const WordTags& tags) {
-        std::map<std::string, std::int64_t> inPairs; // counts of the two-character words
-        for (const auto& [word, count] : words) {
-            if (word.size() == 4 && count > kNoRealCount) {
-                inPairs[word.substr(0, 2)] += count;
-                if (word.substr(2, 2) != word.substr(0, 2)) {
-                    inPairs[word.substr(2, 2)] += count;
-                }
-            }
-        }
-        for (const auto& [word, count] : words) {
-            const auto tag = tags.find(word);
-            if (word.size() != 2 || tag == tags.end()) {
-                continue;
-            }
-            const std::string& t = tag->second;
-            const auto pairs = inPairs.find(word);
-            if ((t == "p" || t == "f" || isParticleTag(t)) &&
-                count > (pairs == inPairs.end() ? 0 : pairs->second)) {
-                m_words.emplace(word, Entry{count, t});
-            }
-        }
-    }
-
-    struct Entry {
-        std::int64_t count;
-        std::string tag;
-    };
-    /// The function word, or nothing when the character is none.
-    const Entry* find(const std::string& character) const {
-        const auto it = m_words.find(character);
-        return it == m_words.end() ? nullptr : &it->second;
-    }
-
-private:
-    std::map<std::string, Entry> m_words;
-};
-
-/// A function word is at least this many times as frequent as a two-character word that begins
-/// with it before the word counts as capturing it: two orders of magnitude, as for rule B.
-constexpr std::int64_t kFunctionWordFactor = 100;
-
-std::string tagOf(const WordTags& tags, const std::string& word) {
-    const auto it = tags.find(word);
-    return it == tags.end() ? std::string() : it->second;
-}
-
-/// True when the two-character word begins with a function word at least a hundred times as
-/// frequent as itself, and what follows the function word belongs to the next word in running
-/// text:
-/// - a preposition or particle followed by a noun: the noun begins the preposition's object (在手
-///   in 在|手机) or the object of the verb the particle follows (着手 in 牵着|手);
-/// - a proper name spelled with a function word: running text holds the function word and the
-///   next word far more often than the name (the place name 上铺 in 地上|铺着).
-/// The engine joins a listed word wherever its characters meet, so such a word takes the
-/// function word away from the word beside it.
-bool capturesFunctionWord(const std::string& word, std::int64_t count,
-                          const FunctionWords& functionWords, const WordTags& tags) {
-    if (word.size() != 4) {
-        return false;
-    }
-    const FunctionWords::Entry* function = functionWords.find(word.substr(0, 2));
-    if (!function || function->count < count * kFunctionWordFactor) {
-        return false;
-    }
-    const bool takesObject = function->tag == "p" || isParticleTag(function->tag);
-    return (takesObject && isNounTag(tagOf(tags, word.substr(2, 2)))) ||
-           isNameTag(tagOf(tags, word));
-}
-
 /// Numerals and classifiers: a numeral followed by a classifier is two words (一|个, 两|次),
 /// as the segmentation standard for information processing has it.
 constexpr const char* kNumerals = "一二三四五六七八九十两几半";
@@ -329,12 +237,10 @@ struct Rules {
     bool dropWithoutCount = true;     ///< A: words without a real count
     bool dropThreeCharPhrases = true; ///< B: three-character phrases
     bool keepFixedNumerals = true;    ///< C: 一个, 十分 stay (otherwise every pair goes)
-    bool dropFunctionCaptures = true; ///< D: rare words that capture a function word
 };
 
-/// Leaves out the words without a real count, the phrases, the numeral-classifier pairs and the
-/// words that capture a function word.
-void dropPhrases(WordCounts* words, const WordTags& tags, const Rules& rules, Converter& conv) {
+/// Leaves out the words without a real count, the phrases and the numeral-classifier pairs.
+void dropPhrases(WordCounts* words, const Rules& rules, Converter& conv) {
     auto numerals = gbkChars(kNumerals, conv);
     if (!rules.keepFixedNumerals) {
         numerals.push_back(gbkChars(kDeterminer, conv).front());
@@ -353,8 +259,6 @@ void dropPhrases(WordCounts* words, const WordTags& tags, const Rules& rules, Co
     std::size_t longPhrases = 0;
     std::size_t threeCharPhrases = 0;
     std::size_t numeralPairs = 0;
-    std::size_t functionCaptures = 0;
-    const FunctionWords functionWords(*words, tags);
     std::vector<std::string> drop;
     for (const auto& [word, count] : *words) {
         if (rules.dropWithoutCount && count <= kNoRealCount) {
@@ -367,9 +271,6 @@ void dropPhrases(WordCounts* words, const WordTags& tags, const Rules& rules, Co
                    in(classifiers, word.substr(2, 2)) &&
                    !(rules.keepFixedNumerals && in(fixed, word))) {
             ++numeralPairs;
-        } else if (rules.dropFunctionCaptures &&
-                   capturesFunctionWord(word, count, functionWords, tags)) {
-            ++functionCaptures;
         } else {
             continue;
         }
@@ -380,8 +281,7 @@ void dropPhrases(WordCounts* words, const WordTags& tags, const Rules& rules, Co
     }
     std::cout << "wordseg_dictgen: left out " << withoutCount << " words without a real count, "
               << longPhrases << " phrases of four or more characters, " << threeCharPhrases
-              << " three-character phrases, " << numeralPairs << " numeral-classifier pairs, "
-              << functionCaptures << " words capturing a function word\n";
+              << " three-character phrases, " << numeralPairs << " numeral-classifier pairs\n";
 }
 
 void writeLexicon(const std::map<std::string, std::int64_t, decltype(&lexLess)>& words,
@@ -491,8 +391,6 @@ int main(int argc, char** argv) {
                 rules.dropThreeCharPhrases = false;
             } else if (rule == "C") {
                 rules.keepFixedNumerals = false;
-            } else if (rule == "D") {
-                rules.dropFunctionCaptures = false;
             } else {
                 paths.clear();
                 break;
@@ -502,15 +400,14 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 3) {
-        std::cerr << "usage: wordseg_dictgen [--without-rule A|B|C|D]... <word list> <ambiguities> "
+        std::cerr << "usage: wordseg_dictgen [--without-rule A|B|C]... <word list> <ambiguities> "
                      "<output folder>\n";
         return 2;
     }
     try {
         Converter conv;
-        WordTags tags;
-        auto words = readWords(paths[0], conv, &tags);
-        dropPhrases(&words, tags, rules, conv);
+        auto words = readWords(paths[0], conv);
+        dropPhrases(&words, rules, conv);
         writeLexicon(words, paths[2]);
         writeAmbiguities(paths[1], paths[2], conv);
     } catch (const std::exception& e) {

@@ -55,34 +55,5 @@ TEST(AmbiguityTable, EveryEntryCorrectsTheLattice) {
     EXPECT_GT(entries, 0);
 }
 
-// The shipped dictionary leaves out the rare words that take a function word from the word beside
-// it (rule D of the generator), and keeps the words that only look alike.
-TEST(ShippedDictionary, FunctionWordsStayApartFromTheWordBeside) {
-    Engine engine;
-    std::string error;
-    ASSERT_TRUE(engine.load(WORDSEG_DICT_DIR "/", &error)) << error;
-    suite::Iconv toUtf8(suite::kUtf8, suite::kGbk);
-    const struct {
-        const char* text;
-        const char* words;
-    } cases[] = {
-        {"他在手机上看新闻", "他 在 手机 上 看 新闻"},
-        {"地上铺着一层雪", "地上 铺 着 一 层 雪"},
-        {"他们牵着手走了", "他们 牵 着 手 走 了"},
-        {"她举着手回答问题", "她 举 着 手 回答 问题"},
-        {"他马上就来", "他 马上 就 来"},
-        {"关键在于人", "关键 在于 人"},
-        {"他很着急", "他 很 着急"},
-    };
-    for (const auto& c : cases) {
-        const std::string text = test::gbk(c.text);
-        std::string words;
-        for (const std::string& w : wordsFromTags(text, engine.segment(text))) {
-            words += (words.empty() ? "" : " ") + *toUtf8.convert(w);
-        }
-        EXPECT_EQ(words, c.words) << c.text;
-    }
-}
-
 } // namespace
 } // namespace wordseg
