@@ -5,8 +5,9 @@
 //   3. full width, filters (both on), separators,
 //   4. ColorPreSplitText with short-code hints (one jmzici lookup a word),
 //   5. RTF: write the coloured document and read it back,
-// and, for saving an example, the parity tags of every token.
-// Prints the median of each over the runs.
+// and, for saving an example, the parity tags of every token (beside the same
+// lookups made one token at a time, as saving did before).
+// Prints the median of each over the runs, wall-clock and CPU time.
 //   bench_cleave_open <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
 #include "CodeLookup.h"
@@ -17,7 +18,6 @@
 #include "WordSegLibrary.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -61,62 +61,86 @@ int main(int argc, char* argv[]) {
     filters.load();
     const QStringList symbols = filters.symbols();
 
-    std::vector<double> readT, segmentT, normaliseT, colourT, openT, rtfT, saveT;
+    // Wall-clock and CPU time (of this thread) of every step: on a shared
+    // machine the CPU time is what the step itself costs.
+    struct Step {
+        explicit Step(const char* stepName)
+            : name(stepName) {}
+        const char* name;
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        void add(const CleaveBench::Stopwatch& w) {
+            wall.push_back(w.wallMs());
+            cpu.push_back(w.cpuElapsedMs());
+        }
+    };
+    Step read("read + clean + cap"), segment("DivideSentence (library)"),
+        normalise("full width, filters, blanks"), colour("ColorPreSplitText (hints)"),
+        open("whole open-file path"), save("save: tags of every token"),
+        saveSingle("  one lookup a token (before)"), rtf("RTF write + read");
     int characters = 0;
     qsizetype rtfBytes = 0;
     for (int r = 0; r < runs; ++r) {
-        QElapsedTimer total;
-        total.start();
-        QElapsedTimer t;
-        t.start();
+        CleaveBench::Stopwatch total;
+        CleaveBench::Stopwatch t;
         const auto cleaned = OpenText::readCleaned(file, &error);
-        readT.push_back(t.nsecsElapsed() / 1e6);
+        read.add(t);
         characters = int(cleaned->size());
 
-        t.restart();
+        t.start();
         const auto tags = library.divideSentence(share, *cleaned, &error);
-        segmentT.push_back(t.nsecsElapsed() / 1e6);
+        segment.add(t);
         if (!tags) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
 
-        t.restart();
+        t.start();
         const auto s = OpenText::normalise(*cleaned, *tags, true, symbols, true);
         const auto separated = PreSplit::insertSeparators(s.text, s.tags);
-        normaliseT.push_back(t.nsecsElapsed() / 1e6);
+        normalise.add(t);
 
-        t.restart();
+        t.start();
         QTextDocument doc;
         doc.setPlainText(separated.text);
         PreSplit::ColorPreSplitText(doc, separated.tags, CleaveSettings{}, lookup.get());
-        colourT.push_back(t.nsecsElapsed() / 1e6);
-        openT.push_back(total.nsecsElapsed() / 1e6);
+        colour.add(t);
+        open.add(total);
 
         // Saving an example: the tags of every token (GetWordCode per token),
         // with the database as a freshly opened window has it.
         auto fresh =
             CodeLookup::open(share + QStringLiteral("jtdb.dat"),
                              [&library](const QString& w) { return library.customCode(w); });
-        t.restart();
+        t.start();
         const auto saved = PreSplit::tagsForSave(separated.text, *fresh);
-        saveT.push_back(t.nsecsElapsed() / 1e6);
+        save.add(t);
 
-        t.restart();
-        const QByteArray rtf = RtfText::toRtf(doc);
+        // The same lookups one token at a time, as saving did before it
+        // looked the text's words up together: the baseline.
+        auto single =
+            CodeLookup::open(share + QStringLiteral("jtdb.dat"),
+                             [&library](const QString& w) { return library.customCode(w); });
+        t.start();
+        for (const QString& w : separated.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (w.at(0).unicode() < 0x80 && w.at(0).isLetterOrNumber())
+                continue;
+            if (single->GetWordCode(w).code.isEmpty())
+                single->GetWordCode(w.left(1));
+        }
+        saveSingle.add(t);
+
+        t.start();
+        const QByteArray bytes = RtfText::toRtf(doc);
         QTextDocument back;
-        RtfText::fromRtf(rtf, back);
-        rtfT.push_back(t.nsecsElapsed() / 1e6);
-        rtfBytes = rtf.size();
+        RtfText::fromRtf(bytes, back);
+        rtf.add(t);
+        rtfBytes = bytes.size();
     }
-    std::printf("text: %d characters after cleaning, %d runs, medians in ms\n", characters, runs);
-    std::printf("read + clean + cap:          %7.2f\n", median(readT));
-    std::printf("DivideSentence (library):    %7.2f\n", median(segmentT));
-    std::printf("full width, filters, blanks: %7.2f\n", median(normaliseT));
-    std::printf("ColorPreSplitText (hints):   %7.2f\n", median(colourT));
-    std::printf("whole open-file path:        %7.2f\n", median(openT));
-    std::printf("save: tags of every token:   %7.2f\n", median(saveT));
-    std::printf("RTF write + read (%lld bytes): %7.2f\n", static_cast<long long>(rtfBytes),
-                median(rtfT));
+    std::printf("text: %d characters after cleaning (RTF %lld bytes), %d runs, medians in ms\n",
+                characters, static_cast<long long>(rtfBytes), runs);
+    std::printf("%-30s %8s %8s\n", "", "wall", "CPU");
+    for (const Step* step : {&read, &segment, &normalise, &colour, &open, &save, &saveSingle, &rtf})
+        std::printf("%-30s %8.2f %8.2f\n", step->name, median(step->wall), median(step->cpu));
     return 0;
 }

@@ -32,6 +32,11 @@ public:
 
     // GetWordCode.
     WordCode GetWordCode(const QString& word);
+    // Looks the codes of many words up at once, a few queries for all of them
+    // instead of one or two a word; GetWordCode then answers them from what
+    // was read, exactly as it would have looked each one up. For saving an
+    // example, which asks for the code of every token of a text.
+    void prefetch(const QStringList& words);
     // The codes of a character's row in jtzi only (no custom code): the rule
     // of the character tables.
     WordCode characterCode(const QString& character);
@@ -43,6 +48,8 @@ public:
 private:
     CodeLookup(Database database, CustomCodeFn customCode);
     std::optional<WordCode> lookUp(int table, const QString& text);
+    void lookUpMany(int table, const QStringList& texts);
+    static WordCode codesOfRow(const QSqlQuery& q);
 
     Database m_db;
     CustomCodeFn m_customCode;
@@ -52,5 +59,5 @@ private:
     // Answers of the database (found or not) by table and text: "jtdb.dat"
     // does not change while a window has it open. Custom codes are asked
     // afresh, as custom words can be added meanwhile.
-    QHash<QString, std::optional<WordCode>> m_answers;
+    QHash<QString, std::optional<WordCode>> m_answers[12];
 };

@@ -5,6 +5,7 @@
 #include "TagColouring.h"
 #include "platform/TextFile.h"
 
+#include <QHash>
 #include <QTextDocument>
 
 namespace PreSplit {
@@ -44,6 +45,21 @@ SavedExample tagsForSave(const QString& shownText, CodeLookup& lookup) {
     SavedExample saved;
     int parity = -1;
     const QStringList tokens = shownText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList looked;
+    for (const QString& w : tokens) {
+        if (!isAsciiAlnum(w.at(0)))
+            looked << w;
+    }
+    // A text repeats its words and symbols: every distinct one is looked up
+    // once, all together.
+    lookup.prefetch(looked);
+    QHash<QString, QString> codes;
+    const auto codeOf = [&](const QString& text) {
+        auto it = codes.constFind(text);
+        if (it == codes.constEnd())
+            it = codes.insert(text, lookup.GetWordCode(text).code);
+        return *it;
+    };
     for (const QString& w : tokens) {
         const QChar first = w.at(0);
         QChar tag;
@@ -51,9 +67,8 @@ SavedExample tagsForSave(const QString& shownText, CodeLookup& lookup) {
             tag = QLatin1Char('4');
             parity = 4;
         } else {
-            const QString code = lookup.GetWordCode(w).code;
-            const bool firstCoded =
-                !code.isEmpty() || !lookup.GetWordCode(QString(first)).code.isEmpty();
+            const QString code = codeOf(w);
+            const bool firstCoded = !code.isEmpty() || !codeOf(QString(first)).isEmpty();
             parity = (parity + 1) % 2;
             if (!firstCoded) {
                 tag = QLatin1Char('2');

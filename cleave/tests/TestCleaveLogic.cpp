@@ -302,6 +302,38 @@ private Q_SLOTS:
         QCOMPARE(customCalls, 2);
     }
 
+    // Saving an example looks all its tokens up at once; the answers must be
+    // those of one lookup at a time: the first row of a text, custom codes
+    // (also of a first character), and nothing for what is not there.
+    void prefetchedCodesAreTheSingleLookups() {
+        auto rows = exampleRows();
+        rows.push_back({QStringLiteral("学生"), QStringLiteral("111111")});
+        rows.push_back({QStringLiteral("是"), QStringLiteral("1111")});
+        const QString path = file(QStringLiteral("jtdb.dat"));
+        makeCodeDb(path, rows);
+        const auto custom = [](const QString& w) {
+            return w == QStringLiteral("学我") ? QStringLiteral("42")
+                   : w == QStringLiteral("。") ? QStringLiteral("7")
+                                               : QString();
+        };
+        const QStringList words{
+            QStringLiteral("我们"), QStringLiteral("学生"), QStringLiteral("是"),
+            QStringLiteral("。"),   QStringLiteral("学我"), QStringLiteral("他's"),
+            QStringLiteral("'"),    QStringLiteral("学生"), QStringLiteral("。们"),
+            QStringLiteral("生"),   QStringLiteral("未知"), QString()};
+        auto single = CodeLookup::open(path, custom);
+        auto batched = CodeLookup::open(path, custom);
+        QVERIFY(single && batched);
+        batched->prefetch(words);
+        for (const QString& w : words) {
+            const auto expected = single->GetWordCode(w);
+            const auto got = batched->GetWordCode(w);
+            QCOMPARE(got.code, expected.code);
+            QCOMPARE(got.shortCode, expected.shortCode);
+        }
+        QCOMPARE(batched->GetWordCode(QStringLiteral("学生")).code, QStringLiteral("324251"));
+    }
+
     void savingAnExampleGivesTheParityTags_data() {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("tags");

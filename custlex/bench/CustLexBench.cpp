@@ -1,10 +1,18 @@
 // Latency of the calls the segmentation engine makes, on a store of 5,000
-// custom words: AddWord, GetItemCode and GetZdyItems (with GetZdyItemsSize).
+// custom words: AddWord, GetItemCode and GetZdyItems (with GetZdyItemsSize),
+// and GetItemCode as it was before the index (a walk over the whole store).
 #include "Lexicon.h"
 #include "RecordWalk.h"
+#include "SharedRegion.h"
+#include "StoreFiles.h"
 #include "TextCodec.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -73,10 +81,38 @@ BENCHMARK(BM_AddWord)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
+// Where the words are read from: 0 the file (no region), 1 the region held by
+// the reader itself, 2 the region held by another (as the segmentation
+// program reads it while the custlex command or another program holds it).
+enum Source { kFile = 0, kOwnRegion = 1, kOthersRegion = 2 };
+
+// Dates the file and the region back, as a store looks most of the time:
+// last changed more than two seconds ago, so that its stamps are settled.
+void dateBack(const StorePaths& paths) {
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, paths.customFile.c_str(), past, 0);
+    const int fd = ::shm_open(paths.regionName.c_str(), O_RDWR, 0);
+    if (fd >= 0) {
+        ::futimens(fd, past);
+        ::close(fd);
+    }
+}
+
+// Arguments: the source, and whether the store was last changed a while ago
+// (1) or just now (0: the first two seconds after a change, when every call
+// compares the store with its kept reading).
 void BM_GetItemCode(benchmark::State& state) {
-    Lexicon lexicon(store().paths());
-    if (state.range(0) != 0 && !lexicon.attach()) {
+    const auto source = static_cast<Source>(state.range(0));
+    Lexicon holder(store().paths());
+    if (source == kOthersRegion && !holder.attach()) {
         state.SkipWithError("no region");
+    }
+    Lexicon lexicon(store().paths());
+    if (source == kOwnRegion && !lexicon.attach()) {
+        state.SkipWithError("no region");
+    }
+    if (state.range(1) != 0) {
+        dateBack(store().paths());
     }
     const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
     char codes[7 * 4];
@@ -85,9 +121,39 @@ void BM_GetItemCode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetItemCode)
-    ->ArgName("region")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"source", "settled"})
+    ->Args({kFile, 1})
+    ->Args({kOwnRegion, 1})
+    ->Args({kOthersRegion, 1})
+    ->Args({kOthersRegion, 0})
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// What GetItemCode did before it kept an index: the store read afresh under
+// the store lock and every record walked, on every call. The baseline of
+// BM_GetItemCode, measured in the same run.
+void BM_GetItemCodeWalkingTheStore(benchmark::State& state) {
+    Lexicon holder(store().paths());
+    if (state.range(0) != kFile && !holder.attach()) {
+        state.SkipWithError("no region");
+    }
+    const StorePaths paths = store().paths();
+    const std::string word = *custlex::codec::utf16ToGbk(wordAt(kStoreWords / 2));
+    char codes[7 * 4];
+    for (auto _ : state) {
+        const auto lock = custlex::files::StoreLock::acquire(
+            paths.customFile, custlex::files::StoreLock::Mode::Shared);
+        custlex::SharedRegion::State regionState{};
+        const auto region = custlex::SharedRegion::open(paths.regionName, &regionState);
+        const auto image = region ? region->read(16u << 20)
+                                  : custlex::files::readFile(paths.customFile, 16u << 20);
+        benchmark::DoNotOptimize(custlex::records::copyItemCodes(*image, word, codes));
+    }
+}
+BENCHMARK(BM_GetItemCodeWalkingTheStore)
+    ->ArgName("source")
+    ->Arg(kFile)
+    ->Arg(kOthersRegion)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 

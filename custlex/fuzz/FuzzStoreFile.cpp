@@ -62,9 +62,18 @@ void readAll(Lexicon& lexicon) {
     if (records->empty()) {
         return;
     }
-    const std::string& word = records->front().second;
+    // The lookups by word (through the index) find the records the walk lists.
+    const std::string& word = records->back().second;
     const auto codes = lexicon.itemCodes(word);
     check(codes && lexicon.itemCount(word) == static_cast<std::int32_t>(codes->size()));
+    std::size_t listed = 0;
+    for (const auto& [code, w] : *records) {
+        if (w == word) {
+            check(listed < codes->size() && (*codes)[listed].starts_with(code));
+            ++listed;
+        }
+    }
+    check(listed == codes->size());
     std::vector<char> copied(codes->size() * 7);
     check(lexicon.itemCode(word, copied.data()) == static_cast<std::int32_t>(codes->size()));
 }

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -179,24 +182,76 @@ bool Lexicon::recordPrivateName() {
     return files::replaceFile(m_paths.privateNameFile(), *name + "\n", m_limits.durableWrites);
 }
 
-std::optional<std::string> Lexicon::readStore(Source source) {
+// Reads nothing and takes no lock: the writers of the store stamp the file
+// (a new file renamed over it) and the region (a write updates its times)
+// before they change a byte of either, so a call that finds both stamps as
+// the settled reading has them comes before any change since.
+bool Lexicon::snapshotIsCurrent() const {
+    if (!m_snapshot || !m_snapshot->settled()) {
+        return false;
+    }
+    const StoreOrigin& origin = m_snapshot->origin();
+    ObjectStamp region;
+    if (origin.fromRegion) {
+        const std::optional<SharedRegion>& from = m_readFromHeld ? m_held : m_readRegion;
+        if (!from) {
+            return false;
+        }
+        region = from->stamp(); // not present once the name is removed
+    }
+    return region == origin.region &&
+           ObjectStamp::ofPath(m_paths.customFile.c_str()) == origin.file;
+}
+
+StoreSnapshot* Lexicon::readStore(Source source) {
+    // RegionOnly asks whether a region is live, which a reading cannot tell.
+    if (source == Source::RegionOrFile && snapshotIsCurrent()) {
+        return &*m_snapshot;
+    }
     const auto lock = StoreLock::acquire(m_paths.customFile, StoreLock::Mode::Shared);
     if (!lock) {
-        return std::nullopt;
+        return nullptr;
     }
+    std::optional<SharedRegion> opened;
+    const SharedRegion* region = nullptr;
     if (m_held && m_held->stillLinked()) {
-        return m_held->read(m_limits.maxRegionBytes);
-    }
-    SharedRegion::State state{};
-    if (auto region = SharedRegion::open(regionName(), &state)) {
-        return region->read(m_limits.maxRegionBytes);
+        region = &*m_held;
+    } else {
+        SharedRegion::State state{};
+        opened = SharedRegion::open(regionName(), &state);
+        region = opened ? &*opened : nullptr;
     }
     // No live region of the user's (an object in another user's hands is
     // never read): nobody holds the words in memory, so the file is the truth.
-    if (source == Source::RegionOnly) {
-        return std::nullopt;
+    if (!region && source == Source::RegionOnly) {
+        return nullptr;
     }
-    return files::readFile(m_paths.customFile, m_limits.maxRegionBytes);
+    StoreOrigin origin;
+    origin.fromRegion = region != nullptr;
+    origin.file = ObjectStamp::ofPath(m_paths.customFile.c_str());
+    if (region) {
+        origin.region = region->stamp();
+    }
+    if (m_snapshot && m_snapshot->settled() && m_snapshot->origin() == origin) {
+        return &*m_snapshot;
+    }
+    auto image = region ? region->read(m_limits.maxRegionBytes)
+                        : files::readFile(m_paths.customFile, m_limits.maxRegionBytes);
+    if (!image) {
+        m_snapshot.reset();
+        return nullptr;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (m_snapshot && m_snapshot->origin() == origin && m_snapshot->image() == *image) {
+        m_snapshot->confirm(now); // keeps the index
+    } else {
+        m_snapshot.emplace(origin, std::move(*image), now);
+    }
+    // The region read stays open, so that later calls can see its stamp.
+    m_readFromHeld = region && !opened;
+    m_readRegion = std::move(opened);
+    return &*m_snapshot;
 }
 
 // Called under the exclusive store lock.
@@ -263,6 +318,8 @@ SharedRegion* Lexicon::holdRegion() {
 }
 
 bool Lexicon::commit(SharedRegion& region, const std::string& image) {
+    // This process's own reading is out of date, whatever the stamps say.
+    m_snapshot.reset();
     // The file first: when it cannot be written the region stays as it was.
     return files::replaceFile(m_paths.customFile, image, m_limits.durableWrites) &&
            region.write(image);
@@ -373,35 +430,49 @@ std::int32_t Lexicon::wordExist(std::u16string_view code, std::u16string_view wo
     if (!field || !bytes || bytes->empty()) {
         return 0;
     }
-    const auto store = readStore(Source::RegionOnly);
+    const StoreSnapshot* store = readStore(Source::RegionOnly);
     if (!store) {
         return -1;
     }
-    return records::findRecord(*store, *field, *bytes) ? 1 : 0;
+    return records::findRecord(store->image(), *field, *bytes) ? 1 : 0;
 }
 
 std::int32_t Lexicon::zdyItemsSize() {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
-    return store ? records::itemsSize(*store) : -1;
+    const StoreSnapshot* store = readStore(Source::RegionOrFile);
+    return store ? records::itemsSize(store->image()) : -1;
 }
 
 std::int32_t Lexicon::zdyItems(char* buffer, std::int32_t size) {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
-    return store ? records::copyItems(*store, buffer, size) : -1;
+    const StoreSnapshot* store = readStore(Source::RegionOrFile);
+    return store ? records::copyItems(store->image(), buffer, size) : -1;
 }
 
 std::int32_t Lexicon::itemCount(std::string_view word) {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
-    return store ? records::countItems(*store, word) : -1;
+    StoreSnapshot* store = readStore(Source::RegionOrFile);
+    if (!store) {
+        return -1;
+    }
+    const std::size_t count = store->index().count(store->image(), word);
+    return static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX));
 }
 
 std::int32_t Lexicon::itemCode(std::string_view word, char* codes) {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
-    return store ? records::copyItemCodes(*store, word, codes) : -1;
+    StoreSnapshot* store = readStore(Source::RegionOrFile);
+    if (!store) {
+        return -1;
+    }
+    std::int32_t count = 0;
+    store->index().forEachCode(store->image(), word, [&](std::string_view code) {
+        char* out = codes + static_cast<std::size_t>(count) * (records::kCodeBytes + 1);
+        std::memcpy(out, code.data(), records::kCodeBytes);
+        out[records::kCodeBytes] = '\0';
+        ++count;
+    });
+    return count;
 }
 
 std::int32_t Lexicon::convert(char16_t* word, char16_t* code, std::int32_t capacity) {
@@ -474,12 +545,12 @@ bool Lexicon::attach() {
 
 std::optional<std::vector<std::pair<std::string, std::string>>> Lexicon::listRecords() {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
+    const StoreSnapshot* store = readStore(Source::RegionOrFile);
     if (!store) {
         return std::nullopt;
     }
     std::vector<std::pair<std::string, std::string>> result;
-    records::walk(*store, records::kReadLimit, [&](const records::Record& record) {
+    records::walk(store->image(), records::kReadLimit, [&](const records::Record& record) {
         std::string code(record.code);
         code.erase(code.find_last_not_of(' ') + 1);
         result.emplace_back(std::move(code), std::string(record.word));
@@ -490,17 +561,13 @@ std::optional<std::vector<std::pair<std::string, std::string>>> Lexicon::listRec
 
 std::optional<std::vector<std::string>> Lexicon::itemCodes(std::string_view word) {
     const std::lock_guard guard(m_mutex);
-    const auto store = readStore(Source::RegionOrFile);
+    StoreSnapshot* store = readStore(Source::RegionOrFile);
     if (!store) {
         return std::nullopt;
     }
     std::vector<std::string> codes;
-    records::walk(*store, records::kReadLimit, [&](const records::Record& record) {
-        if (record.word == word) {
-            codes.emplace_back(record.code);
-        }
-        return true;
-    });
+    store->index().forEachCode(store->image(), word,
+                               [&](std::string_view code) { codes.emplace_back(code); });
     return codes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "CodeIndex.h"
 #include "SharedRegion.h"
+#include "StoreSnapshot.h"
 
 #include <sys/types.h>
 
@@ -93,7 +94,13 @@ public:
 private:
     enum class Source { RegionOnly, RegionOrFile };
 
-    std::optional<std::string> readStore(Source source);
+    // The store as it is now: the last reading while the store has certainly
+    // not changed since, else a fresh one. Null when it cannot be read, and
+    // for RegionOnly when no region is live. Valid until the next call.
+    StoreSnapshot* readStore(Source source);
+    // True when the kept reading is settled and neither its region nor the
+    // file has been written since it was taken.
+    bool snapshotIsCurrent() const;
     std::string regionName();
     std::optional<std::string> recordedPrivateName() const;
     bool recordPrivateName();
@@ -110,6 +117,10 @@ private:
     std::optional<SharedRegion> m_held;
     std::string m_heldName;
     std::optional<CodeIndex> m_index;
+    std::optional<StoreSnapshot> m_snapshot;
+    // The region the reading came from: the one held, or one opened to read.
+    bool m_readFromHeld = false;
+    std::optional<SharedRegion> m_readRegion;
 };
 
 } // namespace custlex

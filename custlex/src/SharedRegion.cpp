@@ -182,6 +182,11 @@ std::size_t SharedRegion::size() const {
     return static_cast<std::size_t>(st.st_size);
 }
 
+ObjectStamp SharedRegion::stamp() const {
+    struct stat st {};
+    return ::fstat(m_fd.get(), &st) == 0 && st.st_nlink > 0 ? ObjectStamp::of(st) : ObjectStamp{};
+}
+
 std::optional<std::string> SharedRegion::read(std::size_t limit) const {
     const std::size_t total = size();
     if (total > limit) {

@@ -9,6 +9,7 @@
 // (StoreFiles.h), so the checks here do not race with each other.
 #pragma once
 
+#include "ObjectStamp.h"
 #include "UniqueFd.h"
 
 #include <sys/types.h>
@@ -59,6 +60,9 @@ public:
     bool stillLinked() const;
 
     std::size_t size() const;
+    // Which object this is and when it was last written; not present once
+    // the name was removed.
+    ObjectStamp stamp() const;
     std::optional<std::string> read(std::size_t limit) const;
     // Grows the object to newSize, filling the new bytes with spaces; never shrinks.
     bool grow(std::size_t newSize);

@@ -9,9 +9,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +140,85 @@ TEST_F(ProcessTest, HeldRegionIsSeenByOtherProcesses) {
     }
     EXPECT_EQ(waitFor(pid), 0);
     EXPECT_EQ(holder.wordExist(u"1", u"甲"), 0);
+}
+
+// This process keeps a reading of the store between calls; a change made by
+// another process must show in its next lookup. Modifying a code keeps the
+// store's size, so only the stamps or the content can tell; a process that
+// writes the region in place leaves the file as it was. With the store's times
+// set into the past the reading is settled and the stamps alone must show the
+// change; a store just written is compared by content.
+TEST_F(ProcessTest, LookupsSeeWhatAnotherProcessChanged) {
+    const struct {
+        const char* name;
+        bool region; // a live region (held by another object of this process), or the file only
+        bool settled;
+    } cases[] = {
+        {"file, settled", false, true},
+        {"file, just written", false, false},
+        {"region, settled", true, true},
+        {"region, just written", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir home;
+        const StorePaths store = StorePaths::forDataHome(home.path(), home.path() / "index");
+        std::optional<Lexicon> holder;
+        if (c.region) {
+            holder.emplace(store);
+            ASSERT_EQ(holder->addWord(u"1", u"甲"), 0);
+        } else {
+            std::filesystem::create_directories(store.customFile.parent_path());
+            test::writeAll(store.customFile, "1     " + test::gbk(u"甲") + "\r\n\r\n");
+        }
+        const auto settle = [&] {
+            if (!c.settled) {
+                return;
+            }
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, store.customFile.c_str(), past, 0), 0);
+            if (c.region) {
+                const int fd = ::shm_open(store.regionName.c_str(), O_RDWR, 0);
+                ASSERT_GE(fd, 0);
+                EXPECT_EQ(::futimens(fd, past), 0);
+                ::close(fd);
+            }
+        };
+        const auto inChild = [](const std::function<bool()>& change) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::_exit(change() ? 0 : 1);
+            }
+            return pid > 0 && waitFor(pid) == 0;
+        };
+        Lexicon reader(store); // never holds the region
+        const std::string word = test::gbk(u"甲");
+        char codes[7 * 4] = {};
+        settle();
+        ASSERT_EQ(reader.itemCode(word, codes), 1);
+        EXPECT_STREQ(codes, "1     ");
+
+        ASSERT_TRUE(inChild([&] {
+            Lexicon other(store);
+            return other.attach() && other.modifyWord(u"1", u"甲", u"2") == 0;
+        }));
+        EXPECT_EQ(reader.itemCode(word, codes), 1);
+        EXPECT_STREQ(codes, "2     ");
+
+        ASSERT_TRUE(inChild([&] { return Lexicon(store).addWord(u"3", u"甲") == 0; }));
+        EXPECT_EQ(reader.itemCount(word), 2);
+        EXPECT_EQ(reader.itemCodes(word), (std::vector<std::string>{"2     ", "3     "}));
+
+        if (c.region) {
+            settle();
+            EXPECT_EQ(reader.itemCount(word), 2);
+            ASSERT_TRUE(inChild([&] {
+                const int fd = ::shm_open(store.regionName.c_str(), O_RDWR, 0);
+                return fd >= 0 && ::pwrite(fd, "4", 1, 0) == 1;
+            }));
+            EXPECT_EQ(reader.itemCodes(word), (std::vector<std::string>{"4     ", "3     "}));
+        }
+    }
 }
 
 class FullRegionTest : public ProcessTest {

@@ -1,5 +1,6 @@
 // The walks over the record format, on byte strings.
 #include "RecordWalk.h"
+#include "WordIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,34 @@ TEST(RecordWalkTest, ItemsAndCodes) {
     EXPECT_EQ(codes, std::string("12    \0"
                                  "7     \0",
                                  14));
+}
+
+// The index answers GetItemCount and GetItemCode as the walk does: the same
+// records (up to where the walk stops), a word's codes in stored order, and
+// no match for a prefix or an extension of a word.
+TEST(RecordWalkTest, WordIndexAgreesWithTheWalk) {
+    const std::string stores[] = {
+        padded("12    ab\r\n3     b\r\n7     ab\r\n1     abc\r\n9     a\r\n45    ab\r\n\r\n", 96),
+        padded("1     ab\r\n1     " + std::string(94, 'x') + "\r\n2     ab\r\n\r\n", 300),
+        padded("1     ab\r\n2     ab\r\n", 26), // runs into the region's tail
+        "1     ab\r\n\r\n3     ab\r\n",         // a record after the end marker
+        padded("\r\n\r\n", 16),
+        "",
+    };
+    for (const std::string& store : stores) {
+        SCOPED_TRACE(store);
+        const WordIndex index(store);
+        for (const std::string_view word : {"ab", "a", "abc", "b", "x", ""}) {
+            SCOPED_TRACE(word);
+            EXPECT_EQ(static_cast<std::int32_t>(index.count(store, word)), countItems(store, word));
+            std::string walked(7 * 8, '#');
+            walked.resize(7 * static_cast<std::size_t>(copyItemCodes(store, word, walked.data())));
+            std::string indexed;
+            index.forEachCode(store, word,
+                              [&](std::string_view code) { indexed.append(code).push_back('\0'); });
+            EXPECT_EQ(indexed, walked);
+        }
+    }
 }
 
 TEST(RecordWalkTest, DataLengthEndsAfterTheFirstEmptyLine) {

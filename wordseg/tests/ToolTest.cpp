@@ -70,6 +70,9 @@ TEST_F(Tool, ReadsTextAsItComes) {
         {"NUL inside a line", std::string("我们\0学生\n", 14), "", "我们 学生\n"},
         {"NUL inside a line, tags", std::string("我们\0学生\n", 14), "--tags", "00211\n"},
         {"character GBK lacks", "我们😀学生\n", "", "我们 ? 学生\n"},
+        {"letters and digits", "Go 2000，１９９５年\n", "", "G o 2 0 0 0 ， １ ９ ９ ５ 年\n"},
+        {"letters and digits joined", "Go 2000，１９９５年\n", "--join-alnum",
+         "Go 2000 ， １９９５年\n"},
     };
     for (const Case& c : cases) {
         const std::string path = file("input.txt", c.input);
@@ -108,8 +111,9 @@ TEST_F(Tool, SaysInChineseWhatIsWrong) {
     const Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("用法：wordseg [--dict 目录]")) << help.out;
-    EXPECT_NE(help.out.find("--join-alnum            把连续的英文字母和数字当作一个词输出"),
-              std::string::npos)
+    EXPECT_NE(
+        help.out.find("--join-alnum            把连续的字母和数字（半角或全角）当作一个词输出"),
+        std::string::npos)
         << help.out;
 }
 

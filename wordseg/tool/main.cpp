@@ -4,8 +4,9 @@
 //
 // Reads each FILE (or standard input) line by line and writes, for each line, its words
 // separated by single spaces, or with --tags its tag string. Every symbol, letter and digit is
-// a word of its own, as the tags mark them; --join-alnum prints a run of ASCII letters and
-// digits (tag "4") as one word instead. Input is UTF-8 unless
+// a word of its own, as the tags mark them; --join-alnum prints a run of letters and digits,
+// ASCII or full-width, as one word instead, with the 年, 月 or 日 of a date (WordJoins.h).
+// Input is UTF-8 unless
 // --encoding gbk is given; output uses the input's encoding (tags are ASCII). A UTF-8 byte
 // order mark at the start of an input is skipped; a NUL byte inside a line is read as a blank,
 // so the text after it is segmented too. A folder named as input is refused. --custom also
@@ -13,11 +14,11 @@
 // <folder of this program>/../share/cleave. Every message is Chinese; the option names stay.
 #include "CustLexBinding.h"
 #include "Engine.h"
+#include "WordJoins.h"
 
 #include <suite/Iconv.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,9 @@ constexpr const char* kHelp =
     "  -d, --dict 目录         从这个目录读取词典文件（默认为程序所在目录旁边的\n"
     "                          ../share/cleave）\n"
     "  --tags                  输出每行的标记串，不输出词\n"
-    "  --join-alnum            把连续的英文字母和数字当作一个词输出\n"
+    "  --join-alnum            把连续的字母和数字（半角或全角）当作一个词输出；\n"
+    "                          表示日期的数字连同后面的“年”“月”“日”也是一个词\n"
+    "                          （１９９５年、１２月、３１日）\n"
     "  --encoding utf-8|gbk    输入的编码（默认 utf-8），输出用同样的编码\n"
     "  --custom                同时使用 libCustLex.so 中的自定义词\n"
     "  -h, --help              显示这段说明\n";
@@ -147,20 +150,19 @@ int main(int argc, char** argv) {
                 std::cout << tags << '\n';
                 continue;
             }
+            std::vector<std::string> words = wordseg::wordsFromTags(gbk, tags);
+            if (joinAlnum) {
+                words = wordseg::joinLetterDigitRuns(words); // a blank ends a run
+            }
             std::string out;
-            bool previousAlnum = false;
-            for (const std::string& w : wordseg::wordsFromTags(gbk, tags)) {
+            for (const std::string& w : words) {
                 if (w == " " || w == "\t") {
-                    previousAlnum = false;
                     continue;
                 }
-                const bool alnum =
-                    w.size() == 1 && std::isalnum(static_cast<unsigned char>(w[0])) != 0;
-                if (!out.empty() && !(joinAlnum && alnum && previousAlnum)) {
+                if (!out.empty()) {
                     out.push_back(' ');
                 }
                 out += w;
-                previousAlnum = alnum;
             }
             std::cout << (gbkIn ? out : fromGbk.convertLossy(out)) << '\n';
         }
