@@ -7,8 +7,8 @@
 // size), and a paint of the whole window alone. A new window for every run, so that the first
 // layout always creates its labels. Prints median and worst CPU and wall times.
 //   bench_article_layout [runs] [small]
-#include "Frmtest.h"
-#include "TesselContext.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/Frmtest.h"
 
 #include "platform/Database.h"
 

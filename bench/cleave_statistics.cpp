@@ -10,10 +10,10 @@
 // Prints the median of each over the runs.
 //   bench_cleave_statistics <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
-#include "CleaveState.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "Statistics.h"
+#include "logic/CleaveState.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "logic/Statistics.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

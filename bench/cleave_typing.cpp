@@ -12,10 +12,10 @@
 // Prints the median of each over the runs.
 //   bench_cleave_typing <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
-#include "CleaveState.h"
-#include "OpenText.h"
-#include "TestOverlays.h"
-#include "TypingTest.h"
+#include "logic/CleaveState.h"
+#include "logic/OpenText.h"
+#include "logic/TypingTest.h"
+#include "windows/TestOverlays.h"
 
 #include "platform/ChineseUi.h"
 

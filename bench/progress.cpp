@@ -8,12 +8,12 @@
 //      written before the summary existed.
 // Prints the median of each over the runs.
 //   bench_progress [runs]
-#include "ProgressRecorder.h"
-#include "ProgressStore.h"
-#include "TesselContext.h"
-#include "WeakItems.h"
-#include "frmHistory.h"
-#include "frmWeakItems.h"
+#include "logic/progress/ProgressRecorder.h"
+#include "logic/progress/ProgressStore.h"
+#include "logic/progress/WeakItems.h"
+#include "windows/app/TesselContext.h"
+#include "windows/progress/frmWeakItems.h"
+#include "windows/results/frmHistory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

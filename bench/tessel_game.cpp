@@ -8,9 +8,9 @@
 // With --baseline it first runs a bare 10 ms timer that does nothing for 20
 // seconds: the gaps it sees are the machine's (a shared, loaded machine
 // delays every process now and then), not the game's.
-#include "Frmplay.h"
-#include "GameField.h"
-#include "TesselContext.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/Frmplay.h"
+#include "windows/drills/GameField.h"
 
 #include <QApplication>
 #include <QDir>

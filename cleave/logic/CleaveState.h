@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CleaveSettings.h"
-#include "CodeLookup.h"
-#include "KeyCounts.h"
-#include "TextStatistics.h"
-#include "WordSegLibrary.h"
+#include "logic/CleaveSettings.h"
+#include "logic/CodeLookup.h"
+#include "logic/KeyCounts.h"
+#include "logic/TextStatistics.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/Clock.h"
 #include "platform/InputMethod.h"

@@ -1,7 +1,7 @@
-#include "CustomWords.h"
+#include "logic/CustomWords.h"
 
-#include "CodeLookup.h"
-#include "TextStatistics.h"
+#include "logic/CodeLookup.h"
+#include "logic/TextStatistics.h"
 
 #include "platform/GbkText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextStatistics.h"
+#include "logic/TextStatistics.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "Statistics.h"
+#include "logic/Statistics.h"
 
-#include "CleaveState.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "TagColouring.h"
-#include "TestResult.h"
+#include "logic/CleaveState.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "logic/TagColouring.h"
+#include "logic/TestResult.h"
 #include "platform/TextFile.h"
 
 #include "platform/GbkText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyCounts.h"
+#include "logic/KeyCounts.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TestResult.h"
+#include "logic/TestResult.h"
 
-#include "CleaveState.h"
+#include "logic/CleaveState.h"
 
 #include <cmath>
 

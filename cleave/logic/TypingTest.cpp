@@ -1,10 +1,10 @@
-#include "TypingTest.h"
+#include "logic/TypingTest.h"
 
-#include "CleaveState.h"
-#include "CodeLookup.h"
-#include "PreSplit.h"
-#include "RtfText.h"
-#include "TextStatistics.h"
+#include "logic/CleaveState.h"
+#include "logic/CodeLookup.h"
+#include "logic/PreSplit.h"
+#include "logic/RtfText.h"
+#include "logic/TextStatistics.h"
 #include "platform/TextFile.h"
 
 #include "platform/GbkText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagColouring.h"
+#include "logic/TagColouring.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,11 +2,11 @@
 // by the open dialog, typing through input-method commits, the pending
 // composition, the result, examples and files.
 #include "CleaveWindowTest.h"
-#include "DlgResult.h"
-#include "TypingTest.h"
-#include "frmFcTest.h"
-#include "frmMain.h"
-#include "frmOpenFile.h"
+#include "logic/TypingTest.h"
+#include "windows/DlgResult.h"
+#include "windows/frmFcTest.h"
+#include "windows/frmMain.h"
+#include "windows/frmOpenFile.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/Colours.h"

@@ -1,11 +1,11 @@
-#include "CleaveState.h"
 #include "CleaveTestSupport.h"
-#include "CodeLookup.h"
-#include "CustomWords.h"
-#include "KeyCounts.h"
-#include "Statistics.h"
-#include "TextStatistics.h"
 #include "cleave_test_paths.h"
+#include "logic/CleaveState.h"
+#include "logic/CodeLookup.h"
+#include "logic/CustomWords.h"
+#include "logic/KeyCounts.h"
+#include "logic/Statistics.h"
+#include "logic/TextStatistics.h"
 
 #include "platform/GbkText.h"
 

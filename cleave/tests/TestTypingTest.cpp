@@ -1,14 +1,14 @@
 // The typing test's logic, its result figures, the test display's colours
 // and the word table, driven directly with an injected clock.
-#include "CleaveState.h"
 #include "CleaveTestSupport.h"
-#include "CodeLookup.h"
-#include "PreSplit.h"
-#include "RtfText.h"
-#include "TagColouring.h"
-#include "TestResult.h"
-#include "TextStatistics.h"
-#include "TypingTest.h"
+#include "logic/CleaveState.h"
+#include "logic/CodeLookup.h"
+#include "logic/PreSplit.h"
+#include "logic/RtfText.h"
+#include "logic/TagColouring.h"
+#include "logic/TestResult.h"
+#include "logic/TextStatistics.h"
+#include "logic/TypingTest.h"
 
 #include "platform/Colours.h"
 #include "platform/GbkText.h"

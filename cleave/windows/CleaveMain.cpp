@@ -1,8 +1,8 @@
-#include "CleaveMain.h"
+#include "windows/CleaveMain.h"
 
-#include "CleaveContext.h"
-#include "Statistics.h"
-#include "frmMain.h"
+#include "logic/Statistics.h"
+#include "windows/CleaveContext.h"
+#include "windows/frmMain.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"

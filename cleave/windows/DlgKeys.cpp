@@ -1,8 +1,8 @@
-#include "DlgKeys.h"
+#include "windows/DlgKeys.h"
 
-#include "CleaveContext.h"
-#include "Statistics.h"
-#include "WindowLook.h"
+#include "logic/Statistics.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
 
 #include "platform/Screen.h"
 

@@ -1,9 +1,9 @@
-#include "DlgMoreInfo.h"
+#include "windows/DlgMoreInfo.h"
 
-#include "CleaveContext.h"
-#include "DlgKeys.h"
-#include "Statistics.h"
-#include "WindowLook.h"
+#include "logic/Statistics.h"
+#include "windows/CleaveContext.h"
+#include "windows/DlgKeys.h"
+#include "windows/WindowLook.h"
 
 #include "platform/Screen.h"
 

@@ -1,10 +1,10 @@
-#include "DlgResult.h"
+#include "windows/DlgResult.h"
 
-#include "CleaveContext.h"
-#include "DlgMoreInfo.h"
-#include "Statistics.h"
-#include "TestResult.h"
-#include "WindowLook.h"
+#include "logic/Statistics.h"
+#include "logic/TestResult.h"
+#include "windows/CleaveContext.h"
+#include "windows/DlgMoreInfo.h"
+#include "windows/WindowLook.h"
 
 #include "platform/Screen.h"
 

@@ -1,6 +1,6 @@
-#include "TestOverlays.h"
+#include "windows/TestOverlays.h"
 
-#include "CleaveSettings.h"
+#include "logic/CleaveSettings.h"
 
 #include "platform/Colours.h"
 

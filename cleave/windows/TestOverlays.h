@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TypingTest.h"
+#include "logic/TypingTest.h"
 
 #include <QList>
 #include <QRgb>

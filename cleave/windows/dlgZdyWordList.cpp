@@ -1,8 +1,8 @@
-#include "dlgZdyWordList.h"
+#include "windows/dlgZdyWordList.h"
 
-#include "CleaveContext.h"
-#include "CustomWords.h"
-#include "WindowLook.h"
+#include "logic/CustomWords.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
 
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "frmAbout.h"
+#include "windows/frmAbout.h"
 
 frmAbout::frmAbout(QWidget* parent)
     : AboutBox(QStringLiteral("frmAbout"), QStringLiteral("关于Tessel输入法第四版分词教学系统"),

@@ -1,7 +1,7 @@
-#include "frmDefFilter.h"
+#include "windows/frmDefFilter.h"
 
-#include "CleaveContext.h"
-#include "WindowLook.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterList.h"
+#include "logic/FilterList.h"
 
 #include <QDialog>
 

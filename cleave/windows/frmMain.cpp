@@ -1,11 +1,11 @@
-#include "frmMain.h"
+#include "windows/frmMain.h"
 
-#include "CleaveContext.h"
-#include "CleavePictures.h"
-#include "WindowLook.h"
-#include "frmAbout.h"
-#include "frmFcTest.h"
-#include "frmPreSplit.h"
+#include "logic/CleavePictures.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
+#include "windows/frmAbout.h"
+#include "windows/frmFcTest.h"
+#include "windows/frmPreSplit.h"
 
 #include "platform/Help.h"
 #include "platform/Screen.h"

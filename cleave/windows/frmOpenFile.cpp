@@ -1,9 +1,9 @@
-#include "frmOpenFile.h"
+#include "windows/frmOpenFile.h"
 
-#include "CleaveContext.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "WindowLook.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
 
 #include "platform/Screen.h"
 

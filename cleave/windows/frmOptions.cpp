@@ -1,8 +1,8 @@
-#include "frmOptions.h"
+#include "windows/frmOptions.h"
 
-#include "CleaveContext.h"
-#include "WindowLook.h"
-#include "frmDefFilter.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
+#include "windows/frmDefFilter.h"
 
 #include "platform/Colours.h"
 #include "platform/KeyboardFilters.h"

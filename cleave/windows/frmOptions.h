@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OptionsModel.h"
+#include "logic/OptionsModel.h"
 
 #include <QDialog>
 

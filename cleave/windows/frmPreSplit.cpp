@@ -1,11 +1,11 @@
-#include "frmPreSplit.h"
+#include "windows/frmPreSplit.h"
 
-#include "CleaveContext.h"
-#include "CleavePictures.h"
-#include "CodeLookup.h"
-#include "PreSplit.h"
-#include "WindowLook.h"
-#include "frmOpenFile.h"
+#include "logic/CleavePictures.h"
+#include "logic/CodeLookup.h"
+#include "logic/PreSplit.h"
+#include "windows/CleaveContext.h"
+#include "windows/WindowLook.h"
+#include "windows/frmOpenFile.h"
 
 #include "platform/Screen.h"
 

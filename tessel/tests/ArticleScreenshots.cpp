@@ -3,9 +3,9 @@
 // characters, the marker, a scrolled grid), behind the result window, and
 // enlarged.
 //   article_screenshots <output folder> [qxdb.dat]
-#include "Frmtest.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/Frmtest.h"
 
 #include <QApplication>
 #include <QDir>

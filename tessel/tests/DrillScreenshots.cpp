@@ -6,11 +6,11 @@
 // it, reports the first targets and every judged box on stdout, and saves a
 // picture of the window before it quits:
 //   drill_screenshots --show <form> <exercise> <qxdb.dat> <png> <seconds>
-#include "DrillForms.h"
-#include "DrillScreens.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
-#include "frmkeypad1.h"
+#include "logic/drills/DrillScreens.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/DrillForms.h"
+#include "windows/drills/frmkeypad1.h"
 
 #include <QApplication>
 #include <QDir>

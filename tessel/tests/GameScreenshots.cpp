@@ -5,10 +5,10 @@
 // so that a sequence of pictures shows how the playfield looks while it
 // moves (flicker, tearing, a half-painted frame):
 //   game_screenshots --show <exercise> small|large <qxdb.dat> <folder> <seconds> [interval ms]
-#include "Frmplay.h"
-#include "GameField.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/Frmplay.h"
+#include "windows/drills/GameField.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Test helper: stores a result for the data folder given on the command line,
 // shows the result window, reports when it is on screen, then waits to be
 // killed.
-#include "FrmResult.h"
-#include "ResultReporter.h"
-#include "Scores.h"
-#include "TesselState.h"
+#include "logic/app/TesselState.h"
+#include "logic/results/ResultReporter.h"
+#include "logic/results/Scores.h"
+#include "windows/results/FrmResult.h"
 
 #include <QApplication>
 #include <QTimer>

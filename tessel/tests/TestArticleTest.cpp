@@ -1,10 +1,10 @@
 // The article test's logic and library: layout, judging, keys and scrolling,
 // the clock and the end, importing and deleting articles.
-#include "ArticleImport.h"
-#include "ArticleLibrary.h"
-#include "ArticleTest.h"
-#include "ProgressRecorder.h"
 #include "TestSupport.h"
+#include "logic/drills/ArticleImport.h"
+#include "logic/drills/ArticleLibrary.h"
+#include "logic/drills/ArticleTest.h"
+#include "logic/progress/ProgressRecorder.h"
 
 #include "platform/GbkText.h"
 #include "platform/Recordset.h"

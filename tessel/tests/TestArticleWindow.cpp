@@ -1,10 +1,10 @@
 // The article test window: its controls, typing through the input method's
 // commits, a whole test with its stored result, the library's import and
 // delete through the dialogs, leaving, and resizing during a test.
-#include "Frmtest.h"
-#include "GridCell.h"
-#include "ResultStore.h"
 #include "TestSupport.h"
+#include "logic/results/ResultStore.h"
+#include "windows/drills/Frmtest.h"
+#include "windows/drills/GridCell.h"
 
 #include "platform/GbkText.h"
 #include "platform/KeyboardFilters.h"

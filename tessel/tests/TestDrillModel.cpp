@@ -1,6 +1,6 @@
-#include "DrillModel.h"
-#include "DrillScreens.h"
 #include "TestSupport.h"
+#include "logic/drills/DrillModel.h"
+#include "logic/drills/DrillScreens.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "DrillForms.h"
-#include "DrillScreens.h"
-#include "ResultStore.h"
 #include "TestSupport.h"
+#include "logic/drills/DrillScreens.h"
+#include "logic/results/ResultStore.h"
+#include "windows/drills/DrillForms.h"
 
 #include "platform/Help.h"
 #include "platform/KeyboardFilters.h"

@@ -1,6 +1,6 @@
-#include "GameModel.h"
-#include "ProgressRecorder.h"
 #include "TestSupport.h"
+#include "logic/drills/GameModel.h"
+#include "logic/progress/ProgressRecorder.h"
 
 #include "platform/Database.h"
 #include "platform/StepTimer.h"

@@ -1,7 +1,7 @@
-#include "ExerciseLauncher.h"
-#include "Frmplay.h"
-#include "GameField.h"
 #include "TestSupport.h"
+#include "windows/app/ExerciseLauncher.h"
+#include "windows/drills/Frmplay.h"
+#include "windows/drills/GameField.h"
 
 #include "platform/Screen.h"
 

@@ -1,5 +1,5 @@
-#include "KeypadPractice.h"
 #include "TestSupport.h"
+#include "logic/drills/KeypadPractice.h"
 
 #include <QTest>
 

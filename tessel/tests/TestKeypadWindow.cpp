@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "frmkeypad1.h"
+#include "windows/drills/frmkeypad1.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The code-book maintenance windows: the grid window with its entry dialog,
 // and the batch tool, driven through their controls.
 #include "TestSupport.h"
-#include "frmAddmb.h"
-#include "frmmaint.h"
-#include "frmmaintcmd.h"
+#include "windows/codebook/frmAddmb.h"
+#include "windows/codebook/frmmaint.h"
+#include "windows/codebook/frmmaintcmd.h"
 
 #include "platform/GbkText.h"
 

@@ -1,12 +1,12 @@
 // The main window with the program's real window registration: every exercise
 // its items and menu entries launch opens a real window running that exercise.
-#include "DrillForms.h"
-#include "ExerciseCatalogue.h"
-#include "ExerciseWindows.h"
-#include "Frmplay.h"
-#include "MaintWindows.h"
 #include "TestSupport.h"
-#include "frmmain.h"
+#include "logic/catalogue/ExerciseCatalogue.h"
+#include "windows/app/frmmain.h"
+#include "windows/codebook/MaintWindows.h"
+#include "windows/drills/DrillForms.h"
+#include "windows/drills/ExerciseWindows.h"
+#include "windows/drills/Frmplay.h"
 
 #include "platform/Help.h"
 #include "platform/Screen.h"

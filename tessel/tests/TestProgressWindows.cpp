@@ -1,11 +1,11 @@
-#include "DrillWindow.h"
-#include "ExportResults.h"
-#include "ProgressChart.h"
-#include "ProgressExport.h"
-#include "ProgressStore.h"
 #include "TestSupport.h"
-#include "frmHistory.h"
-#include "frmWeakItems.h"
+#include "logic/progress/ProgressExport.h"
+#include "logic/progress/ProgressStore.h"
+#include "windows/drills/DrillWindow.h"
+#include "windows/progress/ExportResults.h"
+#include "windows/progress/ProgressChart.h"
+#include "windows/progress/frmWeakItems.h"
+#include "windows/results/frmHistory.h"
 
 #include <QChart>
 #include <QFontMetricsF>

@@ -1,11 +1,11 @@
-#include "FrmResult.h"
-#include "ResultReporter.h"
-#include "ResultStore.h"
-#include "ResultWindows.h"
-#include "Scores.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
-#include "frmHistory.h"
+#include "logic/results/ResultReporter.h"
+#include "logic/results/ResultStore.h"
+#include "logic/results/Scores.h"
+#include "windows/app/TesselContext.h"
+#include "windows/results/FrmResult.h"
+#include "windows/results/ResultWindows.h"
+#include "windows/results/frmHistory.h"
 
 #include "platform/Help.h"
 
