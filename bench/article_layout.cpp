@@ -8,7 +8,7 @@
 // layout always creates its labels. Prints median and worst CPU and wall times.
 //   bench_article_layout [runs] [small]
 #include "windows/app/TesselContext.h"
-#include "windows/drills/Frmtest.h"
+#include "windows/drills/ArticleTestWindow.h"
 
 #include "platform/Database.h"
 
@@ -121,9 +121,9 @@ int main(int argc, char* argv[]) {
         paint{"a paint of the window alone"};
     Stopwatch watch;
     for (int run = 0; run < runs; ++run) {
-        Frmtest window(context, smallSet);
+        ArticleTestWindow window(context, smallSet);
         window.setWindowState(Qt::WindowNoState);
-        const QSize design = Frmtest::designSize(smallSet);
+        const QSize design = ArticleTestWindow::designSize(smallSet);
         window.resize(design);
         window.show();
         QApplication::processEvents();

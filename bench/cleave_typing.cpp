@@ -14,7 +14,7 @@
 #include "CleaveBench.h"
 #include "logic/CleaveState.h"
 #include "logic/OpenText.h"
-#include "logic/TypingTest.h"
+#include "logic/TypingSession.h"
 #include "windows/TestOverlays.h"
 
 #include "platform/ChineseUi.h"
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     display.document()->setDefaultFont(chineseKaiFont(18));
     display.resize(700, 480);
     display.show();
-    TypingTest test(state, *display.document());
+    TypingSession test(state, *display.document());
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
     TestOverlays overlays;

@@ -12,8 +12,8 @@
 #include "logic/progress/ProgressStore.h"
 #include "logic/progress/WeakItems.h"
 #include "windows/app/TesselContext.h"
-#include "windows/progress/frmWeakItems.h"
-#include "windows/results/frmHistory.h"
+#include "windows/progress/WeakItemsWindow.h"
+#include "windows/results/HistoryWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
         {
             QElapsedTimer t;
             t.start();
-            frmHistory window(context);
+            HistoryWindow window(context);
             window.setFrmName(QStringLiteral("二字词组训练"));
             window.show();
             QCoreApplication::processEvents();
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
         {
             QElapsedTimer t;
             t.start();
-            frmWeakItems window(context, false);
+            WeakItemsWindow window(context, false);
             window.show();
             QCoreApplication::processEvents();
             weak.push_back(double(t.nsecsElapsed()) / 1e6);

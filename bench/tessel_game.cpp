@@ -9,8 +9,8 @@
 // seconds: the gaps it sees are the machine's (a shared, loaded machine
 // delays every process now and then), not the game's.
 #include "windows/app/TesselContext.h"
-#include "windows/drills/Frmplay.h"
 #include "windows/drills/GameField.h"
+#include "windows/drills/GameWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +69,7 @@ private:
     QElapsedTimer& m_clock;
 };
 
-void answerLowest(Frmplay& window) {
+void answerLowest(GameWindow& window) {
     const GameModel& game = window.model();
     for (const GameModel::Item& item : game.items()) {
         if (!game.inView(item))
@@ -95,7 +95,7 @@ struct Run {
 
 Run play(TesselContext& context, int answerEvery) {
     context.exerciseName = QStringLiteral("小键盘游戏");
-    auto window = Frmplay::create(context, false);
+    auto window = GameWindow::create(context, false);
     std::vector<qint64> paintTimes;
     window->playfield().setPaintTimes(&paintTimes);
     QElapsedTimer clock;

@@ -1,6 +1,6 @@
 #include "logic/classroom/ClassroomCommand.h"
 #include "logic/classroom/ConnectionSettings.h"
-#include "windows/classroom/FrmClassResults.h"
+#include "windows/classroom/ClassResultsWindow.h"
 
 #include "platform/DialogService.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         DialogService dialogs;
-        FrmClassResults window(dialogs, Classroom::serviceConninfo(service));
+        ClassResultsWindow window(dialogs, Classroom::serviceConninfo(service));
         window.show();
         return QApplication::exec();
     }

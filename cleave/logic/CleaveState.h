@@ -18,7 +18,7 @@
 
 // The record of the current typing test, shared by the test window, the
 // result dialog and the statistics. Counters are 32-bit: a long session of
-// fast typing stays far from their limit. TypingTest writes the typing
+// fast typing stays far from their limit. TypingSession writes the typing
 // fields (counts, units, PassedText, the time) when a test starts, runs and
 // ends; the character counts are set whenever a text is shown.
 struct TestRecord {

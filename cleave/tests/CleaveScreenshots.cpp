@@ -6,20 +6,20 @@
 #include "cleave_test_paths.h"
 #include "logic/CleavePictures.h"
 #include "logic/Statistics.h"
-#include "logic/TypingTest.h"
+#include "logic/TypingSession.h"
+#include "windows/AddWordDialog.h"
+#include "windows/CleaveAboutBox.h"
 #include "windows/CleaveContext.h"
-#include "windows/DlgAddWord.h"
-#include "windows/DlgKeys.h"
-#include "windows/DlgMoreInfo.h"
-#include "windows/DlgResult.h"
-#include "windows/dlgZdyWordList.h"
-#include "windows/frmAbout.h"
-#include "windows/frmDefFilter.h"
-#include "windows/frmFcTest.h"
-#include "windows/frmMain.h"
-#include "windows/frmOpenFile.h"
-#include "windows/frmOptions.h"
-#include "windows/frmPreSplit.h"
+#include "windows/CleaveMainWindow.h"
+#include "windows/CustomWordListDialog.h"
+#include "windows/DetailedStatisticsDialog.h"
+#include "windows/FilterListWindow.h"
+#include "windows/KeyCountsDialog.h"
+#include "windows/OpenTextWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/PreSplitWindow.h"
+#include "windows/TestResultDialog.h"
+#include "windows/TypingWindow.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -73,15 +73,15 @@ int main(int argc, char* argv[]) {
     context.dialogs().setScripted(true);
     context.setModalRunner([](QDialog&) { return 0; });
 
-    frmMain main(context);
+    CleaveMainWindow main(context);
     main.load();
     main.show();
     save(main, out + QStringLiteral("/frmMain.png"));
-    frmAbout about(&main);
+    CleaveAboutBox about(&main);
     about.show();
     save(about, out + QStringLiteral("/frmAbout.png"));
 
-    frmPreSplit preSplit(context, &main);
+    PreSplitWindow preSplit(context, &main);
     preSplit.load();
     preSplit.show();
     save(preSplit, out + QStringLiteral("/frmPreSplit-empty.png"));
@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
         f.open(QIODevice::WriteOnly);
         f.write(kSample);
     }
-    frmOpenFile open(context, &preSplit);
+    OpenTextWindow open(context, &preSplit);
     open.show();
     open.selectFile(sample);
     save(open, out + QStringLiteral("/frmOpenFile.png"));
@@ -109,11 +109,11 @@ int main(int argc, char* argv[]) {
 
     // The typing test: the text shown, then a test with a few characters
     // typed (one of them wrong) and the mark moved back onto the wrong one.
-    frmFcTest test(context, &main);
+    TypingWindow test(context, &main);
     test.load();
     test.show();
     save(test, out + QStringLiteral("/frmFcTest-empty.png"));
-    frmOpenFile openForTest(context, &test);
+    OpenTextWindow openForTest(context, &test);
     openForTest.selectFile(sample);
     openForTest.openFile();
     save(test, out + QStringLiteral("/frmFcTest-text.png"));
@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
     QApplication::sendEvent(input, &hint);
     save(test, out + QStringLiteral("/frmFcTest-typing.png"));
     test.test().end();
-    DlgResult result(context, {}, &test);
+    TestResultDialog result(context, {}, &test);
     result.show();
     save(result, out + QStringLiteral("/DlgResult.png"));
     result.close();
@@ -138,16 +138,16 @@ int main(int argc, char* argv[]) {
         const auto lookup = context.state.openCodeLookup();
         Statistics::buildTextStatistics(context.state, lookup.get());
     }
-    DlgMoreInfo more(context, &test);
+    DetailedStatisticsDialog more(context, &test);
     more.show();
     save(more, out + QStringLiteral("/DlgMoreInfo.png"));
-    DlgKeys keys(context, DlgKeys::Kind::WholeText, &more);
+    KeyCountsDialog keys(context, KeyCountsDialog::Kind::WholeText, &more);
     keys.show();
     save(keys, out + QStringLiteral("/DlgKeys.png"));
-    DlgKeys userKeys(context, DlgKeys::Kind::TypedText, &more);
+    KeyCountsDialog userKeys(context, KeyCountsDialog::Kind::TypedText, &more);
     userKeys.show();
     save(userKeys, out + QStringLiteral("/DlgUserKeys.png"));
-    DlgAddWord addWord(context, &test);
+    AddWordDialog addWord(context, &test);
     addWord.show();
     save(addWord, out + QStringLiteral("/DlgAddWord-empty.png"));
     const QString wordList = folder.path() + QStringLiteral("/words.fcr");
@@ -156,27 +156,27 @@ int main(int argc, char* argv[]) {
     addWord.findChild<QLineEdit*>(QStringLiteral("txtWord"))->setText(QStringLiteral("桃花"));
     save(addWord, out + QStringLiteral("/DlgAddWord-list.png"));
     context.state.UnknownWords = QStringLiteral("桃花开 循序渐进地 ");
-    dlgZdyWordList zdy(context, &test);
+    CustomWordListDialog zdy(context, &test);
     zdy.show();
     save(zdy, out + QStringLiteral("/dlgZdyWordList.png"));
     QString exchange = QStringLiteral("桃花开");
-    dlgZdyCode zdyCode(exchange, &zdy);
+    CustomWordCodeDialog zdyCode(exchange, &zdy);
     zdyCode.show();
     save(zdyCode, out + QStringLiteral("/dlgZdyCode.png"));
 
     context.state.LoadSettings();
-    frmOptions options(context, {}, &main);
+    OptionsWindow options(context, {}, &main);
     options.show();
     save(options, out + QStringLiteral("/frmOptions.png"));
-    frmDefFilter filters(context, &options);
+    FilterListWindow filters(context, &options);
     filters.show();
     if (auto* list = filters.findChild<QListWidget*>(QStringLiteral("listofFilters")))
         list->setCurrentRow(2);
     save(filters, out + QStringLiteral("/frmDefFilter.png"));
 
     // A real message box, to see its Chinese buttons.
-    QMessageBox box(QMessageBox::Question, CleaveContext::caption(), frmMain::exitQuestion(),
-                    QMessageBox::Yes | QMessageBox::No, &main);
+    QMessageBox box(QMessageBox::Question, CleaveContext::caption(),
+                    CleaveMainWindow::exitQuestion(), QMessageBox::Yes | QMessageBox::No, &main);
     box.show();
     save(box, out + QStringLiteral("/exit-question.png"));
     context.dialogs().setNextAnswer(QMessageBox::Yes);

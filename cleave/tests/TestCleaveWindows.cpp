@@ -1,12 +1,12 @@
 #include "CleaveWindowTest.h"
 #include "logic/PreSplit.h"
 #include "logic/RtfText.h"
-#include "windows/frmAbout.h"
-#include "windows/frmDefFilter.h"
-#include "windows/frmMain.h"
-#include "windows/frmOpenFile.h"
-#include "windows/frmOptions.h"
-#include "windows/frmPreSplit.h"
+#include "windows/CleaveAboutBox.h"
+#include "windows/CleaveMainWindow.h"
+#include "windows/FilterListWindow.h"
+#include "windows/OpenTextWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/PreSplitWindow.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/GbkText.h"
@@ -52,17 +52,17 @@ class TestCleaveWindows : public CleaveWindowTest {
 
 private:
     // A pre-split window loaded as the main window opens it.
-    std::unique_ptr<frmPreSplit> loadedPreSplit() {
-        auto window = std::make_unique<frmPreSplit>(*m_context);
+    std::unique_ptr<PreSplitWindow> loadedPreSplit() {
+        auto window = std::make_unique<PreSplitWindow>(*m_context);
         if (!window->load())
             return nullptr;
         return window;
     }
 
     // Opens a file through the open dialog into the loaded pre-split window.
-    void openThroughDialog(frmPreSplit& window, const QString& path, bool alpha = true) {
+    void openThroughDialog(PreSplitWindow& window, const QString& path, bool alpha = true) {
         m_onModal = [&](QDialog& d) {
-            auto* open = qobject_cast<frmOpenFile*>(&d);
+            auto* open = qobject_cast<OpenTextWindow*>(&d);
             QVERIFY(open);
             if (!alpha)
                 child<QCheckBox>(open, QStringLiteral("chkAlpha"))->setChecked(false);
@@ -81,7 +81,7 @@ private Q_SLOTS:
     void cleanup() { tearDownWindows(); }
 
     void theMainWindowHasItsControlsAndMenus() {
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         QCOMPARE(window.windowTitle(), QStringLiteral("Tessel输入法第四版分词教学系统"));
         const QStringList captions{QStringLiteral("分词测试"), QStringLiteral("分词结果处理"),
@@ -107,7 +107,7 @@ private Q_SLOTS:
     }
 
     void theMainWindowOpensItsWindows() {
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuPreSplit"))->trigger();
@@ -125,18 +125,18 @@ private Q_SLOTS:
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuHelpTopic"))->trigger();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("帮助文件不存在或已损坏！")});
-        frmAbout about;
+        CleaveAboutBox about;
         QCOMPARE(about.windowTitle(), QStringLiteral("关于Tessel输入法第四版分词教学系统"));
         QCOMPARE(child<QPushButton>(&about, QStringLiteral("Command1"))->text(),
                  QStringLiteral("确 定"));
-        QCOMPARE(frmAbout::infoLines().mid(0, 2),
+        QCOMPARE(CleaveAboutBox::infoLines().mid(0, 2),
                  (QStringList{QStringLiteral("Tessel输入法第四版分词教学系统"),
                               QStringLiteral("for  简体  Linux 桌面 (Qt 6)")}));
     }
 
     void exitAsksAndDeletesOnlyItsOwnPictures() {
         writeFile(app(QStringLiteral("photo.jpg")), "a learner's own picture");
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         window.show();
         dialogs().clearMessages();
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void aMissingPictureEndsThePreSplitWindow() {
         QFile::remove(app(QStringLiteral("103.jpg")));
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         // load() unpacks again; remove after it.
         QVERIFY(window.load());
         QFile::remove(app(QStringLiteral("103.jpg")));
@@ -171,7 +171,7 @@ private Q_SLOTS:
     void theOpenDialogChecksLengthAndReadability() {
         auto preSplit = loadedPreSplit();
         QVERIFY(preSplit);
-        frmOpenFile dialog(*m_context);
+        OpenTextWindow dialog(*m_context);
         CHILD(QPlainTextEdit, box, &dialog, "txtFileContent");
         CHILD(QCheckBox, filter, &dialog, "chkUseFilter");
         CHILD(QCheckBox, alpha, &dialog, "chkAlpha");
@@ -308,7 +308,7 @@ private Q_SLOTS:
     void optionsRefuseDuplicateColoursAndShortLimits() {
         m_context->state.LoadSettings();
         int redraws = 0;
-        frmOptions options(*m_context, [&redraws] { ++redraws; });
+        OptionsWindow options(*m_context, [&redraws] { ++redraws; });
         CHILD(QPushButton, alt2, &options, "cmdSetColor2");
         for (const char* name :
              {"cmdSetColor1", "cmdSetRightColor", "cmdSetErrorColor", "cmdSetSymColor",
@@ -357,7 +357,7 @@ private Q_SLOTS:
         writeFile(filterFile, *GbkText::encode(QStringLiteral("《      左书名号\r\n")));
         const QByteArray before = readFile(filterFile);
         {
-            frmDefFilter window(*m_context);
+            FilterListWindow window(*m_context);
             CHILD(QLineEdit, symbol, &window, "txtSymbol");
             CHILD(QLineEdit, description, &window, "txtSymbolSpe");
             CHILD(QListWidget, list, &window, "listofFilters");
@@ -395,7 +395,7 @@ private Q_SLOTS:
 
     void theFilterWindowCreatesAMissingList() {
         QFile::remove(app(QStringLiteral("filter.dat")));
-        frmDefFilter window(*m_context);
+        FilterListWindow window(*m_context);
         QVERIFY(QFile::exists(app(QStringLiteral("filter.dat"))));
         QCOMPARE(child<QListWidget>(&window, QStringLiteral("listofFilters"))->count(), 0);
     }

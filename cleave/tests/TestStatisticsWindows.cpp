@@ -1,11 +1,11 @@
 #include "CleaveWindowTest.h"
 #include "logic/Statistics.h"
-#include "windows/DlgAddWord.h"
-#include "windows/DlgKeys.h"
-#include "windows/DlgMoreInfo.h"
-#include "windows/DlgResult.h"
-#include "windows/dlgZdyWordList.h"
-#include "windows/frmFcTest.h"
+#include "windows/AddWordDialog.h"
+#include "windows/CustomWordListDialog.h"
+#include "windows/DetailedStatisticsDialog.h"
+#include "windows/KeyCountsDialog.h"
+#include "windows/TestResultDialog.h"
+#include "windows/TypingWindow.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/GbkText.h"
@@ -56,7 +56,7 @@ class TestStatisticsWindows : public CleaveWindowTest {
         return caption.mid(1).toInt();
     }
 
-    void verifyDialogTotals(DlgKeys& d) {
+    void verifyDialogTotals(KeyCountsDialog& d) {
         for (int s = 0; s < KeyCounts::kScenarios; ++s) {
             const auto& rows = KeyCounts::rows(s);
             int sum = 0;
@@ -77,7 +77,7 @@ private Q_SLOTS:
         useExampleText();
         CleaveState& state = m_context->state;
         // The result dialog asks first, then builds the tables once.
-        DlgResult result(*m_context, {});
+        TestResultDialog result(*m_context, {});
         dialogs().setNextAnswer(QMessageBox::Yes);
         QStringList opened;
         m_onModal = [&](QDialog& d) {
@@ -112,7 +112,7 @@ private Q_SLOTS:
 
         // The whole-text key counts: one blank before every value, the
         // totals the sums of their parts.
-        DlgKeys keys(*m_context, DlgKeys::Kind::WholeText);
+        KeyCountsDialog keys(*m_context, KeyCountsDialog::Kind::WholeText);
         QCOMPARE(keys.windowTitle(), QStringLiteral("全文键数统计"));
         QCOMPARE(child<QPushButton>(&keys, QStringLiteral("OKButton"))->text(),
                  QStringLiteral("退   出(&X)"));
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(state.record.TextKeysDone);
 
         // Nothing typed: zeros without a blank, nothing kept.
-        DlgKeys none(*m_context, DlgKeys::Kind::TypedText);
+        KeyCountsDialog none(*m_context, KeyCountsDialog::Kind::TypedText);
         QCOMPARE(none.objectName(), QStringLiteral("DlgUserKeys"));
         QCOMPARE(none.value(0), QStringLiteral("0"));
         QVERIFY(!state.record.UserKeysDone);
@@ -134,10 +134,10 @@ private Q_SLOTS:
         state.record.RightCount = 5;
         state.record.UnitCounts = {1, 1, 0, 0, 0};
         state.record.KeyCount = 12;
-        DlgKeys typed(*m_context, DlgKeys::Kind::TypedText);
+        KeyCountsDialog typed(*m_context, KeyCountsDialog::Kind::TypedText);
         verifyDialogTotals(typed);
         QVERIFY(state.record.UserKeysDone);
-        DlgMoreInfo more(*m_context);
+        DetailedStatisticsDialog more(*m_context);
         QCOMPARE(child<QLabel>(&more, QStringLiteral("lblWordLen_1"))->text(), QStringLiteral("2"));
         QCOMPARE(child<QLabel>(&more, QStringLiteral("lblAvrKeys"))->text(),
                  QStringLiteral("2.40"));
@@ -145,14 +145,14 @@ private Q_SLOTS:
 
     void theReportFromTheTestWindow() {
         useExampleText();
-        frmFcTest w(*m_context);
+        TypingWindow w(*m_context);
         QVERIFY(w.load());
         w.showOpenedText(m_context->state.TestText, m_context->state.TextTags, {});
         // Right after opening: no statistics yet.
         child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("请先进行统计再保存统计结果！")});
         // After the result dialog: the report, ending after line 11.
-        DlgResult result(*m_context, {});
+        TestResultDialog result(*m_context, {});
         const QString path = m_root->filePath(QStringLiteral("统计"));
         dialogs().setNextAnswer(path);
         child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
@@ -168,7 +168,7 @@ private Q_SLOTS:
     }
 
     void addingACustomWord() {
-        DlgAddWord d(*m_context);
+        AddWordDialog d(*m_context);
         CHILD(QLineEdit, word, &d, "txtWord");
         CHILD(QLineEdit, code, &d, "txtCode");
         CHILD(QPushButton, add, &d, "cmdAddWord");
@@ -241,7 +241,7 @@ private Q_SLOTS:
 
     void anEmptyCustomWordList() {
         // No text and no saved example: nothing to list, and the list says so.
-        dlgZdyWordList d(*m_context);
+        CustomWordListDialog d(*m_context);
         QCOMPARE(child<QTableWidget>(&d, QStringLiteral("gridWordList"))->rowCount(), 0);
         QVERIFY(!child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
         QVERIFY(!child<QPushButton>(&d, QStringLiteral("cmdDelete"))->isEnabled());
@@ -253,7 +253,7 @@ private Q_SLOTS:
     void theCustomWordList() {
         useExampleText();
         m_context->state.UnknownWords = QStringLiteral("学我 是学 学我 ");
-        dlgZdyWordList d(*m_context);
+        CustomWordListDialog d(*m_context);
         CHILD(QTableWidget, grid, &d, "gridWordList");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("学我"));

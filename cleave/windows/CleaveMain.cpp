@@ -2,7 +2,7 @@
 
 #include "logic/Statistics.h"
 #include "windows/CleaveContext.h"
-#include "windows/frmMain.h"
+#include "windows/CleaveMainWindow.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -73,7 +73,7 @@ int runCleave(int argc, char* argv[], bool quitWhenShown) {
         return 1;
     }
 
-    frmMain window(context);
+    CleaveMainWindow window(context);
     if (!window.load())
         return 1;
     window.show();

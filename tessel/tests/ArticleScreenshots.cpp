@@ -5,7 +5,7 @@
 //   article_screenshots <output folder> [qxdb.dat]
 #include "TestSupport.h"
 #include "windows/app/TesselContext.h"
-#include "windows/drills/Frmtest.h"
+#include "windows/drills/ArticleTestWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +73,10 @@ int main(int argc, char* argv[]) {
     context.codeBookDb = *db;
 
     for (bool small : {true, false}) {
-        Frmtest window(context, small);
+        ArticleTestWindow window(context, small);
         const QString name = window.objectName();
         window.setWindowState(Qt::WindowNoState);
-        window.resize(Frmtest::designSize(small));
+        window.resize(ArticleTestWindow::designSize(small));
         save(window, out + QStringLiteral("/%1-idle.png").arg(name));
 
         QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
@@ -97,12 +97,12 @@ int main(int argc, char* argv[]) {
         save(window, out + QStringLiteral("/%1-run.png").arg(name));
 
         // Enlarged by a third, then as a maximised window on a full-HD screen.
-        window.resize(Frmtest::designSize(small) * 4 / 3);
+        window.resize(ArticleTestWindow::designSize(small) * 4 / 3);
         save(window, out + QStringLiteral("/%1-large.png").arg(name));
         if (!small) {
             window.resize(1920, 1040);
             save(window, out + QStringLiteral("/%1-fullhd.png").arg(name));
-            window.resize(Frmtest::designSize(small));
+            window.resize(ArticleTestWindow::designSize(small));
         }
 
         // The grid behind the result window, and after it.

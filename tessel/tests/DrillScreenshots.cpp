@@ -10,7 +10,7 @@
 #include "logic/drills/DrillScreens.h"
 #include "windows/app/TesselContext.h"
 #include "windows/drills/DrillForms.h"
-#include "windows/drills/frmkeypad1.h"
+#include "windows/drills/KeypadPracticeWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ void key(QWidget* box, Qt::Key key, bool press) {
 
 void saveKeypadWindows(TesselContext& context, const QString& out) {
     for (bool small : {true, false}) {
-        frmkeypad1 window(context, small);
+        KeypadPracticeWindow window(context, small);
         const QString form = window.objectName();
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-idle.png").arg(form));
         window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3"));
@@ -107,7 +107,7 @@ void saveKeypadWindows(TesselContext& context, const QString& out) {
             key(box, Qt::Key_Asterisk, true);
         }
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-done.png").arg(form));
-        window.resize(frmkeypad1::designSize(small) * 4 / 3);
+        window.resize(KeypadPracticeWindow::designSize(small) * 4 / 3);
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-large.png").arg(form));
     }
 }

@@ -7,8 +7,8 @@
 //   game_screenshots --show <exercise> small|large <qxdb.dat> <folder> <seconds> [interval ms]
 #include "TestSupport.h"
 #include "windows/app/TesselContext.h"
-#include "windows/drills/Frmplay.h"
 #include "windows/drills/GameField.h"
+#include "windows/drills/GameWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     QDir().mkpath(folder);
     const int seconds = args[4].toInt();
     const int interval = args.size() > 5 ? args[5].toInt() : 250;
-    auto window = Frmplay::create(context, small);
+    auto window = GameWindow::create(context, small);
     if (!window)
         return 1;
     window->show();
@@ -143,7 +143,7 @@ int main(int argc, char* argv[]) {
         for (bool small : {true, false}) {
             context.exerciseName = exercise;
             // Timers that never fire by themselves: the pictures show chosen steps.
-            auto window = Frmplay::create(
+            auto window = GameWindow::create(
                 context, small, [](QTimer&) { return std::make_unique<ManualStepTimer>(); });
             const QString name = QStringLiteral("%1-%2").arg(
                 window->objectName(), exercise == QStringLiteral("小键盘游戏")
@@ -170,9 +170,9 @@ int main(int argc, char* argv[]) {
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-paused.png").arg(name));
             click(*window, "cmdpause");
 
-            window->resize(Frmplay::designSize(small) * 4 / 3);
+            window->resize(GameWindow::designSize(small) * 4 / 3);
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(name));
-            window->resize(Frmplay::designSize(small));
+            window->resize(GameWindow::designSize(small));
 
             context.dialogs().setNextAnswer(QMessageBox::Yes);
             window->close();

@@ -3,7 +3,7 @@
 // delete through the dialogs, leaving, and resizing during a test.
 #include "TestSupport.h"
 #include "logic/results/ResultStore.h"
-#include "windows/drills/Frmtest.h"
+#include "windows/drills/ArticleTestWindow.h"
 #include "windows/drills/GridCell.h"
 
 #include "platform/GbkText.h"
@@ -65,14 +65,14 @@ private:
     ContextEnvironment m_env;
     const QString m_first = QStringLiteral("我们的学校在城市的东边，") + chineseText(40);
 
-    std::unique_ptr<Frmtest> open(bool smallSet) {
-        return std::make_unique<Frmtest>(*m_env.context, smallSet);
+    std::unique_ptr<ArticleTestWindow> open(bool smallSet) {
+        return std::make_unique<ArticleTestWindow>(*m_env.context, smallSet);
     }
     template <typename T = QWidget>
-    static T* c(Frmtest* w, const char* name) {
+    static T* c(ArticleTestWindow* w, const char* name) {
         return child<T>(w, QString::fromLatin1(name));
     }
-    static void click(Frmtest* w, const char* button) {
+    static void click(ArticleTestWindow* w, const char* button) {
         QTest::mouseClick(c<QPushButton>(w, button), Qt::LeftButton);
     }
     std::vector<ResultRow> results() {
@@ -443,7 +443,7 @@ private Q_SLOTS:
     void resizingKeepsTheTest() {
         auto w = open(false);
         w->setWindowState(Qt::WindowNoState);
-        const QSize design = Frmtest::designSize(false);
+        const QSize design = ArticleTestWindow::designSize(false);
         w->resize(design);
         w->show();
         c<QListWidget>(w.get(), "List1")->setCurrentRow(1);
@@ -496,10 +496,10 @@ private Q_SLOTS:
         owner.setStyleSheet(
             QStringLiteral("QFrame#Picture1 { background: #ffffff; }"
                            "QFrame#Picture2 { border: 3px solid #ff00ff; background: #00ff00; }"));
-        auto* w = new Frmtest(*m_env.context, false, &owner);
+        auto* w = new ArticleTestWindow(*m_env.context, false, &owner);
         w->setParent(&owner, w->windowFlags() | Qt::Dialog);
         w->setWindowState(Qt::WindowNoState);
-        w->resize(Frmtest::designSize(false));
+        w->resize(ArticleTestWindow::designSize(false));
         w->show();
         click(w, "CmdStart");
         QVERIFY(QTest::qWaitForWindowExposed(w));

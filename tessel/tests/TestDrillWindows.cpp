@@ -339,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>(w.get(), QStringLiteral("Picture1"))->isEnabled());
     }
 
-    void theFrmcizu5HintTakesTheBoxWidth() {
+    void thePhraseDrillHintTakesTheBoxWidth() {
         auto w = open(QStringLiteral("Frmcizu5800"), QStringLiteral("多字词组训练"));
         QVERIFY(w);
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);

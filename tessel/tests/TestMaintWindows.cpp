@@ -1,9 +1,9 @@
 // The code-book maintenance windows: the grid window with its entry dialog,
 // and the batch tool, driven through their controls.
 #include "TestSupport.h"
-#include "windows/codebook/frmAddmb.h"
-#include "windows/codebook/frmmaint.h"
-#include "windows/codebook/frmmaintcmd.h"
+#include "windows/codebook/CodeBookBatchWindow.h"
+#include "windows/codebook/CodeBookEditor.h"
+#include "windows/codebook/CodeBookEntryDialog.h"
 
 #include "platform/GbkText.h"
 
@@ -64,8 +64,8 @@ private:
     }
 
     // The grid window on the book at that row of List1, writable when asked.
-    std::unique_ptr<frmmaint> gridWindow(int book = 7, bool writable = false) {
-        auto window = std::make_unique<frmmaint>(*m_env.context);
+    std::unique_ptr<CodeBookEditor> gridWindow(int book = 7, bool writable = false) {
+        auto window = std::make_unique<CodeBookEditor>(*m_env.context);
         window->show();
         child<QListWidget>(window.get(), QStringLiteral("List1"))->setCurrentRow(book);
         if (writable)
@@ -74,7 +74,7 @@ private:
     }
 
     // Opens the editor of a cell with F2, the cursor at the end of its text.
-    static QLineEdit* editCell(frmmaint& window, int row, int column) {
+    static QLineEdit* editCell(CodeBookEditor& window, int row, int column) {
         auto* grid = child<QTableView>(&window, QStringLiteral("DBGrid1"));
         grid->setCurrentIndex(grid->model()->index(row, column));
         QTest::keyClick(grid, Qt::Key_F2);
@@ -87,7 +87,7 @@ private:
         return editor;
     }
 
-    static QString cell(frmmaint& window, int row, int column) {
+    static QString cell(CodeBookEditor& window, int row, int column) {
         return window.model().data(window.model().index(row, column)).toString();
     }
 
@@ -337,11 +337,11 @@ private Q_SLOTS:
     void aMissingDatabaseIsReported() {
         QFile::remove(m_env.codeBookPath());
         m_env.answerNext(int(QMessageBox::Ok));
-        frmmaint grid(*m_env.context);
+        CodeBookEditor grid(*m_env.context);
         QVERIFY(grid.loadFailed());
         QCOMPARE(grid.exec(), int(QDialog::Rejected));
         m_env.answerNext(int(QMessageBox::Ok));
-        frmmaintcmd batch(*m_env.context);
+        CodeBookBatchWindow batch(*m_env.context);
         QVERIFY(batch.loadFailed());
         QCOMPARE(m_env.messages().size(), size_t(2));
         QVERIFY(lastMessage().text.startsWith(QStringLiteral("无法打开码本数据库“qxdb.dat”")));
@@ -350,7 +350,7 @@ private Q_SLOTS:
     // --- the batch tool ------------------------------------------------------
 
     void batchToolListsBooksAndSwitchesMode() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         QCOMPARE(window.windowTitle(), QStringLiteral("训练码本批量管理工具"));
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
         auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
@@ -380,7 +380,7 @@ private Q_SLOTS:
     }
 
     void exportThenImportTheSameFile() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         child<QRadioButton>(&window, QStringLiteral("Option2"))->click();
         const QString file = m_env.path(QStringLiteral("export"));
@@ -418,7 +418,7 @@ private Q_SLOTS:
     void importReplacesOrExtendsTheBook() {
         const QString file = m_env.path(QStringLiteral("new.txt"));
         writeFile(file, QStringLiteral("\uFEFF黑板 6080\n6240 电脑\n词\n").toUtf8());
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
         auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
@@ -447,7 +447,7 @@ private Q_SLOTS:
     }
 
     void nothingListedMeansNothingToDo() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
         list1->setCurrentRow(11); // "游戏码本", empty
         child<QRadioButton>(&window, QStringLiteral("Option2"))->click();
@@ -476,7 +476,7 @@ private Q_SLOTS:
         const auto before = stored(QStringLiteral("Ci2"));
         const QString file = m_env.path(QStringLiteral("new.txt"));
         writeFile(file, gbk(QStringLiteral("黑板 6080\r\n6240 电脑\r\n")));
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         m_env.answerNext(file);
         child<QPushButton>(&window, QStringLiteral("Command1"))->click();

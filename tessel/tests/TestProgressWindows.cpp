@@ -4,8 +4,8 @@
 #include "windows/drills/DrillWindow.h"
 #include "windows/progress/ExportResults.h"
 #include "windows/progress/ProgressChart.h"
-#include "windows/progress/frmWeakItems.h"
-#include "windows/results/frmHistory.h"
+#include "windows/progress/WeakItemsWindow.h"
+#include "windows/results/HistoryWindow.h"
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -75,7 +75,7 @@ private Q_SLOTS:
                   QStringLiteral("30"), QStringLiteral("28"));
         addResult(QStringLiteral("2026/12/03  08:00:00"), QStringLiteral("90%"),
                   QStringLiteral("25"), QStringLiteral("22"));
-        frmHistory history(*m_env.context);
+        HistoryWindow history(*m_env.context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
         auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
             addResult(QStringLiteral("2026/12/%1  08:00:00").arg(1 + i % 28, 2, 10, QChar(u'0')),
                       i == best ? QStringLiteral("100%") : QStringLiteral("90%"), speed, speed);
         }
-        frmHistory history(*m_env.context);
+        HistoryWindow history(*m_env.context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
         QChart* chart = child<ProgressChart>(&history, QStringLiteral("chtProgress"))->chart();
@@ -170,7 +170,7 @@ private Q_SLOTS:
     // row, an item leaves the list.
     void theWeakItemsAreListedAndDrilled() {
         addMisses({QStringLiteral("天地"), QStringLiteral("日月"), QStringLiteral("日月")});
-        frmWeakItems window(*m_env.context, false);
+        WeakItemsWindow window(*m_env.context, false);
         auto* list = child<QTableWidget>(&window, QStringLiteral("lstWeak"));
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(0, 0)->text(), QStringLiteral("日月"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     // F1 in the weak-items window reaches the help book (here: the test's
     // data folder has none, and the program says so).
     void f1OpensTheHelpBook() {
-        frmWeakItems window(*m_env.context, false);
+        WeakItemsWindow window(*m_env.context, false);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));

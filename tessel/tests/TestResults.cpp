@@ -3,9 +3,9 @@
 #include "logic/results/ResultStore.h"
 #include "logic/results/Scores.h"
 #include "windows/app/TesselContext.h"
-#include "windows/results/FrmResult.h"
+#include "windows/results/HistoryWindow.h"
+#include "windows/results/ResultDialog.h"
 #include "windows/results/ResultWindows.h"
-#include "windows/results/frmHistory.h"
 
 #include "platform/Help.h"
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(run.stored);
         QCOMPARE(ResultStore::history(m_context->appFolder, m_context->exerciseName)->size(),
                  size_t(1));
-        FrmResult result;
+        ResultDialog result;
         result.showResult(run.row, run.summary);
         result.show();
         QCOMPARE(result.windowTitle(), QStringLiteral("二字词组训练成绩"));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(m_env.shownNames(),
                  (QStringList{QStringLiteral("FrmResult"), QStringLiteral("FrmResult")}));
 
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
         QCOMPARE(history.windowTitle(), m_context->exerciseName);
@@ -203,7 +203,7 @@ private Q_SLOTS:
                             {m_context->exerciseName, QStringLiteral("2026/05/01  14:23:05"),
                              QStringLiteral("12.5"), QStringLiteral("90%"), QStringLiteral("48"),
                              QStringLiteral("43")});
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
@@ -251,7 +251,7 @@ private Q_SLOTS:
     void aDamagedDatabaseIsReportedInTheHistory() {
         writeFile(ResultStore::fileName(m_context->appFolder), QByteArray(4096, 'x'));
         m_env.answerNext(int(QMessageBox::Ok));
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
@@ -304,10 +304,10 @@ private Q_SLOTS:
 
     // The result window shows its picture, stretched over the window.
     void theResultWindowShowsItsPicture() {
-        const QImage picture(FrmResult::backgroundPicture());
+        const QImage picture(ResultDialog::backgroundPicture());
         if (picture.isNull())
             QSKIP("this build has no pictures (the sanitizer build borrows only the data)");
-        FrmResult result;
+        ResultDialog result;
         result.show();
         QVERIFY(QTest::qWaitForWindowExposed(&result));
         const QImage shot = result.grab().toImage();
@@ -334,7 +334,7 @@ private Q_SLOTS:
         m_context->exerciseName = QStringLiteral("四字词组训练");
         ResultWindows(*m_context).showHistory(nullptr);
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmHistory")});
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
         QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);

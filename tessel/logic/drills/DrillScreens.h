@@ -81,8 +81,8 @@ struct DrillConfig {
 
 namespace DrillScreens {
 
-// The form names: Frmcizu2, Frmcizu2800, ..., frmwubushou800, Frmbixing,
-// Frmbixing800.
+// The form names: TwoCharacterPhraseDrillWindow, Frmcizu2800, ..., frmwubushou800,
+// PictureDrillWindow, Frmbixing800.
 QStringList formNames();
 
 // The screen (plain form name) a form belongs to, or empty for an unknown name.

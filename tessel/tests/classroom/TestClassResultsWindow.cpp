@@ -3,7 +3,7 @@
 
 #include "logic/classroom/Outbox.h"
 #include "logic/classroom/Uploader.h"
-#include "windows/classroom/FrmClassResults.h"
+#include "windows/classroom/ClassResultsWindow.h"
 
 #include "platform/DialogService.h"
 
@@ -85,8 +85,8 @@ private Q_SLOTS:
         }
         QCOMPARE(uploadPending(outbox, serviceConninfo(learnerService())).sent, 2);
 
-        FrmClassResults window(m_dialogs, serviceConninfo(teacherService()));
-        QSignalSpy loaded(&window, &FrmClassResults::loaded);
+        ClassResultsWindow window(m_dialogs, serviceConninfo(teacherService()));
+        QSignalSpy loaded(&window, &ClassResultsWindow::loaded);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
@@ -135,8 +135,8 @@ private Q_SLOTS:
         s.user = QStringLiteral("nobody_here");
         s.password = QStringLiteral("x");
         QVERIFY(joinAs(teacherService(), s));
-        FrmClassResults window(m_dialogs, serviceConninfo(teacherService()));
-        QSignalSpy loaded(&window, &FrmClassResults::loaded);
+        ClassResultsWindow window(m_dialogs, serviceConninfo(teacherService()));
+        QSignalSpy loaded(&window, &ClassResultsWindow::loaded);
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), false);

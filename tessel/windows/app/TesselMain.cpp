@@ -1,9 +1,9 @@
 #include "windows/app/TesselMain.h"
 
+#include "windows/app/MainWindow.h"
+#include "windows/app/SplashWindow.h"
 #include "windows/app/Startup.h"
 #include "windows/app/TesselContext.h"
-#include "windows/app/frmSplash.h"
-#include "windows/app/frmmain.h"
 #include "windows/classroom/ClassroomHook.h"
 
 #include "platform/ChineseUi.h"
@@ -34,13 +34,13 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
         return 0;
 
     std::unique_ptr<QWidget> mainWindow;
-    frmSplash splash(startup, [&mainWindow](TesselContext& ctx) -> QWidget* {
-        mainWindow = std::make_unique<frmmain>(ctx, ctx.smallWindowSet);
+    SplashWindow splash(startup, [&mainWindow](TesselContext& ctx) -> QWidget* {
+        mainWindow = std::make_unique<MainWindow>(ctx, ctx.smallWindowSet);
         mainWindow->show();
         ClassroomHook::uploadWaiting(ctx.appFolder); // results left from earlier runs
         return mainWindow.get();
     });
-    QObject::connect(&splash, &frmSplash::finished, &app, [&](Startup::Outcome outcome) {
+    QObject::connect(&splash, &SplashWindow::finished, &app, [&](Startup::Outcome outcome) {
         splash.close();
         if (outcome != Startup::Outcome::MainWindowShown)
             QCoreApplication::exit(1);

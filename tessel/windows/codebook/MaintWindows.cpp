@@ -1,7 +1,7 @@
 #include "windows/codebook/MaintWindows.h"
 
-#include "windows/codebook/frmmaint.h"
-#include "windows/codebook/frmmaintcmd.h"
+#include "windows/codebook/CodeBookBatchWindow.h"
+#include "windows/codebook/CodeBookEditor.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -16,11 +16,11 @@ namespace MaintWindows {
 void registerWindows(TesselWindows& windows) {
     windows.registerSingle(QStringLiteral("frmmaint"),
                            [](TesselContext& context, bool) -> std::unique_ptr<QDialog> {
-                               return std::make_unique<frmmaint>(context);
+                               return std::make_unique<CodeBookEditor>(context);
                            });
     windows.registerSingle(QStringLiteral("frmmaintcmd"),
                            [](TesselContext& context, bool) -> std::unique_ptr<QDialog> {
-                               return std::make_unique<frmmaintcmd>(context);
+                               return std::make_unique<CodeBookBatchWindow>(context);
                            });
 }
 

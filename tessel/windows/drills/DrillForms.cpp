@@ -3,25 +3,35 @@
 #include "logic/drills/DrillScreens.h"
 #include "windows/app/TesselContext.h"
 
-Frmcizu2::Frmcizu2(const DrillConfig& config, TesselContext& context, QWidget* parent)
+TwoCharacterPhraseDrillWindow::TwoCharacterPhraseDrillWindow(const DrillConfig& config,
+                                                             TesselContext& context,
+                                                             QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-Frmcizu3::Frmcizu3(const DrillConfig& config, TesselContext& context, QWidget* parent)
+ThreeCharacterPhraseDrillWindow::ThreeCharacterPhraseDrillWindow(const DrillConfig& config,
+                                                                 TesselContext& context,
+                                                                 QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-Frmcizu4::Frmcizu4(const DrillConfig& config, TesselContext& context, QWidget* parent)
+FourCharacterPhraseDrillWindow::FourCharacterPhraseDrillWindow(const DrillConfig& config,
+                                                               TesselContext& context,
+                                                               QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-Frmcizu5::Frmcizu5(const DrillConfig& config, TesselContext& context, QWidget* parent)
+PhraseDrillWindow::PhraseDrillWindow(const DrillConfig& config, TesselContext& context,
+                                     QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-Frmcijm::Frmcijm(const DrillConfig& config, TesselContext& context, QWidget* parent)
+PhraseShortCodeDrillWindow::PhraseShortCodeDrillWindow(const DrillConfig& config,
+                                                       TesselContext& context, QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-frmwubushou::frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent)
+CharacterDrillWindow::CharacterDrillWindow(const DrillConfig& config, TesselContext& context,
+                                           QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
-Frmbixing::Frmbixing(const DrillConfig& config, TesselContext& context, QWidget* parent)
+PictureDrillWindow::PictureDrillWindow(const DrillConfig& config, TesselContext& context,
+                                       QWidget* parent)
     : DrillWindow(config, context, parent) {}
 
 std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselContext& context) {
@@ -35,18 +45,18 @@ std::unique_ptr<QDialog> createDrillWindow(const QString& windowName, TesselCont
     }
     const QString screen = config->screen;
     if (screen == QStringLiteral("Frmcizu2"))
-        return std::make_unique<Frmcizu2>(*config, context);
+        return std::make_unique<TwoCharacterPhraseDrillWindow>(*config, context);
     if (screen == QStringLiteral("Frmcizu3"))
-        return std::make_unique<Frmcizu3>(*config, context);
+        return std::make_unique<ThreeCharacterPhraseDrillWindow>(*config, context);
     if (screen == QStringLiteral("Frmcizu4"))
-        return std::make_unique<Frmcizu4>(*config, context);
+        return std::make_unique<FourCharacterPhraseDrillWindow>(*config, context);
     if (screen == QStringLiteral("Frmcizu5"))
-        return std::make_unique<Frmcizu5>(*config, context);
+        return std::make_unique<PhraseDrillWindow>(*config, context);
     if (screen == QStringLiteral("Frmcijm"))
-        return std::make_unique<Frmcijm>(*config, context);
+        return std::make_unique<PhraseShortCodeDrillWindow>(*config, context);
     if (screen == QStringLiteral("Frmbixing"))
-        return std::make_unique<Frmbixing>(*config, context);
-    return std::make_unique<frmwubushou>(*config, context);
+        return std::make_unique<PictureDrillWindow>(*config, context);
+    return std::make_unique<CharacterDrillWindow>(*config, context);
 }
 
 std::vector<DrillScreenFactory> drillScreenFactories() {

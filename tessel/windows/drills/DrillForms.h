@@ -16,53 +16,59 @@
 // which.
 
 // Two-character phrases.
-class Frmcizu2 final : public DrillWindow {
+class TwoCharacterPhraseDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu2(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    TwoCharacterPhraseDrillWindow(const DrillConfig& config, TesselContext& context,
+                                  QWidget* parent = nullptr);
 };
 
 // Three-character phrases.
-class Frmcizu3 final : public DrillWindow {
+class ThreeCharacterPhraseDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu3(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    ThreeCharacterPhraseDrillWindow(const DrillConfig& config, TesselContext& context,
+                                    QWidget* parent = nullptr);
 };
 
 // Four-character phrases.
-class Frmcizu4 final : public DrillWindow {
+class FourCharacterPhraseDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu4(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    FourCharacterPhraseDrillWindow(const DrillConfig& config, TesselContext& context,
+                                   QWidget* parent = nullptr);
 };
 
 // Phrases of any length.
-class Frmcizu5 final : public DrillWindow {
+class PhraseDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcizu5(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    PhraseDrillWindow(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
 };
 
 // Phrase short codes ("词一键简码", "词二键简码").
-class Frmcijm final : public DrillWindow {
+class PhraseShortCodeDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmcijm(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    PhraseShortCodeDrillWindow(const DrillConfig& config, TesselContext& context,
+                               QWidget* parent = nullptr);
 };
 
 // Single characters (five exercises).
-class frmwubushou final : public DrillWindow {
+class CharacterDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    frmwubushou(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    CharacterDrillWindow(const DrillConfig& config, TesselContext& context,
+                         QWidget* parent = nullptr);
 };
 
 // Stroke shapes and coloured characters ("笔形训练", "彩色汉字"): pictures
 // whose codes are typed as digits, three tries each.
-class Frmbixing final : public DrillWindow {
+class PictureDrillWindow final : public DrillWindow {
     Q_OBJECT
 public:
-    Frmbixing(const DrillConfig& config, TesselContext& context, QWidget* parent = nullptr);
+    PictureDrillWindow(const DrillConfig& config, TesselContext& context,
+                       QWidget* parent = nullptr);
 };
 
 // Builds a drill window by its form name ("Frmcizu2", "Frmcizu2800", ...,

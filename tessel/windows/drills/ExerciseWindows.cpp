@@ -1,9 +1,9 @@
 #include "windows/drills/ExerciseWindows.h"
 
+#include "windows/drills/ArticleTestWindow.h"
 #include "windows/drills/DrillForms.h"
-#include "windows/drills/Frmplay.h"
-#include "windows/drills/Frmtest.h"
-#include "windows/drills/frmkeypad1.h"
+#include "windows/drills/GameWindow.h"
+#include "windows/drills/KeypadPracticeWindow.h"
 
 void registerExerciseWindows(TesselWindows& windows) {
     registerDrillWindows(windows);

@@ -3,8 +3,8 @@
 #include "windows/app/HelpBook.h"
 #include "windows/app/TesselContext.h"
 #include "windows/classroom/ClassroomHook.h"
-#include "windows/results/FrmResult.h"
-#include "windows/results/frmHistory.h"
+#include "windows/results/HistoryWindow.h"
+#include "windows/results/ResultDialog.h"
 
 ResultWindows::ResultWindows(TesselContext& context)
     : m_context(context)
@@ -26,7 +26,7 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
         m_context.dialogs().message(parent, notStoredMessage(run.error), TesselContext::title(),
                                     DialogService::Icon::Warning);
     }
-    FrmResult result(parent);
+    ResultDialog result(parent);
     HelpBook::offerOnF1(m_context, result);
     result.showResult(run.row, run.summary);
     if (run.stored) // a copy for the class server, when this account has one
@@ -36,7 +36,7 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
 }
 
 void ResultWindows::showHistory(QWidget* parent) {
-    frmHistory history(m_context, parent);
+    HistoryWindow history(m_context, parent);
     HelpBook::offerOnF1(m_context, history);
     history.setFrmName(m_context.exerciseName);
     m_context.runModal(history);
