@@ -9,6 +9,7 @@
 //   bench_article_layout [runs] [small]
 #include "windows/app/TesselContext.h"
 #include "windows/drills/ArticleTestWindow.h"
+#include "windows/drills/ArticleTestWindowNames.h"
 
 #include "platform/Database.h"
 
@@ -127,7 +128,7 @@ int main(int argc, char* argv[]) {
         window.resize(design);
         window.show();
         QApplication::processEvents();
-        auto* start = window.findChild<QWidget*>(QStringLiteral("CmdStart"));
+        auto* start = window.findChild<QWidget*>(ArticleTestWindowNames::CmdStart);
 
         // The same resize with no grid: what the window itself costs.
         watch.start();

@@ -52,8 +52,8 @@ int main(int argc, char* argv[]) {
     qsizetype reportBytes = 0;
     for (int r = 0; r < runs; ++r) {
         Statistics::takeOpenedText(state, opened->text, opened->tags);
-        state.record.PassedText = cleaned;
-        state.record.RightCount = int(cleaned.size());
+        state.record.passedText = cleaned;
+        state.record.rightCount = int(cleaned.size());
 
         CleaveBench::Stopwatch t;
         {

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     state.appFolder = tmp.filePath(QStringLiteral("app/"));
     QDir().mkpath(state.appFolder);
     state.setSettingsStore(std::make_unique<SettingsStore>(tmp.filePath(QStringLiteral("s.ini"))));
-    state.LoadSettings();
+    state.loadSettings();
     QString error;
     if (!state.wordSeg().load(&error)) {
         std::fprintf(stderr, "libwordseg.so: %s\n", qPrintable(error));

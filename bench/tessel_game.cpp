@@ -11,6 +11,7 @@
 #include "windows/app/TesselContext.h"
 #include "windows/drills/GameField.h"
 #include "windows/drills/GameWindow.h"
+#include "windows/drills/GameWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ void answerLowest(GameWindow& window) {
     for (const GameModel::Item& item : game.items()) {
         if (!game.inView(item))
             continue;
-        auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        auto* box = window.findChild<QLineEdit*>(GameWindowNames::Text1);
         for (QChar c : item.code + QLatin1Char('*')) {
             const int key = c == QLatin1Char('*') ? int(Qt::Key_Asterisk) : int(c.unicode());
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -102,7 +103,7 @@ Run play(TesselContext& context, int answerEvery) {
     FrameClock frames(clock);
     window->playfield().installEventFilter(&frames);
     window->show();
-    window->findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(GameModel::kHardest);
+    window->findChild<QScrollBar*>(GameWindowNames::VScroll1)->setValue(GameModel::kHardest);
 
     Run run;
     QEventLoop loop;
@@ -119,7 +120,7 @@ Run play(TesselContext& context, int answerEvery) {
         frames.stamps.clear();
         cpuBefore = cpuSeconds();
         clock.start();
-        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
+        QMetaObject::invokeMethod(window->findChild<QWidget*>(GameWindowNames::CmdStart), "click");
         if (answerEvery > 0)
             player.start(answerEvery);
         watch.start(50);

@@ -27,6 +27,10 @@ QString TypingSession::pauseText() {
     return QStringLiteral("暂停测试");
 }
 
+QString TypingSession::pauseCaption() const {
+    return m_runState == RunState::Paused ? continueText() : pauseText();
+}
+
 QString TypingSession::continueText() {
     return QStringLiteral("继续测试");
 }
@@ -75,27 +79,26 @@ int TypingSession::length() const {
 // --- the text ----------------------------------------------------------------
 
 void TypingSession::ColorTestText(const TagColouring::Progress& progress) {
-    const auto counts = TagColouring::ColorTestText(m_display, m_state.TextTags, m_state.settings,
+    const auto counts = TagColouring::ColorTestText(m_display, m_state.textTags, m_state.settings,
                                                     m_lookup, progress);
-    m_state.record.HanziCount = counts.hanzi;
-    m_state.record.SymbolCount = counts.symbols;
-    m_state.record.AlnumCount = counts.alnum;
+    m_state.record.hanziCount = counts.hanzi;
+    m_state.record.symbolCount = counts.symbols;
+    m_state.record.alnumCount = counts.alnum;
 }
 
 void TypingSession::showText(const QString& text, const QString& tags,
                              const TagColouring::Progress& progress) {
     m_display.setPlainText(text);
     m_judged.clear();
-    m_state.TextTags = tags;
-    m_state.TestText = text;
-    m_controls.mnuSaveTestFile = true;
-    m_controls.mnuStaInfo = true;
-    m_controls.mnuStaSave = true;
-    m_controls.mnuSaveResult = m_state.settings.NeedSplitting;
+    m_state.textTags = tags;
+    m_state.testText = text;
+    m_textOpened = true;
+    m_exampleSavable = true;
+    m_resultSavable = m_state.settings.NeedSplitting;
     ColorTestText(progress);
     m_state.record.newText();
     QFile::remove(snapshotPath());
-    m_controls.mainTextVisible = length() > 0;
+    m_textShown = length() > 0;
 }
 
 TypingSession::ExampleOutcome TypingSession::openExample(const QString& path, QString* error) {
@@ -132,34 +135,31 @@ TypingSession::ExampleOutcome TypingSession::openExample(const QString& path, QS
     RtfText::load(path, m_display);
     m_judged.clear();
 
-    m_controls.mainTextVisible = true;
-    m_state.TextTags = *tags;
-    m_state.TestText = m_display.toPlainText();
+    m_textShown = true;
+    m_state.textTags = *tags;
+    m_state.testText = m_display.toPlainText();
     // A new text: its counts, and nothing typed or computed for it yet.
     const auto counts = TagColouring::count(*tags);
     TestRecord& record = m_state.record;
-    record.SymbolCount = counts.symbols;
-    record.AlnumCount = counts.alnum;
-    record.HanziCount = counts.hanzi;
+    record.symbolCount = counts.symbols;
+    record.alnumCount = counts.alnum;
+    record.hanziCount = counts.hanzi;
     record.newText();
     QFile::remove(snapshotPath());
-    m_controls.tmpTextEnabled = true;
-    m_controls.tmpTextVisible = true;
-    m_controls.mnuSaveTestFile = false;
-    m_controls.CmdStartTest = true;
-    m_controls.mnuSaveResult = m_state.settings.NeedSplitting;
-    m_controls.mnuStaInfo = true;
-    m_controls.mnuStaSave = true;
+    m_inputBoxShown = true;
+    m_exampleSavable = false;
+    m_resultSavable = m_state.settings.NeedSplitting;
+    m_textOpened = true;
     return ExampleOutcome::Opened;
 }
 
 bool TypingSession::saveExample(const QString& path, QString* error) {
-    return PreSplit::writeExample(m_display, m_state.TextTags, path, error);
+    return PreSplit::writeExample(m_display, m_state.textTags, path, error);
 }
 
 bool TypingSession::savePlainText(const QString& path, QString* error) {
     const QString text = m_display.toPlainText();
-    const QString& tags = m_state.TextTags;
+    const QString& tags = m_state.textTags;
     QString line;
     line.reserve(text.size() * 2 + 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -173,18 +173,18 @@ bool TypingSession::savePlainText(const QString& path, QString* error) {
 
 bool TypingSession::saveWordList(const QString& path, QString* error) {
     TestRecord& record = m_state.record;
-    if (!record.KeyStatsDone) {
-        record.KeyStatsDone = true;
+    if (!record.keyStatsDone) {
+        record.keyStatsDone = true;
         m_state.wordTable =
-            TextStatistics::BuildWordTable(m_display.toPlainText(), m_state.TextTags, m_lookup);
+            TextStatistics::BuildWordTable(m_display.toPlainText(), m_state.textTags, m_lookup);
     }
     return TextFile::write(path, TextStatistics::wordListFile(m_state.wordTable), error);
 }
 
 void TypingSession::optionsConfirmed() {
-    if (!m_controls.mainTextVisible)
+    if (!m_textShown)
         return;
-    m_controls.mnuSaveResult = m_state.settings.NeedSplitting;
+    m_resultSavable = m_state.settings.NeedSplitting;
     ColorTestText();
     // The snapshot holds the old colours: the result dialog paints afresh
     // instead of bringing them back.
@@ -193,40 +193,28 @@ void TypingSession::optionsConfirmed() {
 
 // --- the test ----------------------------------------------------------------
 
-void TypingSession::setRunningControls(bool running) {
-    Controls& c = m_controls;
-    c.cmdFile = c.CmdStartTest = c.CmdCalc = c.CmdSetting = c.CmdQuit = !running;
-    c.mnuOpenTestFile = c.mnuOpenExample = c.mnuStaInfo = c.mnuStaSave = !running;
-    c.mnuSaveTestFile = !running;
-    c.mnuSaveResult = !running && m_state.settings.NeedSplitting;
-    c.CmdPauTest = c.CmdEndTest = running;
-    c.pauseCaption = pauseText();
-}
-
 bool TypingSession::start() {
-    if (!m_controls.mainTextVisible || length() == 0)
+    if (!m_textShown || length() == 0)
         return false;
     const CleaveSettings& settings = m_state.settings;
     m_startMs = now();
     if (settings.AutoOpenIme)
-        m_state.ActivateImeLayout();
+        m_state.activateImeLayout();
     if (settings.LimitTime) {
         m_clockOn = false;
         m_countdownOn = true;
         m_remainingSeconds = settings.LimitMinutes * 60;
     }
-    setRunningControls(true);
     TestRecord& record = m_state.record;
-    record.PassedText.clear();
-    record.UserKeysDone = false;
-    m_controls.tmpTextVisible = true;
-    m_controls.tmpTextEnabled = true;
+    record.passedText.clear();
+    record.userKeysDone = false;
+    m_inputBoxShown = true;
     // The display before typing, for the result dialog to bring back. A
     // snapshot that cannot be written only means the display is painted
     // afresh instead.
     RtfText::save(m_display, snapshotPath());
-    record.RightCount = record.WrongCount = record.KeyCount = 0;
-    record.UnitCounts = {};
+    record.rightCount = record.wrongCount = record.keyCount = 0;
+    record.unitCounts = {};
     m_pausedMs = 0;
     // A unit left open by the previous test belongs to that test.
     m_unitLength = 0;
@@ -235,8 +223,8 @@ bool TypingSession::start() {
     m_markShown = true;
     m_boxAtLeft = false;
     m_lastTick = now();
-    m_controls.introVisible = false;
-    m_phase = Phase::Running;
+    m_introShown = false;
+    m_runState = RunState::Running;
     return true;
 }
 
@@ -248,25 +236,25 @@ TypingSession::Typed TypingSession::type(QChar typed) {
     if (t - m_lastTick > kUnitGapMs) {
         m_unitLength = std::min(m_unitLength, 5);
         if (m_unitLength != 0)
-            ++record.UnitCounts[size_t(m_unitLength - 1)];
+            ++record.unitCounts[size_t(m_unitLength - 1)];
         m_unitLength = 1;
     } else {
         ++m_unitLength;
     }
 
     const QChar shown = m_display.characterAt(m_cursor);
-    record.PassedText += shown;
+    record.passedText += shown;
     Judgement& judged = m_judged[size_t(m_cursor)];
     if (typed == shown) {
         if (judged == Judgement::Wrong)
-            --record.WrongCount;
+            --record.wrongCount;
         judged = Judgement::Right;
-        ++record.RightCount;
+        ++record.rightCount;
     } else {
         if (judged == Judgement::Right)
-            --record.RightCount;
+            --record.rightCount;
         judged = Judgement::Wrong;
-        ++record.WrongCount;
+        ++record.wrongCount;
     }
 
     ++m_cursor;
@@ -282,7 +270,7 @@ TypingSession::Typed TypingSession::type(QChar typed) {
 bool TypingSession::keyDown(int key) {
     if (!typingCounts())
         return false;
-    ++m_state.record.KeyCount;
+    ++m_state.record.keyCount;
     switch (key) {
     case Qt::Key_Right:
         m_cursor = std::min(m_cursor + 1, length() - 1);
@@ -309,11 +297,11 @@ bool TypingSession::keyDown(int key) {
 
 void TypingSession::countKey() {
     if (typingCounts())
-        ++m_state.record.KeyCount;
+        ++m_state.record.keyCount;
 }
 
 void TypingSession::showHint() {
-    const QString& tags = m_state.TextTags;
+    const QString& tags = m_state.textTags;
     const QString text = m_display.toPlainText();
     const int p = m_cursor;
     if (p >= text.size())
@@ -336,41 +324,38 @@ void TypingSession::showHint() {
 }
 
 void TypingSession::pauseOrContinue() {
-    if (!m_controls.CmdPauTest)
-        return;
     const bool limited = m_state.settings.LimitTime;
-    if (m_phase == Phase::Running) {
+    if (m_runState == RunState::Running) {
         m_pauseStartMs = now();
-        m_state.ActivateUsLayout();
-        m_controls.pauseCaption = continueText();
-        m_controls.CmdEndTest = false;
+        m_state.activateUsLayout();
         if (limited)
             m_countdownOn = false;
-        m_phase = Phase::Paused;
-    } else if (m_phase == Phase::Paused) {
-        m_controls.pauseCaption = pauseText();
+        m_runState = RunState::Paused;
+    } else if (m_runState == RunState::Paused) {
         if (m_state.settings.AutoOpenIme)
-            m_state.ActivateImeLayout();
+            m_state.activateImeLayout();
         m_pausedMs += now() - m_pauseStartMs;
-        m_controls.CmdEndTest = true;
         if (limited)
             m_countdownOn = true;
-        m_phase = Phase::Running;
+        m_runState = RunState::Running;
     }
 }
 
 void TypingSession::end() {
-    if (m_phase == Phase::Idle)
+    if (m_runState == RunState::Idle)
         return;
     const qint64 endMs = now();
     m_clockOn = true;
     m_countdownOn = false;
     m_status1.clear();
-    m_state.ActivateUsLayout();
-    setRunningControls(false);
+    m_state.activateUsLayout();
+    // What a finished test leaves savable: its text as an example, and the
+    // segmentation result as the options say.
+    m_exampleSavable = true;
+    m_resultSavable = m_state.settings.NeedSplitting;
     m_markShown = false;
-    m_state.record.TimeUsedMs = std::max<qint64>(0, endMs - m_startMs - m_pausedMs);
-    m_phase = Phase::Idle;
+    m_state.record.timeUsedMs = std::max<qint64>(0, endMs - m_startMs - m_pausedMs);
+    m_runState = RunState::Idle;
 }
 
 bool TypingSession::countdownTick() {
@@ -399,15 +384,15 @@ void TypingSession::restoreDisplay() {
     const QString snapshot = snapshotPath();
     if (QFileInfo::exists(snapshot) && RtfText::load(snapshot, m_display))
         return;
-    if (m_state.record.RightCount + m_state.record.WrongCount != 0)
+    if (m_state.record.rightCount + m_state.record.wrongCount != 0)
         ColorTestText();
 }
 
 void TypingSession::unload() {
     // A test abandoned with the window: no result, the keyboard back to US.
-    if (m_phase != Phase::Idle) {
-        m_state.ActivateUsLayout();
-        m_phase = Phase::Idle;
+    if (m_runState != RunState::Idle) {
+        m_state.activateUsLayout();
+        m_runState = RunState::Idle;
     }
     m_clockOn = false;
     m_countdownOn = false;

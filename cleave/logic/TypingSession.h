@@ -19,8 +19,8 @@ class QTextDocument;
 // when the time is up.
 //
 // The class keeps what the display shows over its text while a test runs
-// (each position judged right or wrong, the cursor mark) and the state of
-// the window's controls; the window paints the judgements and the mark over
+// (each position judged right or wrong, the cursor mark) and the run state
+// that the window's controls follow; the window paints the judgements and the mark over
 // the text (TestOverlays) and owns the timers, dialogs and focus. The document itself is
 // not changed by typing: a character typed costs no new layout of the text.
 // Times are measured with the program's monotonic clock
@@ -28,35 +28,14 @@ class QTextDocument;
 //
 // What a test leaves for the result, the statistics and the key counts is in
 // CleaveState::record (TestRecord); the text is the display's plain text with
-// its tags in CleaveState::TextTags. The class itself keeps only what the
+// its tags in CleaveState::textTags. The class itself keeps only what the
 // running test needs.
 class TypingSession {
 public:
-    // Which controls are enabled or shown.
-    struct Controls {
-        bool cmdFile = true;
-        bool CmdStartTest = true;
-        bool CmdPauTest = false;
-        // Also the sign that typing counts: a test runs and is not paused.
-        bool CmdEndTest = false;
-        bool CmdCalc = true;
-        bool CmdSetting = true;
-        bool CmdQuit = true;
-        bool mnuOpenTestFile = true;
-        bool mnuOpenExample = true;
-        bool mnuSaveTestFile = false;
-        bool mnuSaveResult = false;
-        bool mnuStaInfo = false;
-        bool mnuStaSave = false;
-        bool mainTextVisible = false;
-        bool tmpTextVisible = false;
-        bool tmpTextEnabled = false;
-        // LabelFc, lblTips and Shape1: hidden once a test starts.
-        bool introVisible = true;
-        QString pauseCaption = pauseText();
-    };
-
-    enum class Phase { Idle, Running, Paused };
+    // Between tests, in a test, or in a paused test. The window derives its
+    // buttons and menu entries from it: start, open, options and quit only
+    // between tests, pause in a test, end and typing only while it runs.
+    enum class RunState { Idle, Running, Paused };
     // How a position of the text was typed last.
     enum class Judgement : quint8 { None, Right, Wrong };
 
@@ -70,9 +49,23 @@ public:
     // The code database for the hints and the short-code bold (may be null).
     void setCodeLookup(CodeLookup* lookup) { m_lookup = lookup; }
 
-    const Controls& controls() const { return m_controls; }
-    Phase phase() const { return m_phase; }
-    bool typingCounts() const { return m_controls.CmdEndTest; }
+    RunState runState() const { return m_runState; }
+    // Typing counts while a test runs and is not paused.
+    bool typingCounts() const { return m_runState == RunState::Running; }
+    // The caption of the pause button: "暂停测试", or "继续测试" while paused.
+    QString pauseCaption() const;
+    // A text is shown in the display (else the introduction stands there).
+    bool textShown() const { return m_textShown; }
+    // The input box, from the first example opened or test started on.
+    bool inputBoxShown() const { return m_inputBoxShown; }
+    // The introduction (LabelFc, lblTips, Shape1), until a test starts.
+    bool introShown() const { return m_introShown; }
+    // Between tests, once a text was opened: its statistics, and saving it
+    // as an example (not an example just opened as it was saved) and the
+    // segmentation result (when the options split the text).
+    bool statisticsAvailable() const { return idle() && m_textOpened; }
+    bool exampleSavable() const { return idle() && m_exampleSavable; }
+    bool resultSavable() const { return idle() && m_resultSavable; }
     // The character the next typed one is compared with.
     int cursor() const { return m_cursor; }
     // Characters of the display.
@@ -150,13 +143,18 @@ public:
 private:
     qint64 now() const;
     void showHint();
-    void setRunningControls(bool running);
+    bool idle() const { return m_runState == RunState::Idle; }
 
     CleaveState& m_state;
     QTextDocument& m_display;
     CodeLookup* m_lookup = nullptr;
-    Controls m_controls;
-    Phase m_phase = Phase::Idle;
+    RunState m_runState = RunState::Idle;
+    bool m_textShown = false;
+    bool m_inputBoxShown = false;
+    bool m_introShown = true;
+    bool m_textOpened = false;
+    bool m_exampleSavable = false;
+    bool m_resultSavable = false;
 
     int m_cursor = 0;
     std::vector<Judgement> m_judged;

@@ -8,18 +8,21 @@
 #include "logic/Statistics.h"
 #include "logic/TypingSession.h"
 #include "windows/AddWordDialog.h"
+#include "windows/AddWordDialogNames.h"
 #include "windows/CleaveAboutBox.h"
 #include "windows/CleaveContext.h"
 #include "windows/CleaveMainWindow.h"
 #include "windows/CustomWordListDialog.h"
 #include "windows/DetailedStatisticsDialog.h"
 #include "windows/FilterListWindow.h"
+#include "windows/FilterListWindowNames.h"
 #include "windows/KeyCountsDialog.h"
 #include "windows/OpenTextWindow.h"
 #include "windows/OptionsWindow.h"
 #include "windows/PreSplitWindow.h"
 #include "windows/TestResultDialog.h"
 #include "windows/TypingWindow.h"
+#include "windows/TypingWindowNames.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -117,9 +120,9 @@ int main(int argc, char* argv[]) {
     openForTest.selectFile(sample);
     openForTest.openFile();
     save(test, out + QStringLiteral("/frmFcTest-text.png"));
-    test.findChild<QPushButton*>(QStringLiteral("CmdStartTest"))->click();
-    auto* input = test.findChild<QLineEdit*>(QStringLiteral("tmpText"));
-    const QString shown = test.findChild<QTextEdit*>(QStringLiteral("mainText"))->toPlainText();
+    test.findChild<QPushButton*>(TypingWindowNames::CmdStartTest)->click();
+    auto* input = test.findChild<QLineEdit*>(TypingWindowNames::tmpText);
+    const QString shown = test.findChild<QTextEdit*>(TypingWindowNames::mainText)->toPlainText();
     input->insert(shown.left(5) + QStringLiteral("错") + shown.mid(6, 4));
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     for (int i = 0; i < 5; ++i)
@@ -153,9 +156,9 @@ int main(int argc, char* argv[]) {
     const QString wordList = folder.path() + QStringLiteral("/words.fcr");
     test.test().saveWordList(wordList, nullptr);
     addWord.loadWordList(wordList);
-    addWord.findChild<QLineEdit*>(QStringLiteral("txtWord"))->setText(QStringLiteral("桃花"));
+    addWord.findChild<QLineEdit*>(AddWordDialogNames::txtWord)->setText(QStringLiteral("桃花"));
     save(addWord, out + QStringLiteral("/DlgAddWord-list.png"));
-    context.state.UnknownWords = QStringLiteral("桃花开 循序渐进地 ");
+    context.state.unknownWords = QStringLiteral("桃花开 循序渐进地 ");
     CustomWordListDialog zdy(context, &test);
     zdy.show();
     save(zdy, out + QStringLiteral("/dlgZdyWordList.png"));
@@ -164,13 +167,13 @@ int main(int argc, char* argv[]) {
     zdyCode.show();
     save(zdyCode, out + QStringLiteral("/dlgZdyCode.png"));
 
-    context.state.LoadSettings();
+    context.state.loadSettings();
     OptionsWindow options(context, {}, &main);
     options.show();
     save(options, out + QStringLiteral("/frmOptions.png"));
     FilterListWindow filters(context, &options);
     filters.show();
-    if (auto* list = filters.findChild<QListWidget*>(QStringLiteral("listofFilters")))
+    if (auto* list = filters.findChild<QListWidget*>(FilterListWindowNames::listofFilters))
         list->setCurrentRow(2);
     save(filters, out + QStringLiteral("/frmDefFilter.png"));
 

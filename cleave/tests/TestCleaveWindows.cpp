@@ -4,9 +4,12 @@
 #include "windows/CleaveAboutBox.h"
 #include "windows/CleaveMainWindow.h"
 #include "windows/FilterListWindow.h"
+#include "windows/FilterListWindowNames.h"
 #include "windows/OpenTextWindow.h"
+#include "windows/OpenTextWindowNames.h"
 #include "windows/OptionsWindow.h"
 #include "windows/PreSplitWindow.h"
+#include "windows/PreSplitWindowNames.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/GbkText.h"
@@ -37,11 +40,11 @@ struct PreSplitControls {
     QPushButton* save;
 
     explicit PreSplitControls(QWidget& w)
-        : txtMain(child<QTextEdit>(&w, QStringLiteral("txtMain")))
-        , modify(child<QPushButton>(&w, QStringLiteral("cmdModify")))
-        , undo(child<QPushButton>(&w, QStringLiteral("cmdUndo")))
-        , reset(child<QPushButton>(&w, QStringLiteral("cmdReset")))
-        , save(child<QPushButton>(&w, QStringLiteral("cmdSave"))) {}
+        : txtMain(child<QTextEdit>(&w, PreSplitWindowNames::txtMain))
+        , modify(child<QPushButton>(&w, PreSplitWindowNames::cmdModify))
+        , undo(child<QPushButton>(&w, PreSplitWindowNames::cmdUndo))
+        , reset(child<QPushButton>(&w, PreSplitWindowNames::cmdReset))
+        , save(child<QPushButton>(&w, PreSplitWindowNames::cmdSave)) {}
     bool complete() const { return txtMain && modify && undo && reset && save; }
 };
 
@@ -65,12 +68,12 @@ private:
             auto* open = qobject_cast<OpenTextWindow*>(&d);
             QVERIFY(open);
             if (!alpha)
-                child<QCheckBox>(open, QStringLiteral("chkAlpha"))->setChecked(false);
+                child<QCheckBox>(open, OpenTextWindowNames::chkAlpha)->setChecked(false);
             open->selectFile(path);
             QVERIFY(open->fileChosen());
             open->openFile();
         };
-        child<QPushButton>(&window, QStringLiteral("cmdFile"))->click();
+        child<QPushButton>(&window, PreSplitWindowNames::cmdFile)->click();
         m_onModal = nullptr;
     }
 
@@ -92,7 +95,7 @@ private Q_SLOTS:
             QVERIFY(label);
             QCOMPARE(label->text(), captions[i]);
         }
-        QVERIFY(child<QWidget>(&window, QStringLiteral("StatusBar1")));
+        QVERIFY(child<QWidget>(&window, PreSplitWindowNames::StatusBar1));
         const QStringList actions{QStringLiteral("mnuSplit"),     QStringLiteral("mnuFcTest"),
                                   QStringLiteral("mnuPreSplit"),  QStringLiteral("mnuHelp"),
                                   QStringLiteral("mnuHelpTopic"), QStringLiteral("mnuAbout"),
@@ -113,10 +116,10 @@ private Q_SLOTS:
         child<QAction>(&window, QStringLiteral("mnuPreSplit"))->trigger();
         child<QAction>(&window, QStringLiteral("mnuAbout"))->trigger();
         QCOMPARE(m_modal, (QStringList{QStringLiteral("frmPreSplit"), QStringLiteral("frmAbout")}));
-        QVERIFY(m_context->state.PreSplitMode);
+        QVERIFY(m_context->state.preSplitMode);
         child<QAction>(&window, QStringLiteral("mnuFcTest"))->trigger();
         QCOMPARE(m_modal.last(), QStringLiteral("frmFcTest"));
-        QVERIFY(!m_context->state.PreSplitMode);
+        QVERIFY(!m_context->state.preSplitMode);
         window.show();
         QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label1")), Qt::LeftButton);
         QCOMPARE(m_modal.size(), 4);
@@ -178,7 +181,7 @@ private Q_SLOTS:
         CHILD(QCheckBox, userDef, &dialog, "chkUserDefMb");
         QVERIFY(filter->isChecked() && alpha->isChecked());
         QVERIFY(!userDef->isChecked() && !userDef->isEnabled());
-        QVERIFY(child<QWidget>(&dialog, QStringLiteral("prgBar")));
+        QVERIFY(child<QWidget>(&dialog, OpenTextWindowNames::prgBar));
 
         dialog.openFile();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("请先选择文件再打开！")});
@@ -235,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(txtMain->isVisibleTo(window.get()));
         const QString once = QStringLiteral("我们 是 学生 。");
         QCOMPARE(txtMain->toPlainText(), QStringList(4, once).join(QLatin1Char(' ')));
-        QCOMPARE(m_context->state.PreSplitOriginal, txtMain->toPlainText());
+        QCOMPARE(m_context->state.preSplitOriginal, txtMain->toPlainText());
         QVERIFY(modify->isEnabled() && undo->isEnabled() && save->isEnabled());
         QVERIFY(!reset->isEnabled());
         QCOMPARE(modify->text(), QStringLiteral("修    改"));
@@ -288,7 +291,7 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(example), qPrintable(messageTexts().join(QLatin1Char('|'))));
         const QString text = QString(original).remove(QLatin1Char(' '));
         QCOMPARE(txtMain->toPlainText(), text);
-        const QString tags = m_context->state.TextTags;
+        const QString tags = m_context->state.textTags;
         QVERIFY(tags.startsWith(QStringLiteral("001002")));
         QVERIFY(tags.contains(QStringLiteral("24442")));
         QCOMPARE(readFile(folder + QStringLiteral("/例文.ext")),
@@ -306,7 +309,7 @@ private Q_SLOTS:
     }
 
     void optionsRefuseDuplicateColoursAndShortLimits() {
-        m_context->state.LoadSettings();
+        m_context->state.loadSettings();
         int redraws = 0;
         OptionsWindow options(*m_context, [&redraws] { ++redraws; });
         CHILD(QPushButton, alt2, &options, "cmdSetColor2");
@@ -397,7 +400,7 @@ private Q_SLOTS:
         QFile::remove(app(QStringLiteral("filter.dat")));
         FilterListWindow window(*m_context);
         QVERIFY(QFile::exists(app(QStringLiteral("filter.dat"))));
-        QCOMPARE(child<QListWidget>(&window, QStringLiteral("listofFilters"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&window, FilterListWindowNames::listofFilters)->count(), 0);
     }
 };
 

@@ -20,6 +20,7 @@
 
 using namespace CleaveTestSupport;
 using Judgement = TypingSession::Judgement;
+using RunState = TypingSession::RunState;
 
 namespace {
 
@@ -73,7 +74,7 @@ private Q_SLOTS:
         m_state->appFolder = file(QStringLiteral("app/"));
         QDir().mkpath(m_state->appFolder);
         m_state->setSettingsStore(std::make_unique<SettingsStore>(file(QStringLiteral("s.ini"))));
-        m_state->LoadSettings();
+        m_state->loadSettings();
         auto clock = std::make_unique<ManualClock>();
         m_clock = clock.get();
         m_clock->set(5'000'000);
@@ -111,12 +112,13 @@ private Q_SLOTS:
         QVERIFY(!m_test->start());
         QCOMPARE(TypingSession::noTextMessage(), QStringLiteral("请先打开测试文件！"));
         showText();
-        QVERIFY(m_test->controls().mainTextVisible);
+        QVERIFY(m_test->textShown());
         QVERIFY(m_test->start());
-        const auto& c = m_test->controls();
-        QVERIFY(c.CmdPauTest && c.CmdEndTest && !c.CmdStartTest && !c.cmdFile && !c.CmdQuit);
-        QVERIFY(!c.mnuOpenTestFile && !c.mnuSaveResult && !c.mnuStaInfo && !c.introVisible);
-        QVERIFY(c.tmpTextVisible && c.tmpTextEnabled);
+        const TypingSession& t = *m_test;
+        QCOMPARE(t.runState(), RunState::Running);
+        QVERIFY(t.typingCounts());
+        QVERIFY(!t.resultSavable() && !t.exampleSavable() && !t.statisticsAvailable());
+        QVERIFY(!t.introShown() && t.inputBoxShown());
         // The display before typing is kept; the mark is on the first
         // character, over a text that typing does not change.
         QVERIFY(QFile::exists(m_test->snapshotPath()));
@@ -135,26 +137,26 @@ private Q_SLOTS:
         QCOMPARE(m_test->judgementAt(2), Judgement::None);
         QCOMPARE(m_test->cursor(), 2);
         QCOMPARE(colourAt(*m_display, 0), QColor(Qt::black));
-        QCOMPARE(record().RightCount, 1);
-        QCOMPARE(record().WrongCount, 1);
+        QCOMPARE(record().rightCount, 1);
+        QCOMPARE(record().wrongCount, 1);
         // Back over the wrong character and typed right: the count moves.
         QVERIFY(m_test->keyDown(Qt::Key_Backspace));
         QCOMPARE(m_test->cursor(), 1);
         m_test->type(QChar(u'们'));
-        QCOMPARE(record().WrongCount, 0);
-        QCOMPARE(record().RightCount, 2);
+        QCOMPARE(record().wrongCount, 0);
+        QCOMPARE(record().rightCount, 2);
         QCOMPARE(m_test->judgementAt(1), Judgement::Right);
         // Back over a right character typed wrong: the other way round.
         m_test->keyDown(Qt::Key_Left);
         m_test->type(QChar(u'x'));
-        QCOMPARE(record().RightCount, 1);
-        QCOMPARE(record().WrongCount, 1);
+        QCOMPARE(record().rightCount, 1);
+        QCOMPARE(record().wrongCount, 1);
         // The same outcome again counts again.
         m_test->keyDown(Qt::Key_Left);
         m_test->type(QChar(u'x'));
-        QCOMPARE(record().WrongCount, 2);
-        QCOMPARE(record().KeyCount, 3);
-        QCOMPARE(record().PassedText, QStringLiteral("我们们们们"));
+        QCOMPARE(record().wrongCount, 2);
+        QCOMPARE(record().keyCount, 3);
+        QCOMPARE(record().passedText, QStringLiteral("我们们们们"));
         // Cursor keys stay inside the text.
         for (int i = 0; i < 5; ++i)
             m_test->keyDown(Qt::Key_Left);
@@ -163,7 +165,7 @@ private Q_SLOTS:
             m_test->keyDown(Qt::Key_Right);
         QCOMPARE(m_test->cursor(), int(kText.size()) - 1);
         QVERIFY(!m_test->keyDown(Qt::Key_A));
-        QCOMPARE(record().KeyCount, 29);
+        QCOMPARE(record().keyCount, 29);
     }
 
     void inputUnitsFollowTheGapsBetweenCharacters() {
@@ -179,22 +181,22 @@ private Q_SLOTS:
             m_clock->advance(300);
             m_test->type(c);
         }
-        QCOMPARE(record().UnitCounts, (std::array<int, 5>{3, 0, 1, 0, 0}));
+        QCOMPARE(record().unitCounts, (std::array<int, 5>{3, 0, 1, 0, 0}));
         // Seven in one burst count in class 5.
         m_clock->advance(300);
         type(QStringLiteral("们是学生。我们"));
         m_clock->advance(300);
         m_test->type(QChar(u'是'));
-        QCOMPARE(record().UnitCounts, (std::array<int, 5>{4, 0, 1, 0, 1}));
+        QCOMPARE(record().unitCounts, (std::array<int, 5>{4, 0, 1, 0, 1}));
         // The unit still open at the end is not counted, and the next test
         // starts without it.
         m_test->end();
-        QCOMPARE(record().UnitCounts, (std::array<int, 5>{4, 0, 1, 0, 1}));
+        QCOMPARE(record().unitCounts, (std::array<int, 5>{4, 0, 1, 0, 1}));
         QVERIFY(m_test->start());
-        QCOMPARE(record().UnitCounts, (std::array<int, 5>{}));
+        QCOMPARE(record().unitCounts, (std::array<int, 5>{}));
         m_clock->advance(1000);
         m_test->type(QChar(u'我'));
-        QCOMPARE(record().UnitCounts, (std::array<int, 5>{}));
+        QCOMPARE(record().unitCounts, (std::array<int, 5>{}));
     }
 
     void theLastCharacterEndsTheTest() {
@@ -202,16 +204,16 @@ private Q_SLOTS:
         QVERIFY(m_test->start());
         m_clock->advance(61'000);
         type(kText.left(kText.size() - 1));
-        QCOMPARE(m_test->phase(), TypingSession::Phase::Running);
+        QCOMPARE(m_test->runState(), RunState::Running);
         QCOMPARE(m_test->type(kText.back()), TypingSession::Typed::Ended);
-        QCOMPARE(m_test->phase(), TypingSession::Phase::Idle);
+        QCOMPARE(m_test->runState(), RunState::Idle);
         QCOMPARE(m_test->type(QChar(u'我')), TypingSession::Typed::Ignored);
-        QCOMPARE(record().RightCount, int(kText.size()));
-        QCOMPARE(record().PassedText, kText);
-        QCOMPARE(record().TimeUsedMs, qint64(61'000));
-        const auto& c = m_test->controls();
-        QVERIFY(c.CmdStartTest && c.cmdFile && c.mnuSaveTestFile && c.mnuSaveResult);
-        QVERIFY(!c.CmdPauTest && !c.CmdEndTest);
+        QCOMPARE(record().rightCount, int(kText.size()));
+        QCOMPARE(record().passedText, kText);
+        QCOMPARE(record().timeUsedMs, qint64(61'000));
+        const TypingSession& t = *m_test;
+        QVERIFY(!t.typingCounts() && t.exampleSavable() && t.resultSavable());
+        QVERIFY(t.statisticsAvailable());
         QVERIFY(!m_test->markShown());
         QCOMPARE(m_test->judgementAt(int(kText.size()) - 1), Judgement::Right);
         // The result dialog closes: the display before the test comes back.
@@ -235,22 +237,24 @@ private Q_SLOTS:
         m_clock->advance(10'000);
         m_test->type(QChar(u'我'));
         m_test->pauseOrContinue();
-        QCOMPARE(m_test->controls().pauseCaption, QStringLiteral("继续测试"));
-        QVERIFY(!m_test->controls().CmdEndTest);
+        QCOMPARE(m_test->pauseCaption(), QStringLiteral("继续测试"));
+        QCOMPARE(m_test->runState(), RunState::Paused);
+        QVERIFY(!m_test->typingCounts() && !m_test->statisticsAvailable());
         QCOMPARE(m_test->type(QChar(u'们')), TypingSession::Typed::Ignored);
         QVERIFY(!m_test->keyDown(Qt::Key_Right));
         m_test->countKey();
         QCOMPARE(m_test->cursor(), 1);
-        QCOMPARE(record().RightCount, 1);
-        QCOMPARE(record().KeyCount, 0);
+        QCOMPARE(record().rightCount, 1);
+        QCOMPARE(record().keyCount, 0);
         m_clock->advance(60'000);
         m_test->pauseOrContinue();
-        QCOMPARE(m_test->controls().pauseCaption, QStringLiteral("暂停测试"));
+        QCOMPARE(m_test->pauseCaption(), QStringLiteral("暂停测试"));
+        QCOMPARE(m_test->runState(), RunState::Running);
         m_test->type(QChar(u'们'));
-        QCOMPARE(record().RightCount, 2);
+        QCOMPARE(record().rightCount, 2);
         m_clock->advance(30'000);
         m_test->end();
-        QCOMPARE(record().TimeUsedMs, qint64(40'000));
+        QCOMPARE(record().timeUsedMs, qint64(40'000));
         QCOMPARE(m_switches,
                  (QStringList{QStringLiteral("tessel4"), QStringLiteral("keyboard-us"),
                               QStringLiteral("tessel4"), QStringLiteral("keyboard-us")}));
@@ -289,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(m_test->status2(), QStringLiteral("0:0:1"));
         QVERIFY(m_test->countdownTick());
         QCOMPARE(m_test->status2(), QStringLiteral("0:0:0"));
-        QCOMPARE(m_test->phase(), TypingSession::Phase::Idle);
+        QCOMPARE(m_test->runState(), RunState::Idle);
         QVERIFY(m_test->clockRunning());
         QVERIFY(!m_test->countdownRunning());
         QCOMPARE(TypingSession::countdownText(3600 + 62), QStringLiteral("1:1:2"));
@@ -309,7 +313,7 @@ private Q_SLOTS:
         m_test->type(QChar(u'我'));
         m_test->end();
         QCOMPARE(TestResult::of(record()).time, QStringLiteral("0:01:00"));
-        QCOMPARE(TestResult::of(record()).SpeedText, QStringLiteral("1字/分"));
+        QCOMPARE(TestResult::of(record()).speedText, QStringLiteral("1字/分"));
     }
 
     void theCodeHint() {
@@ -331,7 +335,7 @@ private Q_SLOTS:
         m_test->keyDown(Qt::Key_Left);
         m_test->keyDown(Qt::Key_F2);
         QCOMPARE(m_test->status1(), QStringLiteral("'是'的编码为:6080,简码为：6"));
-        QCOMPARE(record().KeyCount, 9);
+        QCOMPARE(record().keyCount, 9);
         m_test->end();
         QCOMPARE(m_test->status1(), QString());
     }
@@ -383,18 +387,18 @@ private Q_SLOTS:
         QFETCH(int, wrongCount);
         QFETCH(int, seconds);
         TestRecord r;
-        r.RightCount = rightCount;
-        r.WrongCount = wrongCount;
+        r.rightCount = rightCount;
+        r.wrongCount = wrongCount;
         // Fractions of a second do not count.
-        r.TimeUsedMs = seconds * 1000LL + 999;
-        r.HanziCount = 85;
-        r.SymbolCount = 10;
-        r.AlnumCount = 5;
+        r.timeUsedMs = seconds * 1000LL + 999;
+        r.hanziCount = 85;
+        r.symbolCount = 10;
+        r.alnumCount = 5;
         const TestResult shown = TestResult::of(r);
         QTEST(shown.time, "time");
-        QTEST(shown.RightRateText, "rate");
-        QTEST(shown.SpeedText, "speed");
-        QTEST(shown.EffSpeedText, "effective");
+        QTEST(shown.rightRateText, "rate");
+        QTEST(shown.speedText, "speed");
+        QTEST(shown.effSpeedText, "effective");
         QCOMPARE((QStringList{shown.total, shown.hanzi, shown.symbols, shown.alnum}),
                  (QStringList{QStringLiteral("100"), QStringLiteral("85"), QStringLiteral("10"),
                               QStringLiteral("5")}));
@@ -414,9 +418,9 @@ private Q_SLOTS:
 
         // Both switches on: word colours, and bold exactly for short-coded words.
         showText(text, tags);
-        QCOMPARE(record().HanziCount, 5);
-        QCOMPARE(record().SymbolCount, 1);
-        QCOMPARE(record().AlnumCount, 2);
+        QCOMPARE(record().hanziCount, 5);
+        QCOMPARE(record().symbolCount, 1);
+        QCOMPARE(record().alnumCount, 2);
         const QList<QColor> coloured{alt1, alt1, alt2, alt1, alt1, symbol, alnum, alnum};
         for (int i = 0; i < text.size(); ++i)
             QCOMPARE(colourAt(*m_display, i), coloured[i]);
@@ -435,15 +439,15 @@ private Q_SLOTS:
         settings().NeedShortCodeHint = true;
         m_test->ColorTestText();
         settings().NeedSplitting = false;
-        record().HanziCount = record().SymbolCount = record().AlnumCount = 0;
+        record().hanziCount = record().symbolCount = record().alnumCount = 0;
         m_test->ColorTestText();
         for (int i = 0; i < text.size(); ++i) {
             QCOMPARE(colourAt(*m_display, i), QColor(Qt::black));
             QVERIFY(!boldAt(i));
         }
-        QCOMPARE(record().HanziCount, 5);
-        QCOMPARE(record().SymbolCount, 1);
-        QCOMPARE(record().AlnumCount, 2);
+        QCOMPARE(record().hanziCount, 5);
+        QCOMPARE(record().symbolCount, 1);
+        QCOMPARE(record().alnumCount, 2);
     }
 
     void theWordTableAndTheWordList() {
@@ -484,7 +488,7 @@ private Q_SLOTS:
         showText();
         // The word list is built once for the text.
         QVERIFY(m_test->saveWordList(file(QStringLiteral("w.fcr")), nullptr));
-        QVERIFY(record().KeyStatsDone);
+        QVERIFY(record().keyStatsDone);
         QCOMPARE(readFile(file(QStringLiteral("w.fcr"))),
                  GbkText::encode(QStringLiteral("\"是\"\r\n\"学生\"\r\n\"我们\"\r\n")).value());
         // Plain text: a blank wherever the tag changes.
@@ -497,22 +501,24 @@ private Q_SLOTS:
 
         // Another text, then the example again.
         showText(QStringLiteral("他是学生。ab"), QStringLiteral("0100244"));
-        record().RightCount = 7;
-        record().TextStatsDone = true;
+        record().rightCount = 7;
+        record().textStatsDone = true;
         QString error;
         QCOMPARE(m_test->openExample(file(QStringLiteral("e.sav")), &error),
                  TypingSession::ExampleOutcome::Opened);
         QCOMPARE(m_display->toPlainText(), kText);
-        QCOMPARE(m_state->TextTags, kTags);
+        QCOMPARE(m_state->textTags, kTags);
         QCOMPARE(colourAt(*m_display, 2), Colours::fromBgr(settings().AltColor2));
-        QCOMPARE(record().SymbolCount, 2);
-        QCOMPARE(record().AlnumCount, 0);
-        QCOMPARE(record().HanziCount, 10);
+        QCOMPARE(record().symbolCount, 2);
+        QCOMPARE(record().alnumCount, 0);
+        QCOMPARE(record().hanziCount, 10);
         // A new text: nothing typed or computed for it yet.
-        QCOMPARE(record().RightCount, 0);
-        QVERIFY(!record().TextStatsDone && !record().KeyStatsDone);
-        const auto& c = m_test->controls();
-        QVERIFY(c.tmpTextVisible && c.CmdStartTest && !c.mnuSaveTestFile && c.mnuSaveResult);
+        QCOMPARE(record().rightCount, 0);
+        QVERIFY(!record().textStatsDone && !record().keyStatsDone);
+        const TypingSession& t = *m_test;
+        QCOMPARE(t.runState(), RunState::Idle);
+        QVERIFY(t.inputBoxShown() && !t.exampleSavable() && t.resultSavable());
+        QVERIFY(t.statisticsAvailable());
 
         // Without its companion, or with one that does not fit, nothing changes.
         QVERIFY(QFile::copy(file(QStringLiteral("e.sav")), file(QStringLiteral("f.sav"))));
@@ -528,13 +534,13 @@ private Q_SLOTS:
         QCOMPARE(m_test->openExample(file(QStringLiteral("f.sav")), &error),
                  TypingSession::ExampleOutcome::Unreadable);
         QCOMPARE(m_display->toPlainText(), QStringLiteral("他是学生。ab"));
-        QCOMPARE(m_state->TextTags, QStringLiteral("0100244"));
+        QCOMPARE(m_state->textTags, QStringLiteral("0100244"));
     }
 
     void theOptionsRepaintAndForgetTheSnapshot() {
         showText();
         const auto counts = [this] {
-            return QList<int>{record().HanziCount, record().SymbolCount, record().AlnumCount};
+            return QList<int>{record().hanziCount, record().symbolCount, record().alnumCount};
         };
         const QList<int> shown = counts();
         QVERIFY(m_test->start());
@@ -543,11 +549,11 @@ private Q_SLOTS:
         settings().AltColor1 = 0x808080;
         settings().NeedSplitting = false;
         m_test->optionsConfirmed();
-        QVERIFY(!m_test->controls().mnuSaveResult);
+        QVERIFY(!m_test->resultSavable());
         QVERIFY(!QFile::exists(m_test->snapshotPath()));
         settings().NeedSplitting = true;
         m_test->optionsConfirmed();
-        QVERIFY(m_test->controls().mnuSaveResult);
+        QVERIFY(m_test->resultSavable());
         QCOMPARE(colourAt(*m_display, 0), QColor(0x80, 0x80, 0x80));
         // Confirmed again and again, the text's counts stay what they were.
         m_test->optionsConfirmed();

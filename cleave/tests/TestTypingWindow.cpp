@@ -6,6 +6,7 @@
 #include "windows/CleaveMainWindow.h"
 #include "windows/OpenTextWindow.h"
 #include "windows/TestResultDialog.h"
+#include "windows/TestResultDialogNames.h"
 #include "windows/TypingWindow.h"
 
 #include "platform/ChineseUi.h"
@@ -101,7 +102,7 @@ private Q_SLOTS:
             if (d.objectName() != QStringLiteral("DlgResult"))
                 return;
             m_result = resultValues(d);
-            child<QPushButton>(&d, QStringLiteral("cmdOK"))->click();
+            child<QPushButton>(&d, TestResultDialogNames::cmdOK)->click();
         };
     }
     void cleanup() { tearDownWindows(); }
@@ -155,7 +156,7 @@ private Q_SLOTS:
                               QStringLiteral("mnuAddWord"), QStringLiteral("mnuZdyWordList")}));
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("CmdPauTest"))->isEnabled());
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("CmdEndTest"))->isEnabled());
-        QVERIFY(!m_context->state.PreSplitMode);
+        QVERIFY(!m_context->state.preSplitMode);
         QVERIFY(
             child<QLabel>(w.get(), QStringLiteral("lblTips"))
                 ->text()
@@ -183,7 +184,7 @@ private Q_SLOTS:
                 open->openFile();
             } else if (d.objectName() == QStringLiteral("DlgResult")) {
                 m_result = resultValues(d);
-                child<QPushButton>(&d, QStringLiteral("cmdOK"))->click();
+                child<QPushButton>(&d, TestResultDialogNames::cmdOK)->click();
             }
         };
         child<QAction>(w.get(), QStringLiteral("mnuOpenTestFile"))->trigger();
@@ -191,7 +192,7 @@ private Q_SLOTS:
         CHILD(QLineEdit, box, w.get(), "tmpText");
         QVERIFY(mainText->isVisibleTo(w.get()));
         QCOMPARE(mainText->toPlainText(), text);
-        QCOMPARE(m_context->state.TextTags.size(), text.size());
+        QCOMPARE(m_context->state.textTags.size(), text.size());
         QVERIFY(child<QAction>(w.get(), QStringLiteral("mnuSaveTestFile"))->isEnabled());
         QVERIFY(child<QAction>(w.get(), QStringLiteral("mnuStaInfo"))->isEnabled());
 
@@ -209,8 +210,8 @@ private Q_SLOTS:
         commit(box, QStringLiteral("我们"));
         QCOMPARE(box->text(), QString());
         const TestRecord& record = m_context->state.record;
-        QCOMPARE(record.RightCount, 2);
-        QCOMPARE(record.KeyCount, 5);
+        QCOMPARE(record.rightCount, 2);
+        QCOMPARE(record.keyCount, 5);
         QCOMPARE(w->test().cursor(), 2);
         QCOMPARE(colourAt(mainText, 0), setting(&CleaveSettings::RightColor));
         QCOMPARE(colourAt(mainText, 1), setting(&CleaveSettings::RightColor));
@@ -221,25 +222,25 @@ private Q_SLOTS:
             commit(box, c);
         }
         QCOMPARE(colourAt(mainText, 3), setting(&CleaveSettings::WrongColor));
-        QCOMPARE(record.UnitCounts, (std::array<int, 5>{2, 1, 0, 0, 0}));
-        QCOMPARE(record.WrongCount, 1);
+        QCOMPARE(record.unitCounts, (std::array<int, 5>{2, 1, 0, 0, 0}));
+        QCOMPARE(record.wrongCount, 1);
         // The rest at once: the last character ends the test, the result shows.
         m_clock->advance(60'000);
         commit(box, text.mid(5));
-        QCOMPARE(record.RightCount, int(text.size()) - 1);
+        QCOMPARE(record.rightCount, int(text.size()) - 1);
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("CmdEndTest"))->isEnabled());
         QTRY_COMPARE(m_modal.count(QStringLiteral("DlgResult")), 1);
         QCOMPARE(m_result, (QStringList{QStringLiteral("24"), QStringLiteral("20"),
                                         QStringLiteral("4"), QStringLiteral("0"),
                                         QStringLiteral("0:01:02"), QStringLiteral("95.83%"),
                                         QStringLiteral("23字/分"), QStringLiteral("22字/分")}));
-        QCOMPARE(m_context->state.RightRateText, QStringLiteral("95.83%"));
-        QVERIFY(record.ResultShown);
+        QCOMPARE(m_context->state.rightRateText, QStringLiteral("95.83%"));
+        QVERIFY(record.resultShown);
         // Closing the result brought the display before the test back.
         QCOMPARE(colourAt(mainText, 3), before);
         // Typing after the end is not judged.
         commit(box, QStringLiteral("我"));
-        QCOMPARE(record.RightCount, int(text.size()) - 1);
+        QCOMPARE(record.rightCount, int(text.size()) - 1);
     }
 
     void aPendingCodeIsNotAnAnswer() {
@@ -261,18 +262,18 @@ private Q_SLOTS:
         commit(box, QStringLiteral("27"));
         commit(box, QStringLiteral("的"));
         const TestRecord& record = m_context->state.record;
-        QCOMPARE(record.RightCount + record.WrongCount, 0);
+        QCOMPARE(record.rightCount + record.wrongCount, 0);
         QCOMPARE(w->test().cursor(), 0);
         QTest::mouseClick(pause, Qt::LeftButton);
         QCOMPARE(pause->text(), QStringLiteral("暂停测试"));
         QCOMPARE(box->text(), QString());
         commit(box, QStringLiteral("我"));
-        QCOMPARE(record.RightCount, 1);
+        QCOMPARE(record.rightCount, 1);
         // The same at the end.
         preedit(box, QStringLiteral("2722"));
         QTest::mouseClick(end, Qt::LeftButton);
         commit(box, QStringLiteral("们"));
-        QCOMPARE(record.RightCount + record.WrongCount, 1);
+        QCOMPARE(record.rightCount + record.wrongCount, 1);
         QTRY_COMPARE(m_modal.count(QStringLiteral("DlgResult")), 1);
     }
 
@@ -286,8 +287,8 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Backspace);
         commit(box, QStringLiteral("我"));
         const TestRecord& record = m_context->state.record;
-        QCOMPARE(record.WrongCount, 0);
-        QCOMPARE(record.RightCount, 1);
+        QCOMPARE(record.wrongCount, 0);
+        QCOMPARE(record.rightCount, 1);
         QTest::keyClick(box, Qt::Key_Right);
         QTest::keyClick(box, Qt::Key_Right);
         QTest::keyClick(box, Qt::Key_F2);
@@ -298,13 +299,13 @@ private Q_SLOTS:
         // Escape and Return neither close the window nor end the test.
         QTest::keyClick(box, Qt::Key_Escape);
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(w->test().phase(), TypingSession::Phase::Running);
+        QCOMPARE(w->test().runState(), TypingSession::RunState::Running);
         // Two commits and six keys.
-        QCOMPARE(record.KeyCount, 8);
+        QCOMPARE(record.keyCount, 8);
         // Typed without an input method: the key and the character.
         QTest::keyClick(box, Qt::Key_A);
-        QCOMPARE(record.KeyCount, 9);
-        QCOMPARE(record.WrongCount, 1);
+        QCOMPARE(record.keyCount, 9);
+        QCOMPARE(record.wrongCount, 1);
     }
 
     void theOverlaysFollowEveryChange() {
@@ -417,13 +418,13 @@ private Q_SLOTS:
                                                         {"Label7", "有效速度﹕"}})
             QCOMPARE(child<QLabel>(&dialog, QString::fromLatin1(name))->text(),
                      QString::fromUtf8(caption));
-        QCOMPARE(child<QPushButton>(&dialog, QStringLiteral("cmdOK"))->text(),
+        QCOMPARE(child<QPushButton>(&dialog, TestResultDialogNames::cmdOK)->text(),
                  QStringLiteral("退   出(&X)"));
         dialogs().clearMessages();
         dialogs().setNextAnswer(QMessageBox::No);
-        child<QPushButton>(&dialog, QStringLiteral("cmdMorInfo"))->click();
+        child<QPushButton>(&dialog, TestResultDialogNames::cmdMorInfo)->click();
         QCOMPARE(messageTexts(), QStringList{TestResultDialog::mayTakeLongQuestion()});
-        QVERIFY(!m_context->state.record.TextStatsDone);
+        QVERIFY(!m_context->state.record.textStatsDone);
 
         // The options confirmed three times with a display switch changed:
         // the display is painted again, the counts stay.
@@ -432,7 +433,7 @@ private Q_SLOTS:
             if (d.objectName() == QStringLiteral("frmOptions")) {
                 auto* hints = child<QCheckBox>(&d, QStringLiteral("ckJmTips"));
                 hints->setChecked(!hints->isChecked());
-                child<QPushButton>(&d, QStringLiteral("cmdOK"))->click();
+                child<QPushButton>(&d, TestResultDialogNames::cmdOK)->click();
                 ++confirmed;
             } else if (d.objectName() == QStringLiteral("DlgResult")) {
                 m_result = resultValues(d);
@@ -485,12 +486,12 @@ private Q_SLOTS:
         QCOMPARE(dialogs().messages()[0].caption, CleaveContext::title());
         CHILD(QTextEdit, mainText, w.get(), "mainText");
         QCOMPARE(mainText->toPlainText(), QStringLiteral("他是学生。"));
-        QCOMPARE(m_context->state.TextTags, QStringLiteral("01002"));
+        QCOMPARE(m_context->state.textTags, QStringLiteral("01002"));
         // With it: the example, its tags, the box ready.
         dialogs().setNextAnswer(m_root->filePath(QStringLiteral("e.sav")));
         child<QAction>(w.get(), QStringLiteral("mnuOpenExample"))->trigger();
         QCOMPARE(mainText->toPlainText(), kText);
-        QCOMPARE(m_context->state.TextTags, kTags);
+        QCOMPARE(m_context->state.textTags, kTags);
         QVERIFY(child<QLineEdit>(w.get(), QStringLiteral("tmpText"))->isVisibleTo(w.get()));
         QVERIFY(!child<QAction>(w.get(), QStringLiteral("mnuSaveTestFile"))->isEnabled());
         QCOMPARE(dialogs().pendingAnswers(), 0);

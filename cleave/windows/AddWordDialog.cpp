@@ -1,4 +1,5 @@
 #include "windows/AddWordDialog.h"
+#include "windows/AddWordDialogNames.h"
 
 #include "logic/CustomWords.h"
 #include "windows/CleaveContext.h"
@@ -21,6 +22,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace names = AddWordDialogNames;
+
 AddWordDialog::AddWordDialog(CleaveContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
@@ -31,20 +34,20 @@ AddWordDialog::AddWordDialog(CleaveContext& context, QWidget* parent)
     , m_cmdModiRes(new QPushButton(QStringLiteral("从分词结果引入"), this))
     , m_cmdAddWord(new QPushButton(QStringLiteral("加入自定义词库"), this))
     , m_cmdExit(new QPushButton(QStringLiteral("退      出"), this)) {
-    setObjectName(QStringLiteral("DlgAddWord"));
+    setObjectName(names::DlgAddWord);
     setWindowTitle(QStringLiteral("添加自定义词"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    m_txtResult->setObjectName(QStringLiteral("txtResult"));
-    m_lblTips->setObjectName(QStringLiteral("lblTips"));
-    m_txtWord->setObjectName(QStringLiteral("txtWord"));
-    m_txtCode->setObjectName(QStringLiteral("txtCode"));
-    m_cmdModiRes->setObjectName(QStringLiteral("cmdModiRes"));
-    m_cmdAddWord->setObjectName(QStringLiteral("cmdAddWord"));
-    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    m_txtResult->setObjectName(names::txtResult);
+    m_lblTips->setObjectName(names::lblTips);
+    m_txtWord->setObjectName(names::txtWord);
+    m_txtCode->setObjectName(names::txtCode);
+    m_cmdModiRes->setObjectName(names::cmdModiRes);
+    m_cmdAddWord->setObjectName(names::cmdAddWord);
+    m_cmdExit->setObjectName(names::cmdExit);
     auto* lblword = new QLabel(QStringLiteral("自定义词："), this);
-    lblword->setObjectName(QStringLiteral("lblword"));
+    lblword->setObjectName(names::lblword);
     auto* lblcode = new QLabel(QStringLiteral("自定义编码："), this);
-    lblcode->setObjectName(QStringLiteral("lblcode"));
+    lblcode->setObjectName(names::lblcode);
 
     m_txtResult->setReadOnly(true);
     m_txtResult->setToolTip(QStringLiteral("拖动鼠标以选择要添加的自定义词"));
@@ -81,13 +84,13 @@ AddWordDialog::AddWordDialog(CleaveContext& context, QWidget* parent)
     // The help text or the word list on a light panel, the word and its code
     // with the buttons on another, so that no text stands on the picture.
     auto* fraText = new QFrame(this);
-    fraText->setObjectName(QStringLiteral("fraText"));
+    fraText->setObjectName(names::fraText);
     auto* textLayout = new QVBoxLayout(fraText);
     textLayout->setContentsMargins(12, 10, 12, 10);
     textLayout->addWidget(m_lblTips);
     textLayout->addWidget(m_txtResult);
     auto* fraWord = new QFrame(this);
-    fraWord->setObjectName(QStringLiteral("fraWord"));
+    fraWord->setObjectName(names::fraWord);
     auto* right = new QGridLayout(fraWord);
     right->setContentsMargins(14, 12, 14, 14);
     right->setVerticalSpacing(8);

@@ -1,4 +1,5 @@
 #include "windows/CleaveMainWindow.h"
+#include "windows/CleaveMainWindowNames.h"
 
 #include "logic/CleavePictures.h"
 #include "windows/CleaveAboutBox.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+
+namespace names = CleaveMainWindowNames;
 
 namespace {
 
@@ -44,7 +47,7 @@ constexpr int kTile = 132;
 CleaveMainWindow::CleaveMainWindow(CleaveContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context) {
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(names::frmMain);
     setWindowTitle(CleaveContext::title());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -59,7 +62,7 @@ CleaveMainWindow::CleaveMainWindow(CleaveContext& context, QWidget* parent)
                            : QCursor(hand, hand.width() * 11 / 32, hand.height() / 32);
 
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralArea"));
+    central->setObjectName(names::centralArea);
     setCentralWidget(central);
     buildMenus();
     buildButtons();
@@ -97,7 +100,7 @@ QString CleaveMainWindow::exitQuestion() {
 
 void CleaveMainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MenuBar"));
+    bar->setObjectName(names::MenuBar);
     auto named = [](QAction* action, const QString& name) {
         action->setObjectName(name);
         return action;
@@ -105,7 +108,7 @@ void CleaveMainWindow::buildMenus() {
     auto icon = [](int n) { return QIcon(QStringLiteral(":/cleave/icons/menu_%1.ico").arg(n)); };
 
     QMenu* split = bar->addMenu(QStringLiteral("分词训练"));
-    split->setObjectName(QStringLiteral("mnuSplit"));
+    split->setObjectName(names::mnuSplit);
     named(split->menuAction(), QStringLiteral("mnuSplit"));
     named(split->addAction(icon(0), QStringLiteral("分词测试"), this,
                            &CleaveMainWindow::openTypingTest),
@@ -115,7 +118,7 @@ void CleaveMainWindow::buildMenus() {
           QStringLiteral("mnuPreSplit"));
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setObjectName(names::mnuHelp);
     named(help->menuAction(), QStringLiteral("mnuHelp"));
     QAction* topics = named(
         help->addAction(icon(2), QStringLiteral("帮助主题"), this, &CleaveMainWindow::openHelp),
@@ -139,7 +142,7 @@ void CleaveMainWindow::buildMenus() {
 void CleaveMainWindow::buildButtons() {
     QWidget* central = centralWidget();
     m_title = new QLabel(CleaveContext::title(), central);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setObjectName(names::lblTitle);
     m_title->setFont(WindowLook::kaiFont(24, true));
     m_title->setAlignment(Qt::AlignCenter);
 

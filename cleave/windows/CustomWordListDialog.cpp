@@ -1,4 +1,5 @@
 #include "windows/CustomWordListDialog.h"
+#include "windows/CustomWordListDialogNames.h"
 
 #include "logic/CustomWords.h"
 #include "windows/CleaveContext.h"
@@ -17,18 +18,20 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace names = CustomWordListDialogNames;
+
 CustomWordCodeDialog::CustomWordCodeDialog(QString& exchangeText, QWidget* parent)
     : QDialog(parent)
     , m_exchange(exchangeText)
     , m_txtCode(new QLineEdit(this)) {
-    setObjectName(QStringLiteral("dlgZdyCode"));
+    setObjectName(names::dlgZdyCode);
     setWindowTitle(QStringLiteral("自定义编码"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(11));
     auto* lblZdyWord = new QLabel(
         QStringLiteral("\"%1\" 是自定义词。\r\n请修改其自定义编码：").arg(exchangeText), this);
-    lblZdyWord->setObjectName(QStringLiteral("lblZdyWord"));
-    m_txtCode->setObjectName(QStringLiteral("txtCode"));
+    lblZdyWord->setObjectName(names::lblZdyWord);
+    m_txtCode->setObjectName(names::txtCode);
     m_txtCode->setMaxLength(CustomWords::kMaxCodeDigits);
     m_txtCode->setToolTip(QStringLiteral("自定义编码的最大长度为6位数位"));
     m_txtCode->setContextMenuPolicy(Qt::NoContextMenu);
@@ -37,7 +40,7 @@ CustomWordCodeDialog::CustomWordCodeDialog(QString& exchangeText, QWidget* paren
     // Digits reach the box as digits whatever input method is on.
     NoInputMethodFilter::installOn(m_txtCode);
     auto* cmdOK = new QPushButton(QStringLiteral("确    定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setObjectName(names::cmdOK);
     cmdOK->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 14);
@@ -63,13 +66,13 @@ CustomWordListDialog::CustomWordListDialog(CleaveContext& context, QWidget* pare
     , m_gridWordList(new QTableWidget(0, 2, this))
     , m_lblEmpty(new QLabel(QStringLiteral("文本中的词都有编码，没有要加入的自定义词。"), this))
     , m_cmdDelete(new QPushButton(QStringLiteral("删除此行(&D)"), this)) {
-    setObjectName(QStringLiteral("dlgZdyWordList"));
+    setObjectName(names::dlgZdyWordList);
     setWindowTitle(QStringLiteral("自定义词列表"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
     auto* Label1 = new QLabel(QStringLiteral("自定义词列表："), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    m_gridWordList->setObjectName(QStringLiteral("gridWordList"));
+    Label1->setObjectName(names::Label1);
+    m_gridWordList->setObjectName(names::gridWordList);
     m_gridWordList->setToolTip(QStringLiteral("单击修改自定义编码"));
     m_gridWordList->setHorizontalHeaderLabels(
         {QStringLiteral("文      字"), QStringLiteral("自定义编码")});
@@ -77,16 +80,16 @@ CustomWordListDialog::CustomWordListDialog(CleaveContext& context, QWidget* pare
     m_gridWordList->setColumnWidth(0, 2500 / 15);
     m_gridWordList->setColumnWidth(1, 1500 / 15);
     m_gridWordList->horizontalHeader()->setStretchLastSection(true);
-    m_lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    m_lblEmpty->setObjectName(names::lblEmpty);
     m_lblEmpty->setWordWrap(true);
     m_lblEmpty->hide();
     m_gridWordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_gridWordList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_gridWordList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    m_cmdDelete->setObjectName(names::cmdDelete);
     m_cmdDelete->setToolTip(QStringLiteral("不加入选中的词"));
     auto* OKButton = new QPushButton(QStringLiteral("确    定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setObjectName(names::OKButton);
     for (QPushButton* b : {m_cmdDelete, OKButton}) {
         b->setMinimumSize(110, 32);
         b->setAutoDefault(false);
@@ -111,10 +114,10 @@ CustomWordListDialog::CustomWordListDialog(CleaveContext& context, QWidget* pare
     // The candidates: the unknown words of the pre-split window, then those
     // of the test text.
     CleaveState& state = m_context.state;
-    QString words = state.UnknownWords;
-    if (!state.TestText.isEmpty()) {
+    QString words = state.unknownWords;
+    if (!state.testText.isEmpty()) {
         if (const auto lookup = state.openCodeLookup())
-            words += CustomWords::uncodedWords(state.TestText, state.TextTags, *lookup);
+            words += CustomWords::uncodedWords(state.testText, state.textTags, *lookup);
     }
     setWords(words);
     centreOnScreen(*this);

@@ -1,4 +1,5 @@
 #include "windows/DetailedStatisticsDialog.h"
+#include "windows/DetailedStatisticsDialogNames.h"
 
 #include "logic/Statistics.h"
 #include "windows/CleaveContext.h"
@@ -17,6 +18,8 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace names = DetailedStatisticsDialogNames;
 
 namespace {
 
@@ -52,21 +55,21 @@ DetailedStatisticsDialog::DetailedStatisticsDialog(CleaveContext& context, QWidg
     , m_context(context)
     , m_tspWords(new QTabBar(this))
     , m_grids(new QStackedWidget(this)) {
-    setObjectName(QStringLiteral("DlgMoreInfo"));
+    setObjectName(names::DlgMoreInfo);
     setWindowTitle(QStringLiteral("详细信息"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
     CleaveState& state = m_context.state;
 
     auto* frame1 = new QGroupBox(QStringLiteral("文本详细统计信息"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    m_tspWords->setObjectName(QStringLiteral("tspWords"));
+    frame1->setObjectName(names::Frame1);
+    m_tspWords->setObjectName(names::tspWords);
     for (const char* tab : {"单  字", "二字词", "三字词", "四字词", "多字词"})
         m_tspWords->addTab(QString::fromUtf8(tab));
     for (int i = 0; i < WordTable::kClasses; ++i)
         m_grids->addWidget(wordGrid(frame1, i, state.wordTable.classes[size_t(i)]));
     auto* cmdKeys = new QPushButton(QStringLiteral("全文键数(&K)…"), frame1);
-    cmdKeys->setObjectName(QStringLiteral("cmdKeys"));
+    cmdKeys->setObjectName(names::cmdKeys);
     cmdKeys->setToolTip(QStringLiteral("统计输入全部文本的键数"));
     auto* left = new QVBoxLayout(frame1);
     left->setSpacing(0);
@@ -79,7 +82,7 @@ DetailedStatisticsDialog::DetailedStatisticsDialog(CleaveContext& context, QWidg
     // design captions.
     const Statistics::LearnerFigures f = Statistics::learnerFigures(state);
     auto* frame2 = new QGroupBox(QStringLiteral("用户详细技术信息"), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
+    frame2->setObjectName(names::Frame2);
     auto* grid = new QGridLayout(frame2);
     grid->setVerticalSpacing(10);
     const char* const captions[8] = {"总字数﹕", "单  字﹕", "二字词﹕",   "三字词﹕",
@@ -105,13 +108,13 @@ DetailedStatisticsDialog::DetailedStatisticsDialog(CleaveContext& context, QWidg
         grid->addWidget(value, i, 1);
     }
     auto* cmdUserKeys = new QPushButton(QStringLiteral("用户输入(&U)…"), frame2);
-    cmdUserKeys->setObjectName(QStringLiteral("cmdUserKeys"));
+    cmdUserKeys->setObjectName(names::cmdUserKeys);
     cmdUserKeys->setToolTip(QStringLiteral("统计用户输入的文本的键数"));
     grid->setRowStretch(8, 1);
     grid->addWidget(cmdUserKeys, 9, 0, 1, 2);
 
     auto* cmdOK = new QPushButton(QStringLiteral("退    出(&X)"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setObjectName(names::cmdOK);
     for (QPushButton* b : {cmdKeys, cmdUserKeys, cmdOK}) {
         b->setMinimumSize(128, 32);
         b->setAutoDefault(false);

@@ -1,4 +1,5 @@
 #include "windows/FilterListWindow.h"
+#include "windows/FilterListWindowNames.h"
 
 #include "windows/CleaveContext.h"
 #include "windows/WindowLook.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace names = FilterListWindowNames;
+
 FilterListWindow::FilterListWindow(CleaveContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
@@ -22,17 +25,17 @@ FilterListWindow::FilterListWindow(CleaveContext& context, QWidget* parent)
     , m_cmdDelFilter(new QPushButton(QStringLiteral("删除(&D)"), this))
     , m_cmdOK(new QPushButton(QStringLiteral("确定(&O)"), this))
     , m_cmdCancel(new QPushButton(QStringLiteral("取消(&C)"), this)) {
-    setObjectName(QStringLiteral("frmDefFilter"));
+    setObjectName(names::frmDefFilter);
     setWindowTitle(QStringLiteral("自定义过滤符号"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
-    m_txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
-    m_txtSymbolSpe->setObjectName(QStringLiteral("txtSymbolSpe"));
-    m_listofFilters->setObjectName(QStringLiteral("listofFilters"));
-    m_cmdAddFilter->setObjectName(QStringLiteral("cmdAddFilter"));
-    m_cmdDelFilter->setObjectName(QStringLiteral("cmdDelFilter"));
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_txtSymbol->setObjectName(names::txtSymbol);
+    m_txtSymbolSpe->setObjectName(names::txtSymbolSpe);
+    m_listofFilters->setObjectName(names::listofFilters);
+    m_cmdAddFilter->setObjectName(names::cmdAddFilter);
+    m_cmdDelFilter->setObjectName(names::cmdDelFilter);
+    m_cmdOK->setObjectName(names::cmdOK);
+    m_cmdCancel->setObjectName(names::cmdCancel);
 
     m_txtSymbol->setMaxLength(4);
     m_txtSymbol->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "windows/KeyCountsDialog.h"
+#include "windows/KeyCountsDialogNames.h"
 
 #include "logic/Statistics.h"
 #include "windows/CleaveContext.h"
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+namespace names = KeyCountsDialogNames;
 
 namespace {
 
@@ -40,7 +43,7 @@ const char* const kPartNames[4] = {"编码键", "标点键", "字母数字", "�
 
 KeyChart::KeyChart(QWidget* parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("KeyChart"));
+    setObjectName(names::KeyChart);
     setMinimumHeight(150);
 }
 
@@ -107,7 +110,7 @@ KeyCountsDialog::KeyCountsDialog(CleaveContext& context, Kind kind, QWidget* par
     , m_context(context)
     , m_chart(new KeyChart(this)) {
     const bool whole = kind == Kind::WholeText;
-    setObjectName(whole ? QStringLiteral("DlgKeys") : QStringLiteral("DlgUserKeys"));
+    setObjectName(whole ? names::DlgKeys : names::DlgUserKeys);
     setWindowTitle(whole ? QStringLiteral("全文键数统计") : QStringLiteral("用户输入内容键数统计"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
@@ -149,7 +152,7 @@ KeyCountsDialog::KeyCountsDialog(CleaveContext& context, Kind kind, QWidget* par
 
     auto* OKButton =
         new QPushButton(whole ? QStringLiteral("退   出(&X)") : QStringLiteral("退 出(&X)"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setObjectName(names::OKButton);
     OKButton->setMinimumSize(110, 32);
     OKButton->setDefault(true);
     auto* layout = new QVBoxLayout(this);
@@ -171,7 +174,7 @@ KeyCountsDialog::KeyCountsDialog(CleaveContext& context, Kind kind, QWidget* par
         for (QLabel* l : m_lblkeys)
             l->setText(QStringLiteral("0"));
         std::unique_ptr<CodeLookup> lookup;
-        if (!state.record.UserKeysDone)
+        if (!state.record.userKeysDone)
             lookup = state.openCodeLookup();
         if (const auto counts = Statistics::userKeys(state, lookup.get()))
             showCounts(*counts);

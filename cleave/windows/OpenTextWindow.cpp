@@ -1,4 +1,5 @@
 #include "windows/OpenTextWindow.h"
+#include "windows/OpenTextWindowNames.h"
 
 #include "logic/FilterList.h"
 #include "logic/OpenText.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace names = OpenTextWindowNames;
+
 OpenTextWindow::OpenTextWindow(CleaveContext& context, QWidget* parent)
     : QDialog(parent)
     , m_context(context)
@@ -30,19 +33,19 @@ OpenTextWindow::OpenTextWindow(CleaveContext& context, QWidget* parent)
     , m_chkAlpha(new QCheckBox(QStringLiteral("过滤字母与数字"), this))
     , m_chkUserDefMb(new QCheckBox(QStringLiteral("使用自定义码本"), this))
     , m_prgBar(new QProgressBar(this)) {
-    setObjectName(QStringLiteral("frmOpenFile"));
+    setObjectName(names::frmOpenFile);
     setWindowTitle(QStringLiteral("打开测试文件"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
-    m_lblFileContent->setObjectName(QStringLiteral("lblFileContent"));
-    m_txtFileContent->setObjectName(QStringLiteral("txtFileContent"));
-    m_cmdSelectFile->setObjectName(QStringLiteral("cmdSelectFile"));
-    m_cmdOpenFile->setObjectName(QStringLiteral("cmdOpenFile"));
-    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    m_chkUseFilter->setObjectName(QStringLiteral("chkUseFilter"));
-    m_chkAlpha->setObjectName(QStringLiteral("chkAlpha"));
-    m_chkUserDefMb->setObjectName(QStringLiteral("chkUserDefMb"));
-    m_prgBar->setObjectName(QStringLiteral("prgBar"));
+    m_lblFileContent->setObjectName(names::lblFileContent);
+    m_txtFileContent->setObjectName(names::txtFileContent);
+    m_cmdSelectFile->setObjectName(names::cmdSelectFile);
+    m_cmdOpenFile->setObjectName(names::cmdOpenFile);
+    m_cmdExit->setObjectName(names::cmdExit);
+    m_chkUseFilter->setObjectName(names::chkUseFilter);
+    m_chkAlpha->setObjectName(names::chkAlpha);
+    m_chkUserDefMb->setObjectName(names::chkUserDefMb);
+    m_prgBar->setObjectName(names::prgBar);
 
     // A view of the file, not an editor: no caret, no context menu.
     m_txtFileContent->setReadOnly(true);
@@ -147,7 +150,7 @@ void OpenTextWindow::openFile() {
                                     DialogService::Icon::Critical);
         return;
     }
-    state.TextTags = segmented->tags;
+    state.textTags = segmented->tags;
     receiver->showOpenedText(segmented->text, segmented->tags, [this](int position, int total) {
         if (!isVisible())
             return;

@@ -1,4 +1,5 @@
 #include "windows/OptionsWindow.h"
+#include "windows/OptionsWindowNames.h"
 
 #include "windows/CleaveContext.h"
 #include "windows/FilterListWindow.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace names = OptionsWindowNames;
 
 namespace {
 
@@ -42,13 +45,13 @@ OptionsWindow::OptionsWindow(CleaveContext& context, std::function<void()> redra
     , m_cmdDefineFilter(new QPushButton(QStringLiteral("自定义过滤符号(&F)"), this))
     , m_cmdOK(new QPushButton(QStringLiteral("确定(&O)"), this))
     , m_cmdCancel(new QPushButton(QStringLiteral("取消(&C)"), this)) {
-    setObjectName(QStringLiteral("frmOptions"));
+    setObjectName(names::frmOptions);
     setWindowTitle(QStringLiteral("选项设置"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
 
     auto* colours = new QGroupBox(QStringLiteral("颜色设置"), this);
-    colours->setObjectName(QStringLiteral("Frame1"));
+    colours->setObjectName(names::Frame1);
     auto* colourGrid = new QGridLayout(colours);
     colourGrid->setHorizontalSpacing(10);
     colourGrid->setVerticalSpacing(8);
@@ -65,19 +68,19 @@ OptionsWindow::OptionsWindow(CleaveContext& context, std::function<void()> redra
         connect(button, &QPushButton::clicked, this,
                 [this, c] { chooseColour(OptionsModel::Colour(c)); });
     }
-    m_cmdResetColor->setObjectName(QStringLiteral("cmdResetColor"));
+    m_cmdResetColor->setObjectName(names::cmdResetColor);
     m_cmdResetColor->setAutoDefault(false);
     colourGrid->addWidget(m_cmdResetColor, 3, 0, 1, 4, Qt::AlignRight);
 
     auto* others = new QGroupBox(QStringLiteral("其他选项设置"), this);
-    others->setObjectName(QStringLiteral("Frame2"));
-    m_ckNeedFc->setObjectName(QStringLiteral("ckNeedFc"));
-    m_ckAutoOpenIme->setObjectName(QStringLiteral("ckAutoOpenIme"));
-    m_ckJmTips->setObjectName(QStringLiteral("ckJmTips"));
-    m_opNoLimitTime->setObjectName(QStringLiteral("opNoLimitTime"));
-    m_opLimitTime->setObjectName(QStringLiteral("opLimitTime"));
-    m_txtLimitTime->setObjectName(QStringLiteral("txtLimitTime"));
-    m_cmdDefineFilter->setObjectName(QStringLiteral("cmdDefineFilter"));
+    others->setObjectName(names::Frame2);
+    m_ckNeedFc->setObjectName(names::ckNeedFc);
+    m_ckAutoOpenIme->setObjectName(names::ckAutoOpenIme);
+    m_ckJmTips->setObjectName(names::ckJmTips);
+    m_opNoLimitTime->setObjectName(names::opNoLimitTime);
+    m_opLimitTime->setObjectName(names::opLimitTime);
+    m_txtLimitTime->setObjectName(names::txtLimitTime);
+    m_cmdDefineFilter->setObjectName(names::cmdDefineFilter);
     m_cmdDefineFilter->setAutoDefault(false);
     m_txtLimitTime->setMaxLength(2);
     m_txtLimitTime->setAlignment(Qt::AlignCenter);
@@ -104,8 +107,8 @@ OptionsWindow::OptionsWindow(CleaveContext& context, std::function<void()> redra
     otherLayout->addLayout(limitRow);
     otherLayout->addWidget(m_cmdDefineFilter, 0, Qt::AlignRight);
 
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdOK->setObjectName(names::cmdOK);
+    m_cmdCancel->setObjectName(names::cmdCancel);
     m_cmdOK->setDefault(true);
     for (QPushButton* b : {m_cmdOK, m_cmdCancel})
         b->setMinimumSize(96, 30);

@@ -1,4 +1,5 @@
 #include "windows/PreSplitWindow.h"
+#include "windows/PreSplitWindowNames.h"
 
 #include "logic/CleavePictures.h"
 #include "logic/CodeLookup.h"
@@ -21,6 +22,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+namespace names = PreSplitWindowNames;
+
 namespace {
 
 const QString kModify = QStringLiteral("修    改");
@@ -42,22 +45,22 @@ PreSplitWindow::PreSplitWindow(CleaveContext& context, QWidget* parent)
     , m_cmdExit(new QPushButton(QStringLiteral("退    出"), this))
     , m_status(new QStatusBar(this))
     , m_statusPanel(new QLabel(m_status)) {
-    setObjectName(QStringLiteral("frmPreSplit"));
+    setObjectName(names::frmPreSplit);
     setWindowTitle(QStringLiteral("分词结果处理 "));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
-    m_lblPreSplit->setObjectName(QStringLiteral("lblPreSplit"));
-    m_lblTips->setObjectName(QStringLiteral("lblTips"));
-    m_txtMain->setObjectName(QStringLiteral("txtMain"));
-    m_cmdFile->setObjectName(QStringLiteral("cmdFile"));
-    m_cmdModify->setObjectName(QStringLiteral("cmdModify"));
-    m_cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
-    m_cmdReset->setObjectName(QStringLiteral("cmdReset"));
-    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
+    m_lblPreSplit->setObjectName(names::lblPreSplit);
+    m_lblTips->setObjectName(names::lblTips);
+    m_txtMain->setObjectName(names::txtMain);
+    m_cmdFile->setObjectName(names::cmdFile);
+    m_cmdModify->setObjectName(names::cmdModify);
+    m_cmdUndo->setObjectName(names::cmdUndo);
+    m_cmdReset->setObjectName(names::cmdReset);
+    m_cmdSave->setObjectName(names::cmdSave);
+    m_cmdExit->setObjectName(names::cmdExit);
+    m_status->setObjectName(names::StatusBar1);
+    m_statusPanel->setObjectName(names::StatusBar1_1);
 
     m_lblPreSplit->setFont(WindowLook::kaiFont(20, true));
     m_lblPreSplit->setAlignment(Qt::AlignCenter);
@@ -78,7 +81,7 @@ PreSplitWindow::PreSplitWindow(CleaveContext& context, QWidget* parent)
     // The button faces have corners in the window colour: they sit on a panel
     // of that colour.
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("fraButtons"));
+    panel->setObjectName(names::fraButtons);
     auto* buttons = new QVBoxLayout(panel);
     buttons->setContentsMargins(12, 14, 12, 14);
     buttons->setSpacing(12);
@@ -148,7 +151,7 @@ bool PreSplitWindow::load() {
     const QPixmap background(m_context.picture(101));
     for (QPushButton* b : {m_cmdModify, m_cmdUndo, m_cmdSave, m_cmdReset})
         b->setEnabled(false);
-    state.LoadSettings();
+    state.loadSettings();
     if (background.isNull() || !CleavePictures::complete(state.appFolder)) {
         m_context.dialogs().message(this, QStringLiteral("背景图片文件不完整，请重新启动程序！"),
                                     CleaveContext::caption(), DialogService::Icon::Critical);
@@ -156,7 +159,7 @@ bool PreSplitWindow::load() {
     }
     WindowLook::setBackground(this, background);
     WindowLook::setButtonFaces(this, m_context.picture(102), m_context.picture(103));
-    state.PreSplitMode = true;
+    state.preSplitMode = true;
     state.setPreSplitReceiver(this);
     m_lblTips->setText(tipsText());
     m_txtMain->setProperty("locked", true);
@@ -202,7 +205,7 @@ void PreSplitWindow::ColorPreSplitText(const std::function<void(int, int)>& prog
     QTextDocument* doc = m_txtMain->document();
     // Colouring is not an edit the learner can undo.
     doc->setUndoRedoEnabled(false);
-    PreSplit::ColorPreSplitText(*doc, m_context.state.TextTags, m_context.state.settings,
+    PreSplit::ColorPreSplitText(*doc, m_context.state.textTags, m_context.state.settings,
                                 m_codes.get(), progress);
     doc->setUndoRedoEnabled(true);
     m_txtMain->moveCursor(QTextCursor::Start);
@@ -213,7 +216,7 @@ void PreSplitWindow::showOpenedText(const QString& text, const QString& tags,
                                     const std::function<void(int, int)>& progress) {
     const auto separated = PreSplit::insertSeparators(text, tags);
     CleaveState& state = m_context.state;
-    state.TextTags = separated.tags;
+    state.textTags = separated.tags;
     m_txtMain->clear();
     m_cmdModify->setEnabled(true);
     m_cmdUndo->setEnabled(true);
@@ -227,7 +230,7 @@ void PreSplitWindow::showOpenedText(const QString& text, const QString& tags,
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
     setShownText(shown);
-    state.PreSplitOriginal = shown;
+    state.preSplitOriginal = shown;
     ColorPreSplitText(progress);
     if (!m_txtMain->toPlainText().isEmpty()) {
         m_lblTips->setVisible(false);
@@ -267,7 +270,7 @@ void PreSplitWindow::undo() {
 }
 
 void PreSplitWindow::reset() {
-    const QString& original = m_context.state.PreSplitOriginal;
+    const QString& original = m_context.state.preSplitOriginal;
     if (m_txtMain->toPlainText().compare(original, Qt::CaseInsensitive) == 0)
         return;
     setShownText(original);
@@ -297,8 +300,8 @@ bool PreSplitWindow::saveTo(const QString& path) {
     const auto saved = PreSplit::tagsForSave(m_txtMain->toPlainText(), *m_codes);
     CleaveState& state = m_context.state;
     m_unknownWords = saved.unknownWords;
-    state.UnknownWords = saved.unknownWords;
-    state.TextTags = saved.tags;
+    state.unknownWords = saved.unknownWords;
+    state.textTags = saved.tags;
     setShownText(saved.text);
     ColorPreSplitText();
 

@@ -1,4 +1,5 @@
 #include "windows/TestResultDialog.h"
+#include "windows/TestResultDialogNames.h"
 
 #include "logic/Statistics.h"
 #include "logic/TestResult.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace names = TestResultDialogNames;
 
 namespace {
 
@@ -33,10 +36,10 @@ const Field kUserFields[] = {{"Label2", "用    时﹕", "lblTime"},
                              {"Label6", "输入速度﹕", "lblRate"},
                              {"Label7", "有效速度﹕", "lblEffRate"}};
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, const Field (&fields)[4],
-                 const QStringList& values) {
+QGroupBox* frame(QWidget* parent, QLatin1StringView name, const QString& title,
+                 const Field (&fields)[4], const QStringList& values) {
     auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
+    box->setObjectName(name);
     box->setFont(WindowLook::kaiFont(14, true));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(18, 16, 18, 14);
@@ -68,27 +71,27 @@ TestResultDialog::TestResultDialog(CleaveContext& context, std::function<void()>
     , m_closing(std::move(closing))
     , m_cmdMorInfo(new QPushButton(QStringLiteral("更多信息(&M)"), this))
     , m_cmdOK(new QPushButton(QStringLiteral("退   出(&X)"), this)) {
-    setObjectName(QStringLiteral("DlgResult"));
+    setObjectName(names::DlgResult);
     setWindowTitle(QStringLiteral("统计信息"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
-    m_cmdMorInfo->setObjectName(QStringLiteral("cmdMorInfo"));
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdMorInfo->setObjectName(names::cmdMorInfo);
+    m_cmdOK->setObjectName(names::cmdOK);
 
     // The figures of the current record; the captions stay for the report.
     CleaveState& state = m_context.state;
     const TestResult r = TestResult::of(state.record);
-    state.RightRateText = r.RightRateText;
-    state.SpeedText = r.SpeedText;
-    state.EffSpeedText = r.EffSpeedText;
-    state.record.ResultShown = true;
+    state.rightRateText = r.rightRateText;
+    state.speedText = r.speedText;
+    state.effSpeedText = r.effSpeedText;
+    state.record.resultShown = true;
 
     auto* frames = new QHBoxLayout;
     frames->setSpacing(16);
-    frames->addWidget(frame(this, "Frame1", QStringLiteral("文本统计信息"), kTextFields,
+    frames->addWidget(frame(this, names::Frame1, QStringLiteral("文本统计信息"), kTextFields,
                             {r.total, r.hanzi, r.symbols, r.alnum}));
-    frames->addWidget(frame(this, "Frame2", QStringLiteral("用户技术信息"), kUserFields,
-                            {r.time, r.RightRateText, r.SpeedText, r.EffSpeedText}));
+    frames->addWidget(frame(this, names::Frame2, QStringLiteral("用户技术信息"), kUserFields,
+                            {r.time, r.rightRateText, r.speedText, r.effSpeedText}));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -121,7 +124,7 @@ QString TestResultDialog::mayTakeLongQuestion() {
 
 void TestResultDialog::moreInfo() {
     CleaveState& state = m_context.state;
-    if (!state.record.TextStatsDone) {
+    if (!state.record.textStatsDone) {
         if (m_context.dialogs().message(this, mayTakeLongQuestion(), CleaveContext::caption(),
                                         DialogService::Icon::Question,
                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)

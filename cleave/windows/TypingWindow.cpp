@@ -1,4 +1,5 @@
 #include "windows/TypingWindow.h"
+#include "windows/TypingWindowNames.h"
 
 #include "logic/CleavePictures.h"
 #include "logic/CodeLookup.h"
@@ -36,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace names = TypingWindowNames;
+
 namespace {
 
 // The input box stands this far above the display's lower edge (400 twips).
@@ -63,28 +66,28 @@ TypingWindow::TypingWindow(CleaveContext& context, QWidget* parent)
     , m_panel2(new QLabel(m_StatusBar1))
     , m_Timer1(new QTimer(this))
     , m_tmrLimitTime(new QTimer(this)) {
-    setObjectName(QStringLiteral("frmFcTest"));
+    setObjectName(names::frmFcTest);
     setWindowTitle(QStringLiteral("分词测试"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(WindowLook::uiFont(10));
-    m_LabelFc->setObjectName(QStringLiteral("LabelFc"));
-    m_Shape1->setObjectName(QStringLiteral("Shape1"));
-    m_lblTips->setObjectName(QStringLiteral("lblTips"));
-    m_mainText->setObjectName(QStringLiteral("mainText"));
-    m_tmpText->setObjectName(QStringLiteral("tmpText"));
-    m_CmdStartTest->setObjectName(QStringLiteral("CmdStartTest"));
-    m_CmdPauTest->setObjectName(QStringLiteral("CmdPauTest"));
-    m_CmdEndTest->setObjectName(QStringLiteral("CmdEndTest"));
-    m_cmdFile->setObjectName(QStringLiteral("cmdFile"));
-    m_CmdCalc->setObjectName(QStringLiteral("CmdCalc"));
-    m_CmdSetting->setObjectName(QStringLiteral("CmdSetting"));
-    m_CmdQuit->setObjectName(QStringLiteral("CmdQuit"));
-    m_StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    m_panel1->setObjectName(QStringLiteral("StatusBar1_1"));
-    m_panel2->setObjectName(QStringLiteral("StatusBar1_2"));
-    m_Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_tmrLimitTime->setObjectName(QStringLiteral("tmrLimitTime"));
+    m_LabelFc->setObjectName(names::LabelFc);
+    m_Shape1->setObjectName(names::Shape1);
+    m_lblTips->setObjectName(names::lblTips);
+    m_mainText->setObjectName(names::mainText);
+    m_tmpText->setObjectName(names::tmpText);
+    m_CmdStartTest->setObjectName(names::CmdStartTest);
+    m_CmdPauTest->setObjectName(names::CmdPauTest);
+    m_CmdEndTest->setObjectName(names::CmdEndTest);
+    m_cmdFile->setObjectName(names::cmdFile);
+    m_CmdCalc->setObjectName(names::CmdCalc);
+    m_CmdSetting->setObjectName(names::CmdSetting);
+    m_CmdQuit->setObjectName(names::CmdQuit);
+    m_StatusBar1->setObjectName(names::StatusBar1);
+    m_panel1->setObjectName(names::StatusBar1_1);
+    m_panel2->setObjectName(names::StatusBar1_2);
+    m_Timer1->setObjectName(names::Timer1);
+    m_tmrLimitTime->setObjectName(names::tmrLimitTime);
     m_Timer1->setInterval(1000);
     m_tmrLimitTime->setInterval(1000);
 
@@ -127,7 +130,7 @@ TypingWindow::TypingWindow(CleaveContext& context, QWidget* parent)
     // of that colour. A click leaves the focus (and the input method's
     // composition) in the input box; Tab still reaches the buttons.
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("fraButtons"));
+    panel->setObjectName(names::fraButtons);
     auto* buttons = new QVBoxLayout(panel);
     buttons->setContentsMargins(12, 14, 12, 14);
     buttons->setSpacing(12);
@@ -205,32 +208,32 @@ TypingWindow::~TypingWindow() {
 
 void TypingWindow::buildMenus() {
     m_mnuFile = new QMenu(QStringLiteral("文件(&F)"), this);
-    m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    m_mnuFile->setObjectName(names::mnuFile);
     m_mnuCalc = new QMenu(QStringLiteral("统计(&S)"), this);
-    m_mnuCalc->setObjectName(QStringLiteral("mnuCalc"));
-    auto add = [this](QMenu* menu, const char* name, const QString& text,
+    m_mnuCalc->setObjectName(names::mnuCalc);
+    auto add = [this](QMenu* menu, QLatin1StringView name, const QString& text,
                       void (TypingWindow::*slot)()) {
         QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
+        action->setObjectName(name);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_mnuOpenTestFile = add(m_mnuFile, "mnuOpenTestFile", QStringLiteral("打开测试文件(&O)…"),
+    m_mnuOpenTestFile = add(m_mnuFile, names::mnuOpenTestFile, QStringLiteral("打开测试文件(&O)…"),
                             &TypingWindow::openTestFile);
-    m_mnuOpenExample = add(m_mnuFile, "mnuOpenExample", QStringLiteral("打开分词例文(&E)…"),
+    m_mnuOpenExample = add(m_mnuFile, names::mnuOpenExample, QStringLiteral("打开分词例文(&E)…"),
                            qOverload<>(&TypingWindow::openExample));
     m_mnuAddWord =
-        add(m_mnuFile, "mnuAddWord", QStringLiteral("添加自定义词…"), &TypingWindow::addWord);
-    m_mnuZdyWordList = add(m_mnuFile, "mnuZdyWordList", QStringLiteral("自定义词列表…"),
+        add(m_mnuFile, names::mnuAddWord, QStringLiteral("添加自定义词…"), &TypingWindow::addWord);
+    m_mnuZdyWordList = add(m_mnuFile, names::mnuZdyWordList, QStringLiteral("自定义词列表…"),
                            &TypingWindow::customWordList);
     m_mnuFile->addSeparator();
-    m_mnuSaveTestFile = add(m_mnuFile, "mnuSaveTestFile", QStringLiteral("保存分词结果…"),
+    m_mnuSaveTestFile = add(m_mnuFile, names::mnuSaveTestFile, QStringLiteral("保存分词结果…"),
                             &TypingWindow::saveWordList);
-    m_mnuSaveResult = add(m_mnuFile, "mnuSaveResult", QStringLiteral("保存分词例文(&S)…"),
+    m_mnuSaveResult = add(m_mnuFile, names::mnuSaveResult, QStringLiteral("保存分词例文(&S)…"),
                           &TypingWindow::saveResult);
-    m_mnuStaInfo = add(m_mnuCalc, "mnuStaInfo", QStringLiteral("统计信息(&C)…"),
+    m_mnuStaInfo = add(m_mnuCalc, names::mnuStaInfo, QStringLiteral("统计信息(&C)…"),
                        &TypingWindow::showStatistics);
-    m_mnuStaSave = add(m_mnuCalc, "mnuStaSave", QStringLiteral("保存结果(&S)…"),
+    m_mnuStaSave = add(m_mnuCalc, names::mnuStaSave, QStringLiteral("保存结果(&S)…"),
                        &TypingWindow::saveStatistics);
 }
 
@@ -245,7 +248,7 @@ QString TypingWindow::tipsText() {
 bool TypingWindow::load() {
     centreOnScreen(*this);
     CleaveState& state = m_context.state;
-    state.LoadSettings();
+    state.loadSettings();
     const QPixmap background(m_context.picture(101));
     if (background.isNull() || !CleavePictures::complete(state.appFolder)) {
         m_context.dialogs().message(this, QStringLiteral("背景图片文件不完整，请重新启动程序！"),
@@ -255,10 +258,10 @@ bool TypingWindow::load() {
     WindowLook::setBackground(this, background);
     WindowLook::setButtonFaces(this, m_context.picture(102), m_context.picture(103));
     m_lblTips->setText(tipsText());
-    state.PreSplitMode = false;
+    state.preSplitMode = false;
     state.setTestReceiver(this);
-    state.record.TextStatsDone = false;
-    state.record.ResultShown = false;
+    state.record.textStatsDone = false;
+    state.record.resultShown = false;
     // The display takes no clicks and no typing; the input box reports its
     // keys and the input method's work to the test.
     m_mainText->viewport()->installEventFilter(this);
@@ -282,28 +285,26 @@ bool TypingWindow::load() {
 // --- showing the test --------------------------------------------------------
 
 void TypingWindow::sync() {
-    const TypingSession::Controls& c = m_test->controls();
-    m_CmdStartTest->setEnabled(c.CmdStartTest);
-    m_CmdPauTest->setEnabled(c.CmdPauTest);
-    m_CmdPauTest->setText(c.pauseCaption);
-    m_CmdEndTest->setEnabled(c.CmdEndTest);
-    m_cmdFile->setEnabled(c.cmdFile);
-    m_CmdCalc->setEnabled(c.CmdCalc);
-    m_CmdSetting->setEnabled(c.CmdSetting);
-    m_CmdQuit->setEnabled(c.CmdQuit);
-    m_mnuOpenTestFile->setEnabled(c.mnuOpenTestFile);
-    m_mnuOpenExample->setEnabled(c.mnuOpenExample);
-    m_mnuSaveTestFile->setEnabled(c.mnuSaveTestFile);
-    m_mnuSaveResult->setEnabled(c.mnuSaveResult);
-    m_mnuStaInfo->setEnabled(c.mnuStaInfo);
-    m_mnuStaSave->setEnabled(c.mnuStaSave);
+    const TypingSession& t = *m_test;
+    const bool idle = t.runState() == TypingSession::RunState::Idle;
+    for (QPushButton* between : {m_CmdStartTest, m_cmdFile, m_CmdCalc, m_CmdSetting, m_CmdQuit})
+        between->setEnabled(idle);
+    m_mnuOpenTestFile->setEnabled(idle);
+    m_mnuOpenExample->setEnabled(idle);
+    m_CmdPauTest->setEnabled(!idle);
+    m_CmdPauTest->setText(t.pauseCaption());
+    m_CmdEndTest->setEnabled(t.typingCounts());
+    m_mnuSaveTestFile->setEnabled(t.exampleSavable());
+    m_mnuSaveResult->setEnabled(t.resultSavable());
+    m_mnuStaInfo->setEnabled(t.statisticsAvailable());
+    m_mnuStaSave->setEnabled(t.statisticsAvailable());
 
-    m_LabelFc->setVisible(c.introVisible);
+    m_LabelFc->setVisible(t.introShown());
     // The introduction stands where the text will be shown.
-    m_Shape1->setVisible(c.introVisible && !c.mainTextVisible);
-    m_mainText->setVisible(c.mainTextVisible);
-    m_tmpText->setEnabled(c.tmpTextEnabled);
-    m_tmpText->setVisible(c.tmpTextVisible);
+    m_Shape1->setVisible(t.introShown() && !t.textShown());
+    m_mainText->setVisible(t.textShown());
+    m_tmpText->setEnabled(t.inputBoxShown());
+    m_tmpText->setVisible(t.inputBoxShown());
 
     showJudgements();
     m_panel1->setText(m_test->status1());
@@ -446,7 +447,7 @@ bool TypingWindow::eventFilter(QObject* watched, QEvent* event) {
 // --- the test ----------------------------------------------------------------
 
 void TypingWindow::startTest() {
-    if (!m_test->controls().mainTextVisible) {
+    if (!m_test->textShown()) {
         m_context.dialogs().message(this, TypingSession::noTextMessage(), CleaveContext::caption(),
                                     DialogService::Icon::Warning);
         return;
@@ -465,10 +466,10 @@ void TypingWindow::startTest() {
 }
 
 void TypingWindow::pauseTest() {
-    if (m_test->phase() == TypingSession::Phase::Running)
+    if (m_test->runState() == TypingSession::RunState::Running)
         discardComposition();
     m_test->pauseOrContinue();
-    if (m_test->phase() == TypingSession::Phase::Running) {
+    if (m_test->runState() == TypingSession::RunState::Running) {
         // What was typed while paused is not an answer.
         emptyBox();
         m_tmpText->setFocus();
@@ -477,7 +478,7 @@ void TypingWindow::pauseTest() {
 }
 
 void TypingWindow::endTest() {
-    if (m_test->phase() == TypingSession::Phase::Idle)
+    if (m_test->runState() == TypingSession::RunState::Idle)
         return;
     discardComposition();
     m_test->end();
@@ -662,7 +663,7 @@ void TypingWindow::unload() {
     if (m_unloaded || !m_loaded)
         return;
     m_unloaded = true;
-    if (m_test->phase() != TypingSession::Phase::Idle)
+    if (m_test->runState() != TypingSession::RunState::Idle)
         discardComposition();
     m_mainText->viewport()->removeEventFilter(this);
     m_mainText->removeEventFilter(this);

@@ -9,6 +9,7 @@
 #include "windows/app/TesselContext.h"
 #include "windows/drills/GameField.h"
 #include "windows/drills/GameWindow.h"
+#include "windows/drills/GameWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ void click(QWidget& window, const char* name) {
 }
 
 void type(QWidget& window, const QString& text) {
-    auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* box = window.findChild<QLineEdit*>(GameWindowNames::Text1);
     for (QChar c : text) {
         const int key = c == QLatin1Char('*') ? int(Qt::Key_Asterisk) : int(c.unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -53,7 +54,7 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
         click(*window, "CmdStart");
         // A few steps harder than the middle, so that a short run shows
         // several items.
-        window->findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(300);
+        window->findChild<QScrollBar*>(GameWindowNames::VScroll1)->setValue(300);
     });
     int frame = 0;
     auto* grabber = new QTimer(window.get());
@@ -71,9 +72,9 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     QObject::connect(reporter, &QTimer::timeout, [&] {
         const QString now = QStringLiteral("SCORE=%1 BOX=%2 GONE=%3 INVIEW=%4")
                                 .arg(window->model().scoreText(),
-                                     window->findChild<QLineEdit*>(QStringLiteral("Text1"))->text())
+                                     window->findChild<QLineEdit*>(GameWindowNames::Text1)->text())
                                 .arg(window->model().itemsGone())
-                                .arg(window->findChild<QWidget*>(QStringLiteral("Picture3"))
+                                .arg(window->findChild<QWidget*>(GameWindowNames::Picture3)
                                          ->property("itemsInView")
                                          .toString());
         if (now != last)
@@ -163,7 +164,7 @@ int main(int argc, char* argv[]) {
             // One answered item (the lowest), and a code half typed.
             type(*window, game.items()[0].code + QLatin1Char('*'));
             type(*window, game.items()[1].code.left(2));
-            window->findChild<QWidget*>(QStringLiteral("Picture3"))->update();
+            window->findChild<QWidget*>(GameWindowNames::Picture3)->update();
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             click(*window, "cmdpause");

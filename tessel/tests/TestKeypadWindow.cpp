@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "windows/drills/KeypadPracticeWindow.h"
+#include "windows/drills/KeypadPracticeWindowNames.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -58,12 +59,15 @@ private:
         return w;
     }
 
-    static QLineEdit* answerBox(QWidget* w) { return child<QLineEdit>(w, QStringLiteral("Text2")); }
+    static QLineEdit* answerBox(QWidget* w) {
+        return child<QLineEdit>(w, KeypadPracticeWindowNames::Text2);
+    }
 
     static void start(QWidget* w, const QString& groups) {
-        auto* box = child<QLineEdit>(w, QStringLiteral("Text1"));
+        auto* box = child<QLineEdit>(w, KeypadPracticeWindowNames::Text1);
         box->setText(groups);
-        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdstart")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, KeypadPracticeWindowNames::cmdstart),
+                          Qt::LeftButton);
     }
 
     // Types a group on the keypad (NumLock on) and ends it with `end`.

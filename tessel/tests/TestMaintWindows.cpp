@@ -2,8 +2,11 @@
 // and the batch tool, driven through their controls.
 #include "TestSupport.h"
 #include "windows/codebook/CodeBookBatchWindow.h"
+#include "windows/codebook/CodeBookBatchWindowNames.h"
 #include "windows/codebook/CodeBookEditor.h"
+#include "windows/codebook/CodeBookEditorNames.h"
 #include "windows/codebook/CodeBookEntryDialog.h"
+#include "windows/codebook/CodeBookEntryDialogNames.h"
 
 #include "platform/GbkText.h"
 
@@ -75,7 +78,7 @@ private:
 
     // Opens the editor of a cell with F2, the cursor at the end of its text.
     static QLineEdit* editCell(CodeBookEditor& window, int row, int column) {
-        auto* grid = child<QTableView>(&window, QStringLiteral("DBGrid1"));
+        auto* grid = child<QTableView>(&window, CodeBookEditorNames::DBGrid1);
         grid->setCurrentIndex(grid->model()->index(row, column));
         QTest::keyClick(grid, Qt::Key_F2);
         auto* editor = grid->findChild<QLineEdit*>(column == 1 ? QStringLiteral("CodeEditor")
@@ -95,8 +98,8 @@ private:
     void answerEntryDialog(const QString& codeKeys, const QString& text, const char* button) {
         m_env.context->setModalRunner([this, codeKeys, text, button](QDialog& dialog) {
             m_env.shown.push_back({dialog.objectName(), QString(), dialog.windowTitle()});
-            QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("TxtSrm")), codeKeys);
-            commitText(child<QLineEdit>(&dialog, QStringLiteral("TxtZiCi")), text);
+            QTest::keyClicks(child<QLineEdit>(&dialog, CodeBookEntryDialogNames::TxtSrm), codeKeys);
+            commitText(child<QLineEdit>(&dialog, CodeBookEntryDialogNames::TxtZiCi), text);
             child<QPushButton>(&dialog, QString::fromLatin1(button))->click();
             return dialog.result();
         });
@@ -353,16 +356,16 @@ private Q_SLOTS:
         CodeBookBatchWindow window(*m_env.context);
         QCOMPARE(window.windowTitle(), QStringLiteral("训练码本批量管理工具"));
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
-        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
-        auto* choose = child<QPushButton>(&window, QStringLiteral("Command1"));
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
-        auto* exportButton = child<QPushButton>(&window, QStringLiteral("Command2"));
+        auto* list2 = child<QListWidget>(&window, CodeBookBatchWindowNames::List2);
+        auto* choose = child<QPushButton>(&window, CodeBookBatchWindowNames::Command1);
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
+        auto* exportButton = child<QPushButton>(&window, CodeBookBatchWindowNames::Command2);
         QCOMPARE(child<QGroupBox>(&window, QStringLiteral("Frame1"))->title(),
                  QStringLiteral("选择操作"));
         QCOMPARE(choose->text(), QStringLiteral("选择文件"));
         QCOMPARE(import->text(), QStringLiteral("导  入(&I)"));
         QCOMPARE(exportButton->text(), QStringLiteral("导  出(&E)"));
-        QCOMPARE(child<QPushButton>(&window, QStringLiteral("Command4"))->text(),
+        QCOMPARE(child<QPushButton>(&window, CodeBookBatchWindowNames::Command4)->text(),
                  QStringLiteral("退  出(&X)"));
         QVERIFY(choose->isDefault());
         QVERIFY(child<QRadioButton>(&window, QStringLiteral("Option1"))->isChecked());
@@ -386,7 +389,7 @@ private Q_SLOTS:
         const QString file = m_env.path(QStringLiteral("export"));
         m_env.answerNext(file); // a name without ".txt"
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command2"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command2)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("成功保存文件！"));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Information);
         QFile written(file + QStringLiteral(".txt"));
@@ -397,8 +400,8 @@ private Q_SLOTS:
         // Appended again: every line is there already.
         child<QRadioButton>(&window, QStringLiteral("Option1"))->click();
         m_env.answerNext(written.fileName());
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
         QVERIFY(import->isEnabled());
         m_env.answerNext(int(QMessageBox::No));
         m_env.answerNext(int(QMessageBox::Ok));
@@ -420,12 +423,12 @@ private Q_SLOTS:
         writeFile(file, QStringLiteral("\uFEFF黑板 6080\n6240 电脑\n词\n").toUtf8());
         CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
-        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
+        auto* list2 = child<QListWidget>(&window, CodeBookBatchWindowNames::List2);
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
 
         // Cancel changes nothing.
         m_env.answerNext(file);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         QCOMPARE(list2->count(), 3);
         QCOMPARE(list2->item(0)->text(), QStringLiteral("黑板 6080"));
         m_env.answerNext(int(QMessageBox::Cancel));
@@ -452,7 +455,7 @@ private Q_SLOTS:
         list1->setCurrentRow(11); // "游戏码本", empty
         child<QRadioButton>(&window, QStringLiteral("Option2"))->click();
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command2"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command2)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("请先选择数据表！"));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Warning);
 
@@ -460,13 +463,13 @@ private Q_SLOTS:
         writeFile(empty, QByteArray());
         child<QRadioButton>(&window, QStringLiteral("Option1"))->click();
         m_env.answerNext(empty);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command3"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("请选择文件后再导入！"));
         // Cancelled file dialogs change nothing.
         m_env.answerNext(QString());
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
     }
 
     void aFailedImportLeavesTheBookAsItWas() {
@@ -479,10 +482,10 @@ private Q_SLOTS:
         CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         m_env.answerNext(file);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         m_env.answerNext(int(QMessageBox::Yes));
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command3"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
         QVERIFY(lastMessage().text.startsWith(QStringLiteral("导入失败，码本没有改变。")));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Critical);
         QVERIFY(stored(QStringLiteral("Ci2")) == before);

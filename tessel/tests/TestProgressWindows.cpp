@@ -5,7 +5,9 @@
 #include "windows/progress/ExportResults.h"
 #include "windows/progress/ProgressChart.h"
 #include "windows/progress/WeakItemsWindow.h"
+#include "windows/progress/WeakItemsWindowNames.h"
 #include "windows/results/HistoryWindow.h"
+#include "windows/results/HistoryWindowNames.h"
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -78,7 +80,7 @@ private Q_SLOTS:
         HistoryWindow history(*m_env.context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(),
                  ResultStore::historyLine({QStringLiteral("二字词组训练"),
@@ -171,7 +173,7 @@ private Q_SLOTS:
     void theWeakItemsAreListedAndDrilled() {
         addMisses({QStringLiteral("天地"), QStringLiteral("日月"), QStringLiteral("日月")});
         WeakItemsWindow window(*m_env.context, false);
-        auto* list = child<QTableWidget>(&window, QStringLiteral("lstWeak"));
+        auto* list = child<QTableWidget>(&window, WeakItemsWindowNames::lstWeak);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(0, 0)->text(), QStringLiteral("日月"));
         QCOMPARE(list->item(0, 1)->text(), QStringLiteral("77"));
@@ -204,7 +206,7 @@ private Q_SLOTS:
             return 0;
         });
         m_env.answerNext(int(QMessageBox::Yes));
-        child<QPushButton>(&window, QStringLiteral("cmdDrill"))->click();
+        child<QPushButton>(&window, WeakItemsWindowNames::cmdDrill)->click();
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmWeakDrill")});
         QCOMPARE(m_env.shown[0].exerciseName, QStringLiteral("薄弱字词训练"));
         QCOMPARE(m_env.shown[0].title, QStringLiteral("薄弱字词训练"));

@@ -4,7 +4,9 @@
 #include "logic/results/Scores.h"
 #include "windows/app/TesselContext.h"
 #include "windows/results/HistoryWindow.h"
+#include "windows/results/HistoryWindowNames.h"
 #include "windows/results/ResultDialog.h"
+#include "windows/results/ResultDialogNames.h"
 #include "windows/results/ResultWindows.h"
 
 #include "platform/Help.h"
@@ -134,11 +136,11 @@ private Q_SLOTS:
         QCOMPARE(result.windowTitle(), QStringLiteral("二字词组训练成绩"));
         QCOMPARE(child<QLabel>(&result, QStringLiteral("Label1"))->text(),
                  QStringLiteral("正 确 率：90%"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label2"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label2)->text(),
                  QStringLiteral("打字速度：5字/分"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label3"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label3)->text(),
                  QStringLiteral("有效速度：5字/分"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label4"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label4)->text(),
                  QStringLiteral("用时3.5分 打字 20个 其中正确 18个"));
         result.hide();
         result.show(); // shown again: still one row
@@ -169,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(history.windowTitle(), m_context->exerciseName);
         QCOMPARE(child<QLabel>(&history, QStringLiteral("Label1"))->text(),
                  m_context->exerciseName + QStringLiteral("的历史成绩"));
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 2);
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("2026/01/01  08:02:00")));
         QVERIFY(list->item(1)->text().startsWith(QStringLiteral("2026/01/01  08:01:00")));
@@ -207,7 +209,7 @@ private Q_SLOTS:
         history.setFrmName(m_context->exerciseName);
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 1);
         const QImage shot = history.grab().toImage();
         // Where ink starts after a gap wider than two characters, on one row.
@@ -260,7 +262,7 @@ private Q_SLOTS:
                                    .arg(ResultStore::fileName(m_context->appFolder)));
         QCOMPARE(message.caption, TesselContext::title());
         QCOMPARE(message.icon, DialogService::Icon::Warning);
-        QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&history, HistoryWindowNames::List1)->count(), 0);
     }
 
     // A read-only results file: the learner reads why in Chinese, never
@@ -337,7 +339,7 @@ private Q_SLOTS:
         HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
-        QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&history, HistoryWindowNames::List1)->count(), 0);
         QCOMPARE(child<QLabel>(&history, QStringLiteral("Label1"))->text(),
                  QStringLiteral("四字词组训练的历史成绩"));
     }

@@ -358,7 +358,7 @@ void DrillModel::pauseOrResume() {
     }
 }
 
-QString DrillModel::command3Caption() const {
+QString DrillModel::pauseCaption() const {
     return m_state == State::Paused ? QStringLiteral("继续") : QStringLiteral("暂停");
 }
 

@@ -95,18 +95,23 @@ public:
 
     // --- state -----------------------------------------------------------
     State state() const { return m_state; }
-    bool cmdStartEnabled() const { return m_state == State::Idle; }
-    bool command3Enabled() const { return m_state != State::Idle; }
-    QString command3Caption() const;
-    bool command1Enabled() const { return m_state == State::Running; }
+    // The start (CmdStart), pause or continue (Command3) and end (Command1)
+    // buttons.
+    bool startEnabled() const { return m_state == State::Idle; }
+    bool pauseEnabled() const { return m_state != State::Idle; }
+    QString pauseCaption() const;
+    bool endEnabled() const { return m_state == State::Running; }
     bool timerOn() const { return m_timerOn; }
     // Called at once whenever Timer1 is switched on or off, so that a window
     // stops its timer before a modal result window runs.
     void setTimerListener(std::function<void(bool)> listener) {
         m_timerListener = std::move(listener);
     }
-    bool picture3Visible() const { return m_state == State::Idle; }
-    bool picture1Enabled() const { return m_state != State::Paused; }
+    // The panel with the instructions and the time box (Picture3) covers the
+    // page between runs; the page of targets and boxes (Picture1) takes no
+    // input while paused.
+    bool setupPanelVisible() const { return m_state == State::Idle; }
+    bool pageEnabled() const { return m_state != State::Paused; }
 
     const std::vector<Slot>& slots() const { return m_slots; }
     int currentSlot() const { return m_currentSlot; }

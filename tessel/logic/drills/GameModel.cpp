@@ -240,7 +240,7 @@ void GameModel::setDifficulty(int value) {
         m_focusRequest = true;
 }
 
-QString GameModel::cmdPauseCaption() const {
+QString GameModel::pauseCaption() const {
     return m_state == State::Paused ? QStringLiteral("继  续") : QStringLiteral("暂  停");
 }
 

@@ -171,10 +171,10 @@ public:
     int promptLeft() const { return m_promptLeft; }
     int promptEnd() const { return m_promptEnd; }
 
-    bool cmdStartEnabled() const { return m_state == State::Idle; }
-    bool cmdPauseEnabled() const { return m_state != State::Idle; }
-    bool cmdStopEnabled() const { return m_state != State::Idle; }
-    QString cmdPauseCaption() const;
+    bool startEnabled() const { return m_state == State::Idle; }
+    bool pauseEnabled() const { return m_state != State::Idle; }
+    bool stopEnabled() const { return m_state != State::Idle; }
+    QString pauseCaption() const;
     bool playfieldVisible() const { return m_playfieldVisible; }
     bool answerBoxVisible() const { return m_answerBoxVisible; }
     bool answerBoxEnabled() const { return m_state == State::Running; }

@@ -18,8 +18,8 @@ QString welcomeLine() {
 
 KeypadPractice::KeypadPractice(TesselState& state)
     : m_program(state)
-    , m_label9(QStringLiteral("欢迎进入小键盘练习！"))
-    , m_label1(welcomeLine()) {
+    , m_message(QStringLiteral("欢迎进入小键盘练习！"))
+    , m_prompt(welcomeLine()) {
     m_digits.fill(-1);
 }
 
@@ -67,8 +67,8 @@ bool KeypadPractice::start() {
     m_groupsText = QString::number(m_groupCount);
 
     m_resultsShown = false;
-    m_label9 = QStringLiteral("请在右边文本框中输入上面的数字。");
-    m_label1 = QStringLiteral("结束键为 / 或 * 或空格。");
+    m_message = QStringLiteral("请在右边文本框中输入上面的数字。");
+    m_prompt = QStringLiteral("结束键为 / 或 * 或空格。");
 
     m_startTick = m_program.clock().milliseconds();
     m_groupIndex = 0;
@@ -153,8 +153,8 @@ void KeypadPractice::finish() {
     m_endTick = m_program.clock().milliseconds();
     m_running = false;
     m_resultsShown = true;
-    m_label1 = QStringLiteral("请先选择你想练习的组数，\n也可以直接输入。");
-    m_label9 = QStringLiteral("这是你的练习成绩。继续努力啊！");
+    m_prompt = QStringLiteral("请先选择你想练习的组数，\n也可以直接输入。");
+    m_message = QStringLiteral("这是你的练习成绩。继续努力啊！");
 
     const double minutes = double(m_endTick - m_startTick) / 1000.0 / 60.0;
     m_accuracy = Scores::formatPercent(double(rightGroups()) / m_groupCount);

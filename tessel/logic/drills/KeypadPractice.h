@@ -94,8 +94,10 @@ public:
     // Image1_k shows its pressed picture.
     bool keyPressed(int k) const { return k >= 0 && k < kKeys && m_pressed[size_t(k)]; }
 
-    QString label9() const { return m_label9; }
-    QString label1() const { return m_label1; }
+    // The message over the keypad (Label9) and the line beside the groups box
+    // (Label1): greeting, instructions while typing, praise at the end.
+    QString message() const { return m_message; }
+    QString prompt() const { return m_prompt; }
     QString status2() const { return m_status2; }
     QString accuracyText() const { return m_accuracy; } // Label3
     QString speedText() const { return m_speed; }       // Label4
@@ -130,8 +132,8 @@ private:
     std::array<int, kDigits> m_digits;
     std::array<bool, kKeys> m_pressed{};
 
-    QString m_label9;
-    QString m_label1;
+    QString m_message;
+    QString m_prompt;
     QString m_status2;
     QString m_accuracy;
     QString m_speed;

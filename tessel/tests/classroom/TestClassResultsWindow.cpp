@@ -4,6 +4,7 @@
 #include "logic/classroom/Outbox.h"
 #include "logic/classroom/Uploader.h"
 #include "windows/classroom/ClassResultsWindow.h"
+#include "windows/classroom/ClassResultsWindowNames.h"
 
 #include "platform/DialogService.h"
 
@@ -91,17 +92,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
         QCOMPARE(window.windowTitle(), QStringLiteral("班级成绩"));
-        auto* table = child<QTableView>(&window, QStringLiteral("grdResults"));
+        auto* table = child<QTableView>(&window, ClassResultsWindowNames::grdResults);
         QCOMPARE(shownRows(table), (QStringList{QStringLiteral("张三|二字词组训练|1"),
                                                 QStringLiteral("张三|单字训练|1"),
                                                 QStringLiteral("李\"四|（还没有成绩）|0")}));
-        QVERIFY(child<QLabel>(&window, QStringLiteral("lblStatus"))
+        QVERIFY(child<QLabel>(&window, ClassResultsWindowNames::lblStatus)
                     ->text()
                     .startsWith(QStringLiteral("共 2 名学生")));
         if (const QString dir = qEnvironmentVariable("CLASSROOM_SCREENSHOTS"); !dir.isEmpty())
             window.grab().save(dir + QStringLiteral("/frmClassResults.png"));
 
-        auto* exercises = child<QComboBox>(&window, QStringLiteral("cboExercise"));
+        auto* exercises = child<QComboBox>(&window, ClassResultsWindowNames::cboExercise);
         QCOMPARE(exercises->count(), 3);
         exercises->setCurrentIndex(exercises->findText(QStringLiteral("单字训练")));
         QCOMPARE(shownRows(table), QStringList{QStringLiteral("张三|单字训练|1")});
@@ -109,7 +110,8 @@ private Q_SLOTS:
         // Export saves what is shown.
         const QString csvPath = m_home->path() + QStringLiteral("/班级成绩.csv");
         m_dialogs.setNextAnswer(csvPath);
-        QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("cmdExport")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&window, ClassResultsWindowNames::cmdExport),
+                          Qt::LeftButton);
         QFile csv(csvPath);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray bytes = csv.readAll();
@@ -118,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(bytes.count("\r\n"), 2);
 
         // Refresh reads again and keeps the chosen exercise.
-        QTest::mouseClick(child<QPushButton>(&window, QStringLiteral("cmdRefresh")),
+        QTest::mouseClick(child<QPushButton>(&window, ClassResultsWindowNames::cmdRefresh),
                           Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 20000);
         QCOMPARE(exercises->currentText(), QStringLiteral("单字训练"));
@@ -140,9 +142,11 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), false);
-        QCOMPARE(child<QLabel>(&window, QStringLiteral("lblStatus"))->text(),
+        QCOMPARE(child<QLabel>(&window, ClassResultsWindowNames::lblStatus)->text(),
                  failureMessage(Failure::WrongPassword));
-        QCOMPARE(child<QTableView>(&window, QStringLiteral("grdResults"))->model()->rowCount(), 0);
+        QCOMPARE(
+            child<QTableView>(&window, ClassResultsWindowNames::grdResults)->model()->rowCount(),
+            0);
     }
 };
 

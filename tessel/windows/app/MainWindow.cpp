@@ -1,4 +1,5 @@
 #include "windows/app/MainWindow.h"
+#include "windows/app/MainWindowNames.h"
 
 #include "logic/app/StartupSteps.h"
 #include "windows/app/HelpBook.h"
@@ -20,6 +21,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStyle>
+
+namespace names = MainWindowNames;
 
 namespace {
 
@@ -102,7 +105,7 @@ MainWindow::MainWindow(TesselContext& context, bool smallSet, QWidget* parent)
     , m_small(smallSet)
     , m_launcher(context)
     , m_images(context.appFolder + QStringLiteral("images/")) {
-    setObjectName(smallSet ? QStringLiteral("frmmain2") : QStringLiteral("frmmain"));
+    setObjectName(smallSet ? names::frmmain2 : names::frmmain);
     setWindowTitle(TesselContext::title());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -141,18 +144,18 @@ QPixmap MainWindow::picture(const QString& path) const {
 
 void MainWindow::buildPanels() {
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralArea"));
+    central->setObjectName(names::centralArea);
     setCentralWidget(central);
     central->installEventFilter(this);
 
     m_left = new QFrame(central);
-    m_left->setObjectName(QStringLiteral("Picture1"));
+    m_left->setObjectName(names::Picture1);
     m_right = new QFrame(central);
-    m_right->setObjectName(QStringLiteral("Picture2"));
+    m_right->setObjectName(names::Picture2);
     m_right->installEventFilter(this);
 
     m_logo = new QLabel(m_right);
-    m_logo->setObjectName(QStringLiteral("ImgVmrk"));
+    m_logo->setObjectName(names::ImgVmrk);
     const Metrics m = metricsFor(m_small);
     const QPixmap logo = picture(m_images + QStringLiteral("logo.png"));
     if (!logo.isNull()) {
@@ -164,11 +167,11 @@ void MainWindow::buildPanels() {
     m_logo->adjustSize();
 
     m_groupTitle = new QLabel(m_right);
-    m_groupTitle->setObjectName(QStringLiteral("lblGroupTitle"));
+    m_groupTitle->setObjectName(names::lblGroupTitle);
     m_groupTitle->setFont(headingFont(m_small ? 13 : 15));
     m_groupTitle->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_groupNote = new QLabel(m_right);
-    m_groupNote->setObjectName(QStringLiteral("lblGroupNote"));
+    m_groupNote->setObjectName(names::lblGroupNote);
     m_groupNote->setFont(chineseUiFont(m_small ? 8.5 : 9));
     m_groupNote->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_groupNote->setWordWrap(true);
@@ -218,7 +221,7 @@ void MainWindow::buildSectionButtons() {
         m_faces[size_t(s)] = face;
 
         auto* caption = new MenuPicture(m_left);
-        caption->setObjectName(info.name + QStringLiteral("Caption"));
+        caption->setObjectName(info.name + names::Caption);
         caption->setText(info.caption);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(chineseUiFont(m_small ? 9.5 : 10.5, true));
@@ -376,7 +379,7 @@ void MainWindow::placeItems() {
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MenuBar"));
+    bar->setObjectName(names::MenuBar);
     auto named = [](QAction* action, const QString& name) {
         action->setObjectName(name);
         return action;
@@ -389,7 +392,7 @@ void MainWindow::buildMenus() {
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
-    file->setObjectName(QStringLiteral("FileMenu"));
+    file->setObjectName(names::FileMenu);
     named(file->menuAction(), QStringLiteral("FileMenu"));
     named(file->addAction(
               QStringLiteral("码本批量管理"), this,
@@ -407,7 +410,7 @@ void MainWindow::buildMenus() {
           QStringLiteral("FileMenuExit"));
 
     m_trainMenu = bar->addMenu(QStringLiteral("训练(&T)"));
-    m_trainMenu->setObjectName(QStringLiteral("TrainMenu"));
+    m_trainMenu->setObjectName(names::TrainMenu);
     named(m_trainMenu->menuAction(), QStringLiteral("TrainMenu"));
 
     // An entry that launches an exercise: which one, and whether a sound and
@@ -464,7 +467,7 @@ void MainWindow::buildMenus() {
           QStringLiteral("mnuWeakItems"));
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
-    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->setObjectName(names::HelpMenu);
     named(help->menuAction(), QStringLiteral("HelpMenu"));
     QAction* topics =
         named(help->addAction(QStringLiteral("主题与索引"), this, &MainWindow::openHelp),

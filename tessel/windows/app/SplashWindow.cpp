@@ -1,4 +1,5 @@
 #include "windows/app/SplashWindow.h"
+#include "windows/app/SplashWindowNames.h"
 
 #include "windows/app/TesselContext.h"
 
@@ -8,14 +9,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace names = SplashWindowNames;
+
 SplashWindow::SplashWindow(Startup& startup, Startup::MainWindowFactory showMainWindow,
                            QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_startup(startup)
     , m_showMainWindow(std::move(showMainWindow))
     , Timer1(new QTimer(this)) {
-    setObjectName(QStringLiteral("frmSplash"));
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    setObjectName(names::frmSplash);
+    Timer1->setObjectName(names::Timer1);
     setWindowTitle(TesselContext::title());
     setFixedSize(520, 300);
     centreOnScreen(*this, {}, ScreenArea::Whole);

@@ -1,4 +1,5 @@
 #include "windows/classroom/ClassResultsWindow.h"
+#include "windows/classroom/ClassResultsWindowNames.h"
 
 #include "platform/DialogService.h"
 
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace names = ClassResultsWindowNames;
+
 using Classroom::ClassReportModel;
 
 ClassResultsWindow::ClassResultsWindow(DialogService& dialogs, QString conninfo, QWidget* parent)
@@ -30,14 +33,14 @@ ClassResultsWindow::ClassResultsWindow(DialogService& dialogs, QString conninfo,
     , cmdRefresh(new QPushButton(QStringLiteral("刷新"), this))
     , cmdExport(new QPushButton(QStringLiteral("导出 CSV…"), this))
     , cmdClose(new QPushButton(QStringLiteral("关闭"), this)) {
-    setObjectName(QStringLiteral("frmClassResults"));
+    setObjectName(names::frmClassResults);
     setWindowTitle(QStringLiteral("班级成绩"));
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    cboExercise->setObjectName(QStringLiteral("cboExercise"));
-    grdResults->setObjectName(QStringLiteral("grdResults"));
-    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    lblStatus->setObjectName(names::lblStatus);
+    cboExercise->setObjectName(names::cboExercise);
+    grdResults->setObjectName(names::grdResults);
+    cmdRefresh->setObjectName(names::cmdRefresh);
+    cmdExport->setObjectName(names::cmdExport);
+    cmdClose->setObjectName(names::cmdClose);
 
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);

@@ -1,5 +1,6 @@
 #include "windows/codebook/CodeBookBatchWindow.h"
 #include "windows/app/HelpBook.h"
+#include "windows/codebook/CodeBookBatchWindowNames.h"
 
 #include "windows/app/TesselContext.h"
 #include "windows/codebook/MaintWindows.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace names = CodeBookBatchWindowNames;
 
 namespace {
 
@@ -55,32 +58,32 @@ CodeBookBatchWindow::CodeBookBatchWindow(TesselContext& context, QWidget* parent
     , m_importButton(new QPushButton(QStringLiteral("导  入(&I)"), this))
     , m_exportButton(new QPushButton(QStringLiteral("导  出(&E)"), this))
     , m_exit(new QPushButton(QStringLiteral("退  出(&X)"), this)) {
-    setObjectName(QStringLiteral("frmmaintcmd"));
+    setObjectName(names::frmmaintcmd);
     setWindowTitle(QStringLiteral("训练码本批量管理工具"));
     setFont(chineseUiFont(10));
     setStyleSheet(MaintWindows::styleSheet());
 
-    m_import->setObjectName(QStringLiteral("Option1"));
-    m_export->setObjectName(QStringLiteral("Option2"));
+    m_import->setObjectName(names::Option1);
+    m_export->setObjectName(names::Option2);
     m_import->setChecked(true);
     auto* mode = new QGroupBox(QStringLiteral("选择操作"), this);
-    mode->setObjectName(QStringLiteral("Frame1"));
+    mode->setObjectName(names::Frame1);
     auto* modeLayout = new QHBoxLayout(mode);
     modeLayout->addWidget(m_import);
     modeLayout->addWidget(m_export);
 
-    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setObjectName(names::List1);
     m_list1->setFixedWidth(170);
     m_list1->setFont(chineseUiFont(10.5));
-    m_list2->setObjectName(QStringLiteral("List2"));
+    m_list2->setObjectName(names::List2);
     m_list2->setFont(MaintWindows::listFont());
     m_list2->setUniformItemSizes(true);
     m_list2->setSelectionMode(QAbstractItemView::NoSelection);
 
-    m_chooseFile->setObjectName(QStringLiteral("Command1"));
-    m_importButton->setObjectName(QStringLiteral("Command3"));
-    m_exportButton->setObjectName(QStringLiteral("Command2"));
-    m_exit->setObjectName(QStringLiteral("Command4"));
+    m_chooseFile->setObjectName(names::Command1);
+    m_importButton->setObjectName(names::Command3);
+    m_exportButton->setObjectName(names::Command2);
+    m_exit->setObjectName(names::Command4);
     for (QPushButton* button : {m_chooseFile, m_importButton, m_exportButton, m_exit}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(120);
@@ -96,7 +99,7 @@ CodeBookBatchWindow::CodeBookBatchWindow(TesselContext& context, QWidget* parent
     auto* hint = new QLabel(QStringLiteral("导入：选中码本，选择文本文件，再点击“导入”。\n"
                                            "导出：选中码本，再点击“导出”保存为文本文件。"),
                             this);
-    hint->setObjectName(QStringLiteral("Label3"));
+    hint->setObjectName(names::Label3);
     hint->setStyleSheet(QStringLiteral("color: #55657a;"));
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(10);

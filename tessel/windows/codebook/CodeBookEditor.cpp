@@ -1,5 +1,6 @@
 #include "windows/codebook/CodeBookEditor.h"
 #include "windows/app/HelpBook.h"
+#include "windows/codebook/CodeBookEditorNames.h"
 
 #include "windows/app/TesselContext.h"
 #include "windows/codebook/CodeBookEntryDialog.h"
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <set>
+
+namespace names = CodeBookEditorNames;
 
 namespace {
 
@@ -84,13 +87,13 @@ public:
         editor->setFrame(false);
         editor->setAlignment(Qt::AlignCenter);
         if (index.column() == CodeBookGridModel::Code) {
-            editor->setObjectName(QStringLiteral("CodeEditor"));
+            editor->setObjectName(names::CodeEditor);
             editor->setMaxLength(6);
             NoInputMethodFilter::installOn(editor);
             editor->setContextMenuPolicy(Qt::NoContextMenu);
             KeypadDigitFilter::installOn(editor);
         } else {
-            editor->setObjectName(QStringLiteral("TextEditor"));
+            editor->setObjectName(names::TextEditor);
             editor->setMaxLength(8);
         }
         editor->installEventFilter(new CellKeyFilter(index.column(), editor));
@@ -141,20 +144,20 @@ CodeBookEditor::CodeBookEditor(TesselContext& context, QWidget* parent)
     , m_exit(new QPushButton(QStringLiteral("退  出"), this))
     , m_pending(new QLabel(this))
     , m_add(new CodeBookEntryDialog(context, this)) {
-    setObjectName(QStringLiteral("frmmaint"));
+    setObjectName(names::frmmaint);
     setWindowTitle(QStringLiteral("训练码本的管理与维护"));
     setFont(chineseUiFont(10));
     setStyleSheet(MaintWindows::styleSheet() +
                   QStringLiteral("#Label1 { color: #1d3557; padding: 2px 0 4px 2px; }"
                                  "#lblPending { color: #9a5b00; }"));
 
-    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setObjectName(names::List1);
     m_list->setFixedWidth(150);
     m_list->setFont(chineseUiFont(10.5));
-    m_title->setObjectName(QStringLiteral("Label1"));
+    m_title->setObjectName(names::Label1);
     m_title->setFont(chineseUiFont(13, true));
 
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(names::DBGrid1);
     m_grid->setModel(&m_model);
     m_grid->setItemDelegate(new GridDelegate(m_grid));
     m_grid->setFont(chineseUiFont(11));
@@ -172,33 +175,33 @@ CodeBookEditor::CodeBookEditor(TesselContext& context, QWidget* parent)
     m_grid->setFixedWidth(kColumnWidths[0] + kColumnWidths[1] + kColumnWidths[2] + 26 +
                           kScrollBarWidth + 2 * m_grid->frameWidth());
 
-    m_readOnly->setObjectName(QStringLiteral("Option1"));
-    m_writable->setObjectName(QStringLiteral("Option2"));
+    m_readOnly->setObjectName(names::Option1);
+    m_writable->setObjectName(names::Option2);
     auto* state = new QGroupBox(QStringLiteral("状态"), this);
-    state->setObjectName(QStringLiteral("Frame1"));
+    state->setObjectName(names::Frame1);
     auto* stateLayout = new QHBoxLayout(state);
     stateLayout->addWidget(m_readOnly);
     stateLayout->addWidget(m_writable);
 
-    m_first->setObjectName(QStringLiteral("CmdFirst"));
-    m_last->setObjectName(QStringLiteral("CmdLast"));
-    m_addButton->setObjectName(QStringLiteral("cmdAdd"));
-    m_delete->setObjectName(QStringLiteral("cmdDelete"));
-    m_update->setObjectName(QStringLiteral("CmdUpdate"));
-    m_exit->setObjectName(QStringLiteral("CmdExit"));
+    m_first->setObjectName(names::CmdFirst);
+    m_last->setObjectName(names::CmdLast);
+    m_addButton->setObjectName(names::cmdAdd);
+    m_delete->setObjectName(names::cmdDelete);
+    m_update->setObjectName(names::CmdUpdate);
+    m_exit->setObjectName(names::CmdExit);
     for (QPushButton* button : {m_first, m_last, m_addButton, m_delete, m_update, m_exit}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(120);
     }
 
-    m_pending->setObjectName(QStringLiteral("lblPending"));
+    m_pending->setObjectName(names::lblPending);
     m_pending->setText(QStringLiteral("有修改尚未储存"));
     m_pending->setWordWrap(true);
     m_pending->setAlignment(Qt::AlignCenter);
     m_pending->setVisible(false);
 
     auto* bookHeading = new QLabel(QStringLiteral("码本"), this);
-    bookHeading->setObjectName(QStringLiteral("Label2"));
+    bookHeading->setObjectName(names::Label2);
     bookHeading->setProperty("heading", true);
     auto* right = new QVBoxLayout;
     right->setSpacing(8);

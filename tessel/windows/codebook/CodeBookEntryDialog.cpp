@@ -1,5 +1,6 @@
 #include "windows/codebook/CodeBookEntryDialog.h"
 #include "windows/app/HelpBook.h"
+#include "windows/codebook/CodeBookEntryDialogNames.h"
 
 #include "windows/codebook/MaintWindows.h"
 
@@ -14,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+namespace names = CodeBookEntryDialogNames;
+
 CodeBookEntryDialog::CodeBookEntryDialog(TesselContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
@@ -21,13 +24,13 @@ CodeBookEntryDialog::CodeBookEntryDialog(TesselContext& context, QWidget* parent
     , m_text(new QLineEdit(this))
     , m_ok(new QPushButton(QStringLiteral("确  定"), this))
     , m_quit(new QPushButton(QStringLiteral("关  闭"), this)) {
-    setObjectName(QStringLiteral("frmAddmb"));
+    setObjectName(names::frmAddmb);
     setWindowTitle(QStringLiteral("增加记录"));
     setFont(chineseUiFont(10.5));
     setStyleSheet(MaintWindows::styleSheet() +
                   QStringLiteral("QLineEdit { min-height: 26px; padding: 0 4px; }"));
 
-    m_code->setObjectName(QStringLiteral("TxtSrm"));
+    m_code->setObjectName(names::TxtSrm);
     m_code->setMaxLength(6);
     // Codes are typed with the input method off, keypad included.
     NoInputMethodFilter::installOn(m_code);
@@ -35,22 +38,22 @@ CodeBookEntryDialog::CodeBookEntryDialog(TesselContext& context, QWidget* parent
     KeypadDigitFilter::installOn(m_code);
     m_code->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_code));
-    m_text->setObjectName(QStringLiteral("TxtZiCi"));
+    m_text->setObjectName(names::TxtZiCi);
     m_text->setMaxLength(8);
 
     auto* codeLabel = new QLabel(QStringLiteral("输入编码："), this);
-    codeLabel->setObjectName(QStringLiteral("Label1"));
+    codeLabel->setObjectName(names::Label1);
     codeLabel->setBuddy(m_code);
     auto* hint = new QLabel(QStringLiteral("（0至9的数字）"), this);
-    hint->setObjectName(QStringLiteral("Label3"));
+    hint->setObjectName(names::Label3);
     hint->setStyleSheet(QStringLiteral("color: #d00000;"));
     auto* textLabel = new QLabel(QStringLiteral("输入字词："), this);
-    textLabel->setObjectName(QStringLiteral("Label2"));
+    textLabel->setObjectName(names::Label2);
     textLabel->setBuddy(m_text);
 
-    m_ok->setObjectName(QStringLiteral("CmdOk"));
+    m_ok->setObjectName(names::CmdOk);
     m_ok->setDefault(true);
-    m_quit->setObjectName(QStringLiteral("CmdQuit"));
+    m_quit->setObjectName(names::CmdQuit);
     for (QPushButton* button : {m_ok, m_quit})
         button->setMinimumWidth(96);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,5 @@
 #include "windows/drills/ArticleTestWindow.h"
+#include "windows/drills/ArticleTestWindowNames.h"
 
 #include "logic/drills/ArticleImport.h"
 #include "logic/drills/DrillScreens.h"
@@ -32,6 +33,8 @@
 #include <QToolButton>
 
 #include <cmath>
+
+namespace names = ArticleTestWindowNames;
 
 namespace {
 
@@ -146,7 +149,7 @@ ArticleTestWindow::ArticleTestWindow(TesselContext& context, bool smallSet, QWid
     , m_progress(context.appFolder, context.clock())
     , m_test(smallSet, context, *this) {
     m_test.setObserver(&m_progress);
-    setObjectName(smallSet ? QStringLiteral("Frmtest800") : QStringLiteral("Frmtest1000"));
+    setObjectName(smallSet ? names::Frmtest800 : names::Frmtest1000);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(m_context.exerciseName);
@@ -196,7 +199,7 @@ void ArticleTestWindow::buildControls() {
 
     // The background picture.
     m_image2 = new QLabel(this);
-    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setObjectName(names::Image2);
     m_image2->setGeometry(QRect(QPoint(0, 0), g.window));
     const QString background = m_context.appFolder + QStringLiteral("155.jpg");
     if (QFile::exists(background))
@@ -208,7 +211,7 @@ void ArticleTestWindow::buildControls() {
 
     // The right-hand column stands on a panel of the buttons' own ground.
     auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("ColumnPanel"));
+    column->setObjectName(names::ColumnPanel);
     column->setGeometry(g.column - 4, g.viewport.top() - 5, g.columnWidth + 8,
                         g.viewport.height() + 10);
     column->setStyleSheet(QStringLiteral("#ColumnPanel { background: #efeef3; "
@@ -218,12 +221,12 @@ void ArticleTestWindow::buildControls() {
     // grid's panels. The frame is a widget of its own so that the grid,
     // clipped to the viewport, never paints over it.
     auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("ViewportFrame"));
+    frame->setObjectName(names::ViewportFrame);
     frame->setGeometry(g.viewport.adjusted(-1, -1, 1, 1));
     frame->setStyleSheet(
         QStringLiteral("#ViewportFrame { background: #fdfeff; border: 1px solid #9fb0c4; }"));
     m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setObjectName(names::Picture1);
     m_picture1->setGeometry(g.viewport);
     // The window opens as a child of the main window, whose style sheet
     // would otherwise reach these panels by their names: their own sheets
@@ -233,7 +236,7 @@ void ArticleTestWindow::buildControls() {
     m_picture1->installEventFilter(this);
 
     m_picture2 = new QFrame(m_picture1);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    m_picture2->setObjectName(names::Picture2);
     m_picture2->setGeometry(m_picture1->contentsRect());
     m_picture2->setStyleSheet(
         QStringLiteral("#Picture2 { background: #fdfeff; border: none; border-radius: 0px; }"));
@@ -242,34 +245,34 @@ void ArticleTestWindow::buildControls() {
     // The grid: its font is the template's, which every character label is
     // given.
     m_picture3 = new QWidget(m_picture1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setObjectName(names::Picture3);
     m_picture3->setGeometry(m_picture1->contentsRect());
     m_picture3->setFont(DrillLook::font(kKai, g.gridPoints));
     m_picture3->installEventFilter(this);
     m_picture3->hide();
     m_template = new GridCell(m_picture3);
-    m_template->setObjectName(QStringLiteral("Label1_0"));
+    m_template->setObjectName(names::Label1_0);
     m_template->setCellFont(m_picture3->font());
     m_template->setColours(kTextColours[Untyped], kCellBackground);
     m_template->hide();
     m_gridPoints = g.gridPoints;
 
     m_image1 = new QLabel(m_picture3);
-    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setObjectName(names::Image1);
     m_image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_image1->hide();
 
     // The input box, and the scroll bars: VScroll1 holds the position,
     // VScroll2 is the one the learner sees.
     m_inputCaption = new QLabel(QStringLiteral("输入："), this);
-    m_inputCaption->setObjectName(QStringLiteral("InputCaption"));
+    m_inputCaption->setObjectName(names::InputCaption);
     m_inputCaption->setFont(DrillLook::font(kMing, g.textPoints));
     m_inputCaption->setStyleSheet(QStringLiteral("color: #223247;"));
     m_inputCaption->setGeometry(g.viewport.left(), g.input.top(),
                                 g.input.left() - g.viewport.left(), g.input.height());
     m_inputCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setObjectName(names::Text1);
     m_text1->setGeometry(g.input);
     m_text1->setFont(DrillLook::font(kMing, g.textPoints));
     m_text1->setToolTip(QStringLiteral("在这里用Tessel输入法输入文章"));
@@ -283,13 +286,13 @@ void ArticleTestWindow::buildControls() {
     // pending; keyPressed swallows the Tab keys that come past.
     auto* tabStopper =
         new TabKeyStopper([this] { return m_test.running() && m_text1->hasFocus(); }, this);
-    tabStopper->setObjectName(QStringLiteral("tabKeyStopper"));
+    tabStopper->setObjectName(names::tabKeyStopper);
 
     m_vscroll1 = new QScrollBar(Qt::Vertical, this);
-    m_vscroll1->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll1->setObjectName(names::VScroll1);
     m_vscroll1->hide();
     m_vscroll2 = new QScrollBar(Qt::Vertical, this);
-    m_vscroll2->setObjectName(QStringLiteral("VScroll2"));
+    m_vscroll2->setObjectName(names::VScroll2);
     m_vscroll2->setGeometry(g.scrollBar);
     m_vscroll2->hide();
     connect(m_vscroll1, &QScrollBar::valueChanged, this, [this](int value) {
@@ -303,7 +306,7 @@ void ArticleTestWindow::buildControls() {
     const int cx = g.column;
     const int cw = g.columnWidth;
     m_list1 = new QListWidget(this);
-    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1->setObjectName(names::List1);
     m_list1->setGeometry(cx, g.viewport.top(), cw, g.listHeight);
     m_list1->setFont(DrillLook::font(kMing, g.textPoints));
     m_list1->setFocusPolicy(Qt::TabFocus);
@@ -312,9 +315,9 @@ void ArticleTestWindow::buildControls() {
     m_list1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     int y = g.viewport.top() + g.listHeight + 8;
-    auto button = [&](const char* name, const QString& caption) {
+    auto button = [&](QLatin1StringView name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setGeometry(cx + 6, y, cw - 12, g.buttonHeight);
         b->setFont(DrillLook::font(kMing, g.buttonPoints, true));
         b->setAutoDefault(false);
@@ -323,14 +326,14 @@ void ArticleTestWindow::buildControls() {
         y += g.buttonStep;
         return b;
     };
-    m_cmdImport = button("CmdImport", QStringLiteral("导入文章"));
-    m_cmdDelete = button("cmdDelete", QStringLiteral("删除文章"));
+    m_cmdImport = button(names::CmdImport, QStringLiteral("导入文章"));
+    m_cmdDelete = button(names::cmdDelete, QStringLiteral("删除文章"));
     y += g.buttonStep / 3;
-    m_cmdStart = button("CmdStart", QStringLiteral("开  始"));
-    m_cmdPause = button("CmdPause", QStringLiteral("暂  停"));
-    m_cmdCheck = button("CmdCheck", QStringLiteral("结  束"));
-    m_cmdView = button("Cmdview", QStringLiteral("成  绩"));
-    m_cmdExit = button("CmdExit", QStringLiteral("退  出"));
+    m_cmdStart = button(names::CmdStart, QStringLiteral("开  始"));
+    m_cmdPause = button(names::CmdPause, QStringLiteral("暂  停"));
+    m_cmdCheck = button(names::CmdCheck, QStringLiteral("结  束"));
+    m_cmdView = button(names::Cmdview, QStringLiteral("成  绩"));
+    m_cmdExit = button(names::CmdExit, QStringLiteral("退  出"));
 
     connect(m_cmdStart, &QPushButton::clicked, this, &ArticleTestWindow::startClicked);
     connect(m_cmdPause, &QPushButton::clicked, this, &ArticleTestWindow::pauseClicked);
@@ -342,7 +345,7 @@ void ArticleTestWindow::buildControls() {
 
     // The status bar: a message, the clock.
     m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setObjectName(names::StatusBar1);
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setGeometry(0, g.window.height() - g.statusHeight, g.window.width(),
                              g.statusHeight);
@@ -360,11 +363,11 @@ void ArticleTestWindow::buildControls() {
     m_panels[1]->setAlignment(Qt::AlignCenter);
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setObjectName(names::Timer1);
     m_timer1->setInterval(995);
     connect(m_timer1, &QTimer::timeout, this, &ArticleTestWindow::ticked);
     m_timer2 = new QTimer(this);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setObjectName(names::Timer2);
     m_timer2->setInterval(400);
     connect(m_timer2, &QTimer::timeout, this, &ArticleTestWindow::animated);
 
@@ -386,14 +389,14 @@ void ArticleTestWindow::buildInstructions() {
     const int width = inner.width() - 2 * margin;
 
     m_label9 = new QLabel(kGreeting, m_picture1);
-    m_label9->setObjectName(QStringLiteral("Label9"));
+    m_label9->setObjectName(names::Label9);
     m_label9->setAlignment(Qt::AlignCenter);
     m_label9->setFont(DrillLook::font(kKai, g.greetingPoints, true));
     m_label9->setStyleSheet(QStringLiteral("color: #1d4f91;"));
     m_label9->setGeometry(margin, margin, width, m_smallSet ? 44 : 56);
 
     m_label4 = new QLabel(instructions(), m_picture1);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setObjectName(names::Label4);
     m_label4->setWordWrap(true);
     m_label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label4->setFont(DrillLook::font(kMing, g.textPoints + 1));
@@ -406,7 +409,7 @@ void ArticleTestWindow::buildInstructions() {
     // The time row.
     const QFont rowFont = DrillLook::font(kMing, g.textPoints);
     m_label2 = new QLabel(QStringLiteral("请输入本次测试的时间(单位：分钟)"), m_picture1);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setObjectName(names::Label2);
     m_label2->setFont(rowFont);
     m_label2->setStyleSheet(QStringLiteral("color: #223247;"));
     const int labelWidth = QFontMetrics(rowFont).horizontalAdvance(m_label2->text()) + 10;
@@ -415,7 +418,7 @@ void ArticleTestWindow::buildInstructions() {
     m_label2->setGeometry(x, rowTop, labelWidth, rowHeight);
     x += labelWidth;
     m_txtTime = new QLineEdit(ArticleSession::frameOf(m_smallSet).initialLimit, m_picture1);
-    m_txtTime->setObjectName(QStringLiteral("TxtTime"));
+    m_txtTime->setObjectName(names::TxtTime);
     m_txtTime->setMaxLength(2);
     m_txtTime->setToolTip(QStringLiteral("(1-60)"));
     m_txtTime->setAlignment(Qt::AlignCenter);
@@ -424,7 +427,7 @@ void ArticleTestWindow::buildInstructions() {
     m_txtTime->installEventFilter(new KeyFilter(QStringLiteral("0123456789"), true, m_txtTime));
     x += boxWidth;
     m_upDown = new UpDownButtons(m_picture1);
-    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setObjectName(names::UpDown1);
     m_upDown->setGeometry(x, rowTop, 20, rowHeight);
     connect(m_upDown, &UpDownButtons::stepped, this, &ArticleTestWindow::stepTime);
 

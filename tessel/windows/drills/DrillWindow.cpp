@@ -1,4 +1,5 @@
 #include "windows/drills/DrillWindow.h"
+#include "windows/drills/DrillWindowNames.h"
 
 #include "logic/results/Scores.h"
 #include "windows/app/HelpBook.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+namespace names = DrillWindowNames;
 
 namespace {
 
@@ -75,7 +78,7 @@ bool isStrayInput(const QString& text) {
     return true;
 }
 
-void setFlag(QWidget* w, const char* name, bool value) {
+void setFlag(QWidget* w, QLatin1StringView name, bool value) {
     if (w->property(name).toBool() == value)
         return;
     w->setProperty(name, value);
@@ -181,7 +184,7 @@ void DrillWindow::buildFrame() {
 
     // The page.
     m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setObjectName(names::Picture1);
     m_picture1->setGeometry(g.page);
 
     // The hint box, over the page, in red type.
@@ -196,7 +199,7 @@ void DrillWindow::buildFrame() {
 
     // The instruction panel over the page.
     m_picture3 = new QFrame(this);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setObjectName(names::Picture3);
     m_picture3->setGeometry(g.page);
     const QString panelPicture = folder + QStringLiteral("156.jpg");
     if (QFile::exists(panelPicture))
@@ -211,7 +214,7 @@ void DrillWindow::buildFrame() {
     const int ph = g.page.height();
     const int margin = small ? 46 : 60;
     m_label6 = new QLabel(m_picture3);
-    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_label6->setObjectName(names::Label6);
     m_label6->setWordWrap(true);
     m_label6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label6->setFont(makeFont(kMing, g.instructionPoints));
@@ -224,7 +227,7 @@ void DrillWindow::buildFrame() {
     const QFont rowFont = makeFont(kMing, g.textPoints);
     const QFontMetrics metrics(rowFont);
     m_label4 = new QLabel(QStringLiteral("请输入本次练习的时间："), m_picture3);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setObjectName(names::Label4);
     m_label4->setFont(rowFont);
     m_label4->setStyleSheet(QStringLiteral("color: #223247; background: transparent;"));
     const int label4Width = metrics.horizontalAdvance(m_label4->text()) + 8;
@@ -233,7 +236,7 @@ void DrillWindow::buildFrame() {
     m_label4->setGeometry(x, rowTop, label4Width, rowHeight);
     x += label4Width;
     m_txtTime = new QLineEdit(QStringLiteral("10"), m_picture3);
-    m_txtTime->setObjectName(QStringLiteral("TxtTime"));
+    m_txtTime->setObjectName(names::TxtTime);
     m_txtTime->setMaxLength(2);
     m_txtTime->setToolTip(QStringLiteral("(1-60)"));
     m_txtTime->setAlignment(Qt::AlignCenter);
@@ -244,11 +247,11 @@ void DrillWindow::buildFrame() {
     x += boxWidth;
     auto* upDown = new UpDownButtons(m_picture3);
     m_upDown = upDown;
-    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setObjectName(names::UpDown1);
     m_upDown->setGeometry(x, rowTop, 20, rowHeight);
     x += 26;
     m_label5 = new QLabel(QStringLiteral("分"), m_picture3);
-    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label5->setObjectName(names::Label5);
     m_label5->setFont(rowFont);
     m_label5->setStyleSheet(QStringLiteral("color: #223247; background: transparent;"));
     m_label5->setGeometry(x, rowTop, 30, rowHeight);
@@ -262,20 +265,19 @@ void DrillWindow::buildFrame() {
     const int cw = g.columnWidth;
     m_image1 = new QLabel(this);
     // The picture drill's Image1 array holds its targets; its decoration is Image5.
-    m_image1->setObjectName(m_config.pictureTargets ? QStringLiteral("Image5")
-                                                    : QStringLiteral("Image1"));
+    m_image1->setObjectName(m_config.pictureTargets ? names::Image5 : names::Image1);
     m_image1->setAlignment(Qt::AlignCenter);
     m_image1->setGeometry(cx, g.page.top() + 4, cw, small ? 104 : 120);
 
     int y = m_image1->geometry().bottom() + (small ? 10 : 16);
     m_label1 = new QLabel(QStringLiteral("正确率"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setObjectName(names::Label1);
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFont(makeFont(kMing, g.textPoints, true));
     m_label1->setGeometry(cx, y, cw, 24);
     y += 24;
     m_label2 = new QLabel(QStringLiteral("0%"), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setObjectName(names::Label2);
     m_label2->setAlignment(Qt::AlignCenter);
     m_label2->setFont(makeFont(kMing, small ? 20 : 24, true));
     m_label2->setGeometry(cx, y, cw, small ? 40 : 46);
@@ -286,7 +288,7 @@ void DrillWindow::buildFrame() {
     const int step = g.buttonHeight + (small ? 12 : 16);
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setFont(makeFont(kMing, g.textPoints, true));
         b->setGeometry(bx, y, bw, g.buttonHeight);
         b->setAutoDefault(false);
@@ -298,11 +300,11 @@ void DrillWindow::buildFrame() {
         y += step;
         return b;
     };
-    m_cmdStart = button("CmdStart", QStringLiteral("开始"));
-    m_command3 = button("Command3", QStringLiteral("暂停"));
-    m_command1 = button("Command1", QStringLiteral("结束"));
-    m_cmdView = button("cmdView", QStringLiteral("成绩"));
-    m_command4 = button("Command4", QStringLiteral("退出"));
+    m_cmdStart = button(names::CmdStart, QStringLiteral("开始"));
+    m_command3 = button(names::Command3, QStringLiteral("暂停"));
+    m_command1 = button(names::Command1, QStringLiteral("结束"));
+    m_cmdView = button(names::cmdView, QStringLiteral("成绩"));
+    m_command4 = button(names::Command4, QStringLiteral("退出"));
     m_cmdStart->setDefault(true);
 
     connect(m_cmdStart, &QPushButton::clicked, this, &DrillWindow::startClicked);
@@ -313,7 +315,7 @@ void DrillWindow::buildFrame() {
 
     // The status bar: messages, tally, (unused), clock.
     m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setObjectName(names::StatusBar1);
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setGeometry(0, g.window.height() - g.statusHeight, g.window.width(),
                              g.statusHeight);
@@ -327,7 +329,7 @@ void DrillWindow::buildFrame() {
     m_panels[3]->setAlignment(Qt::AlignCenter);
 
     m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setObjectName(names::Timer1);
     m_timer->setInterval(995);
     connect(m_timer, &QTimer::timeout, this, &DrillWindow::ticked);
 }
@@ -409,7 +411,7 @@ void DrillWindow::buildSlots() {
                        m_boxes.end();
             },
             this);
-        stopper->setObjectName(QStringLiteral("tabKeyStopper"));
+        stopper->setObjectName(names::tabKeyStopper);
     }
     if (!m_boxes.empty()) {
         const QRect first = m_boxes.front()->geometry();
@@ -747,7 +749,7 @@ void DrillWindow::sync() {
     const std::optional<int> focus = m_model->takeFocusRequest();
     if (focus && *focus >= 0 && *focus < int(m_boxes.size()) && *focus < int(slots.size()) &&
         slots[size_t(*focus)].enabled) {
-        if (m.picture1Enabled())
+        if (m.pageEnabled())
             m_picture1->setEnabled(true);
         QLineEdit* next = m_boxes[size_t(*focus)];
         next->setVisible(slots[size_t(*focus)].visible);
@@ -781,14 +783,14 @@ void DrillWindow::sync() {
         setFlag(box, "wrong", s.wrong);
     }
 
-    m_picture1->setEnabled(m.picture1Enabled());
-    m_picture3->setVisible(m.picture3Visible());
-    if (m.picture3Visible())
+    m_picture1->setEnabled(m.pageEnabled());
+    m_picture3->setVisible(m.setupPanelVisible());
+    if (m.setupPanelVisible())
         m_picture3->raise();
-    m_cmdStart->setEnabled(m.cmdStartEnabled());
-    m_command3->setText(m.command3Caption());
-    m_command3->setEnabled(m.command3Enabled());
-    m_command1->setEnabled(m.command1Enabled());
+    m_cmdStart->setEnabled(m.startEnabled());
+    m_command3->setText(m.pauseCaption());
+    m_command3->setEnabled(m.pauseEnabled());
+    m_command1->setEnabled(m.endEnabled());
     m_label2->setText(m.accuracyText());
     for (int i = 0; i < 4; ++i)
         m_panels[i]->setText(m.status(i + 1));

@@ -1,4 +1,5 @@
 #include "windows/drills/GameWindow.h"
+#include "windows/drills/GameWindowNames.h"
 
 #include "logic/drills/DrillScreens.h"
 #include "windows/app/HelpBook.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+namespace names = GameWindowNames;
 
 namespace {
 
@@ -179,33 +182,33 @@ void GameWindow::build() {
 
     // The background picture behind everything.
     m_image1 = new QLabel(this);
-    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setObjectName(names::Image1);
     at(m_image1, {0, 0, 1000, 700});
     m_image1->setScaledContents(true);
     setBackground();
 
     // Decoration: a dark rim round the playfield, a panel under the column.
     m_fieldRim = new QFrame(this);
-    m_fieldRim->setObjectName(QStringLiteral("fieldRim"));
+    m_fieldRim->setObjectName(names::fieldRim);
     at(m_fieldRim, {15, 57, 754, 562});
     m_fieldRim->hide();
     auto* column = new QFrame(this);
-    column->setObjectName(QStringLiteral("columnPanel"));
+    column->setObjectName(names::columnPanel);
     at(column, {778, 54, 212, 624});
 
     m_label9 = new QLabel(this);
-    m_label9->setObjectName(QStringLiteral("Label9"));
+    m_label9->setObjectName(names::Label9);
     m_label9->setAlignment(Qt::AlignCenter);
     m_label9->setFont(font(kKai, 22, true));
     at(m_label9, {20, 10, 744, 46});
 
     m_picture3 = new GameField(*m_model, this);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setObjectName(names::Picture3);
     at(m_picture3, {20, 62, 744, 552});
     m_picture3->hide();
 
     m_label6 = new QLabel(this);
-    m_label6->setObjectName(QStringLiteral("Label6"));
+    m_label6->setObjectName(names::Label6);
     m_label6->setWordWrap(true);
     m_label6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label6->setFont(font(kMing, 15));
@@ -213,10 +216,10 @@ void GameWindow::build() {
 
     // The prompt slides inside its frame; the answer box stands to its right.
     m_shape3 = new QFrame(this);
-    m_shape3->setObjectName(QStringLiteral("Shape3"));
+    m_shape3->setObjectName(names::Shape3);
     at(m_shape3, {20, 628, 548, 52});
     m_label2 = new QLabel(QStringLiteral("请在右边的文本框内输入数字->"), m_shape3);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setObjectName(names::Label2);
     m_label2->setFont(font(kMing, 14, true));
     m_label2->setAlignment(Qt::AlignCenter);
     m_promptDesignWidth = QFontMetrics(m_label2->font()).horizontalAdvance(m_label2->text()) + 12;
@@ -224,7 +227,7 @@ void GameWindow::build() {
                           m_shape3->height() - 4);
 
     m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setObjectName(names::Text1);
     m_text1->setMaxLength(20);
     m_text1->setAlignment(Qt::AlignCenter);
     m_text1->setFont(font(kMing, 20, true));
@@ -235,28 +238,28 @@ void GameWindow::build() {
 
     // The right-hand column: score, difficulty, buttons.
     m_label1 = new QLabel(QStringLiteral("成绩:"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setObjectName(names::Label1);
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFont(font(kMing, 16, true));
     at(m_label1, {786, 62, 196, 32});
     m_lblMark = new QLabel(QStringLiteral("0"), this);
-    m_lblMark->setObjectName(QStringLiteral("LblMark"));
+    m_lblMark->setObjectName(names::LblMark);
     m_lblMark->setAlignment(Qt::AlignCenter);
     m_lblMark->setFont(font(kMing, 30, true));
     at(m_lblMark, {806, 96, 156, 62});
 
     m_label5 = new QLabel(QStringLiteral("难度"), this);
-    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label5->setObjectName(names::Label5);
     m_label5->setAlignment(Qt::AlignCenter);
     m_label5->setFont(font(kMing, 15, true));
     at(m_label5, {786, 176, 196, 30});
     m_label3 = new QLabel(QStringLiteral("容易"), this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3->setObjectName(names::Label3);
     m_label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_label3->setFont(font(kMing, 13));
     at(m_label3, {786, 212, 84, 26});
     m_vscroll1 = new DifficultyBar(this);
-    m_vscroll1->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll1->setObjectName(names::VScroll1);
     m_vscroll1->setRange(GameModel::kHardest, GameModel::kEasiest);
     m_vscroll1->setSingleStep(GameModel::kDifficultySmallStep);
     m_vscroll1->setPageStep(GameModel::kDifficultyLargeStep);
@@ -264,15 +267,15 @@ void GameWindow::build() {
     m_vscroll1->setFocusPolicy(Qt::NoFocus);
     at(m_vscroll1, {878, 212, 24, 190});
     m_label4 = new QLabel(QStringLiteral("困难"), this);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4->setObjectName(names::Label4);
     m_label4->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_label4->setFont(font(kMing, 13));
     at(m_label4, {786, 376, 84, 26});
 
     int y = 434;
-    auto button = [&](const char* name, const QString& caption) {
+    auto button = [&](QLatin1StringView name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setFont(font(kMing, 14, true));
         b->setAutoDefault(false);
         // A click leaves the keyboard in the answer box; Tab still reaches
@@ -282,10 +285,10 @@ void GameWindow::build() {
         y += 58;
         return b;
     };
-    m_cmdStart = button("CmdStart", QStringLiteral("开  始"));
-    m_cmdPause = button("cmdpause", QStringLiteral("暂  停"));
-    m_cmdStop = button("Cmdstop", QStringLiteral("结  束"));
-    m_cmdEnd = button("CmdEnd", QStringLiteral("退  出"));
+    m_cmdStart = button(names::CmdStart, QStringLiteral("开  始"));
+    m_cmdPause = button(names::cmdpause, QStringLiteral("暂  停"));
+    m_cmdStop = button(names::Cmdstop, QStringLiteral("结  束"));
+    m_cmdEnd = button(names::CmdEnd, QStringLiteral("退  出"));
     m_cmdStart->setDefault(true);
 
     connect(m_cmdStart, &QPushButton::clicked, this, &GameWindow::startClicked);
@@ -471,10 +474,10 @@ void GameWindow::sync() {
     m_text1->setVisible(m.answerBoxVisible());
     m_text1->setEnabled(m.answerBoxEnabled());
     m_lblMark->setText(m.scoreText());
-    m_cmdStart->setEnabled(m.cmdStartEnabled());
-    m_cmdPause->setEnabled(m.cmdPauseEnabled());
-    m_cmdPause->setText(m.cmdPauseCaption());
-    m_cmdStop->setEnabled(m.cmdStopEnabled());
+    m_cmdStart->setEnabled(m.startEnabled());
+    m_cmdPause->setEnabled(m.pauseEnabled());
+    m_cmdPause->setText(m.pauseCaption());
+    m_cmdStop->setEnabled(m.stopEnabled());
     placePrompt();
     // What the playfield shows, for tools that read the window's state (the
     // end-to-end tests): "index:code" of every item in view, lowest index

@@ -1,5 +1,6 @@
 #include "windows/drills/KeypadPracticeWindow.h"
 #include "windows/app/HelpBook.h"
+#include "windows/drills/KeypadPracticeWindowNames.h"
 
 #include "logic/drills/DrillModel.h"
 #include "logic/drills/DrillScreens.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+namespace names = KeypadPracticeWindowNames;
 
 using DrillLook::kKai;
 using DrillLook::kMing;
@@ -289,18 +292,18 @@ void KeypadPracticeWindow::build() {
 
     // The background picture behind everything, shown at its own size.
     m_image4 = new QLabel(this);
-    m_image4->setObjectName(QStringLiteral("Image4"));
+    m_image4->setObjectName(names::Image4);
     m_image4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_image4->setGeometry(0, 0, g.window.width(), g.window.height() - g.statusHeight);
 
     m_label12 = new QLabel(KeypadPractice::title(), this);
-    m_label12->setObjectName(QStringLiteral("Label12"));
+    m_label12->setObjectName(names::Label12);
     m_label12->setAlignment(Qt::AlignCenter);
     m_label12->setFont(DrillLook::font(kKai, g.titlePoints, true));
     m_label12->setGeometry(g.title);
 
     m_label13 = new QLabel(KeypadPractice::instruction(), this);
-    m_label13->setObjectName(QStringLiteral("Label13"));
+    m_label13->setObjectName(names::Label13);
     m_label13->setWordWrap(true);
     m_label13->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label13->setFont(DrillLook::font(kMing, g.textPoints));
@@ -314,10 +317,10 @@ void KeypadPracticeWindow::build() {
 
     // The message line in its frame; it moves beside the answer box in a run.
     m_shape4 = new QFrame(this);
-    m_shape4->setObjectName(QStringLiteral("Shape4"));
+    m_shape4->setObjectName(names::Shape4);
     m_shape4->setGeometry(g.messageIdle);
     m_label9 = new QLabel(this);
-    m_label9->setObjectName(QStringLiteral("Label9"));
+    m_label9->setObjectName(names::Label9);
     m_label9->setAlignment(Qt::AlignCenter);
     m_label9->setWordWrap(true);
     m_label9->setFont(DrillLook::font(kMing, g.messagePoints, true));
@@ -325,7 +328,7 @@ void KeypadPracticeWindow::build() {
     m_messagePlaces = {g.messageIdle, g.messageRunning, g.messageFinished};
 
     m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->setObjectName(names::Text2);
     m_text2->setMaxLength(6);
     m_text2->setAlignment(Qt::AlignCenter);
     m_text2->setFont(DrillLook::font(kMing, g.answerPoints, true));
@@ -359,16 +362,16 @@ void KeypadPracticeWindow::build() {
 
     // The hint line in its frame, and the groups box with its stepper.
     m_shape3 = new QFrame(this);
-    m_shape3->setObjectName(QStringLiteral("Shape3"));
+    m_shape3->setObjectName(names::Shape3);
     m_shape3->setGeometry(g.hints);
     m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setObjectName(names::Label1);
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFont(DrillLook::font(kMing, g.textPoints));
     m_label1->setGeometry(g.hints.adjusted(6, 2, -6, -2));
 
     m_text1 = new QLineEdit(m_practice->groupsText(), this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setObjectName(names::Text1);
     m_text1->setMaxLength(2);
     m_text1->setAlignment(Qt::AlignCenter);
     m_text1->setFont(DrillLook::font(kMing, g.resultPoints));
@@ -377,7 +380,7 @@ void KeypadPracticeWindow::build() {
     m_text1->installEventFilter(this);
     NumberBoxFilter::installOn(m_text1);
     m_upDown = new UpDownButtons(this);
-    m_upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_upDown->setObjectName(names::UpDown1);
     m_upDown->setGeometry(g.groups.right() + 2, g.groups.top(), 22, g.groups.height());
     connect(m_text1, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_practice->setGroupsText(text); });
@@ -385,7 +388,7 @@ void KeypadPracticeWindow::build() {
 
     // The keypad.
     m_picture8 = new QFrame(this);
-    m_picture8->setObjectName(QStringLiteral("Picture8"));
+    m_picture8->setObjectName(names::Picture8);
     m_picture8->setGeometry(g.keypad);
     for (int k = 0; k < KeypadPractice::kKeys; ++k) {
         const KeyPlace& place = kKeyPlaces[k];
@@ -399,12 +402,13 @@ void KeypadPracticeWindow::build() {
     // The button pictures are drawn on the window colour: a plain panel
     // under them keeps their corners from showing on the background picture.
     auto* buttonPanel = new QFrame(this);
-    buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
+    buttonPanel->setObjectName(names::buttonPanel);
     buttonPanel->setGeometry(g.start.united(g.exit).adjusted(-8, -8, 8, 8));
 
-    auto button = [this](const char* name, const QString& caption, const QRect& r, double points) {
+    auto button = [this](QLatin1StringView name, const QString& caption, const QRect& r,
+                         double points) {
         auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setGeometry(r);
         b->setFont(DrillLook::font(kMing, points, true));
         b->setAutoDefault(false);
@@ -413,13 +417,13 @@ void KeypadPracticeWindow::build() {
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
-    m_cmdstart = button("cmdstart", QStringLiteral("开  始"), g.start, g.textPoints + 1);
-    m_cmdend = button("Cmdend", QStringLiteral("退  出"), g.exit, g.textPoints + 1);
+    m_cmdstart = button(names::cmdstart, QStringLiteral("开  始"), g.start, g.textPoints + 1);
+    m_cmdend = button(names::Cmdend, QStringLiteral("退  出"), g.exit, g.textPoints + 1);
     connect(m_cmdstart, &QPushButton::clicked, this, &KeypadPracticeWindow::startClicked);
     connect(m_cmdend, &QPushButton::clicked, this, &KeypadPracticeWindow::reject);
 
     m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setObjectName(names::StatusBar1);
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setGeometry(0, g.window.height() - g.statusHeight, g.window.width(),
                              g.statusHeight);
@@ -652,8 +656,8 @@ void KeypadPracticeWindow::sync() {
     const KeypadPractice& p = *m_practice;
     const bool running = p.running();
 
-    m_label9->setText(p.label9());
-    m_label1->setText(p.label1());
+    m_label9->setText(p.message());
+    m_label1->setText(p.prompt());
     placeMessage();
 
     m_text2->setVisible(running);

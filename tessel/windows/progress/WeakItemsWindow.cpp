@@ -1,5 +1,6 @@
 #include "windows/progress/WeakItemsWindow.h"
 #include "windows/app/HelpBook.h"
+#include "windows/progress/WeakItemsWindowNames.h"
 
 #include "logic/progress/WeakItems.h"
 #include "windows/drills/DrillWindow.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace names = WeakItemsWindowNames;
 
 namespace {
 
@@ -41,14 +44,14 @@ WeakItemsWindow::WeakItemsWindow(TesselContext& context, bool smallSet, QWidget*
     , m_list(new QTableWidget(0, ColumnCount, this))
     , m_drill(new QPushButton(QStringLiteral("开始练习"), this))
     , m_exit(new QPushButton(QStringLiteral("退  出"), this)) {
-    setObjectName(QStringLiteral("frmWeakItems"));
+    setObjectName(names::frmWeakItems);
     setWindowTitle(QStringLiteral("薄弱字词"));
     HelpBook::offerOnF1(m_context, *this);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    m_rule->setObjectName(QStringLiteral("lblRule"));
-    m_list->setObjectName(QStringLiteral("lstWeak"));
-    m_drill->setObjectName(QStringLiteral("cmdDrill"));
-    m_exit->setObjectName(QStringLiteral("cmdExit"));
+    m_title->setObjectName(names::lblTitle);
+    m_rule->setObjectName(names::lblRule);
+    m_list->setObjectName(names::lstWeak);
+    m_drill->setObjectName(names::cmdDrill);
+    m_exit->setObjectName(names::cmdExit);
 
     QFont title = font();
     title.setPointSize(14);

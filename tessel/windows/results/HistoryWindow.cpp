@@ -1,4 +1,5 @@
 #include "windows/results/HistoryWindow.h"
+#include "windows/results/HistoryWindowNames.h"
 
 #include "logic/results/ResultStore.h"
 #include "windows/app/TesselContext.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace names = HistoryWindowNames;
 
 namespace {
 
@@ -38,10 +41,10 @@ HistoryWindow::HistoryWindow(TesselContext& context, QWidget* parent)
     , List1(new QListWidget(this))
     , m_chart(new ProgressChart(this))
     , m_exit(new QPushButton(QStringLiteral("退  出"), this)) {
-    setObjectName(QStringLiteral("frmHistory"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    List1->setObjectName(QStringLiteral("List1"));
-    m_exit->setObjectName(QStringLiteral("Command1"));
+    setObjectName(names::frmHistory);
+    Label1->setObjectName(names::Label1);
+    List1->setObjectName(names::List1);
+    m_exit->setObjectName(names::Command1);
 
     QFont title = font();
     title.setPointSize(14);

@@ -1,4 +1,5 @@
 #include "windows/results/ResultDialog.h"
+#include "windows/results/ResultDialogNames.h"
 
 #include "logic/results/ResultStore.h"
 
@@ -12,11 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace names = ResultDialogNames;
+
 namespace {
 
-QLabel* hiddenField(QWidget* parent, const char* name) {
+QLabel* hiddenField(QWidget* parent, QLatin1StringView name) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->hide();
     return label;
 }
@@ -36,9 +39,9 @@ QPixmap animationFrame(int n) {
 ResultDialog::ResultDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_startTime(hiddenField(this, "startTime"))
-    , m_userTime(hiddenField(this, "userTime"))
-    , m_frmName(hiddenField(this, "frmName"))
+    , m_startTime(hiddenField(this, names::startTime))
+    , m_userTime(hiddenField(this, names::userTime))
+    , m_frmName(hiddenField(this, names::frmName))
     , Label4(new QLabel(this))
     , Label1(new QLabel(this))
     , Label2(new QLabel(this))
@@ -47,14 +50,14 @@ ResultDialog::ResultDialog(QWidget* parent)
     , m_ok(new QPushButton(QStringLiteral("确  定"), this))
     , Timer1(new QTimer(this))
     , m_background(backgroundPicture()) {
-    setObjectName(QStringLiteral("FrmResult"));
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    m_animation->setObjectName(QStringLiteral("Image1"));
-    m_ok->setObjectName(QStringLiteral("Command1"));
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    setObjectName(names::FrmResult);
+    Label4->setObjectName(names::Label4);
+    Label1->setObjectName(names::Label1);
+    Label2->setObjectName(names::Label2);
+    Label3->setObjectName(names::Label3);
+    m_animation->setObjectName(names::Image1);
+    m_ok->setObjectName(names::Command1);
+    Timer1->setObjectName(names::Timer1);
 
     Label4->setFont(scoreFont(font()));
     Label4->setAlignment(Qt::AlignCenter);
@@ -64,7 +67,7 @@ ResultDialog::ResultDialog(QWidget* parent)
         score->setStyleSheet(QStringLiteral("color: #d62828;"));
     }
     auto* cheer = new QLabel(QStringLiteral("加油!加油!......."), this);
-    cheer->setObjectName(QStringLiteral("Label5"));
+    cheer->setObjectName(names::Label5);
     cheer->setStyleSheet(QStringLiteral("color: #1f5fbf;"));
     m_animation->setFixedSize(52, 52);
     m_ok->setDefault(true);
