@@ -3,8 +3,8 @@
 // agree; every row fits its table; every drill row is typed by its code and
 // one keypad key in the compiled input method; every short code belongs to
 // one character and one word; the generator is deterministic.
-#include "CodeBook.h"
 #include "DataPaths.h"
+#include "logic/codebook/CodeBook.h"
 
 #include "platform/GbkText.h"
 
