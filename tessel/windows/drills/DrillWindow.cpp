@@ -78,7 +78,7 @@ bool isStrayInput(const QString& text) {
     return true;
 }
 
-void setFlag(QWidget* w, QLatin1StringView name, bool value) {
+void setFlag(QWidget* w, const char* name, bool value) {
     if (w->property(name).toBool() == value)
         return;
     w->setProperty(name, value);
@@ -286,7 +286,7 @@ void DrillWindow::buildFrame() {
     const int bw = cw - 24;
     const int bx = cx + 12;
     const int step = g.buttonHeight + (small ? 12 : 16);
-    auto button = [&](const char* name, const QString& caption) {
+    auto button = [&](QLatin1StringView name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setFont(makeFont(kMing, g.textPoints, true));
