@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree and checks what a user gets from
-# it, in a throw-away root made with dpkg -x:
+# Builds the Debian packages (tessel, tessel-dev) from a built tree, runs
+# lintian on them (an error fails the check), and checks what a user gets from
+# tessel, in a throw-away root made with dpkg -x:
 #  - every file is readable by every user (check-modes.sh);
 #  - every program and library finds all its libraries (ldd) and looks for its
 #    own ones beside itself, not in the build tree;
@@ -46,8 +47,27 @@ fi
 debs=("$work"/out/tessel_*.deb)
 [ -f "${debs[0]}" ] || fail "no tessel_*.deb in $work/out"
 deb=${debs[0]}
+dev_debs=("$work"/out/tessel-dev_*.deb)
+[ -f "${dev_debs[0]}" ] || fail "no tessel-dev_*.deb in $work/out"
+dev_deb=${dev_debs[0]}
 echo "package: $(basename "$deb"), $(($(stat -c %s "$deb") / 1024)) KiB ($(seconds) s)"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+# The headers are in tessel-dev and only there.
+headers=$(dpkg-deb -c "$dev_deb" | grep -c '/usr/include/.*\.h$' || true)
+[ "$headers" -eq 2 ] || fail "tessel-dev holds $headers headers, expected wordseg.h and CustLex.h"
+[ "$(dpkg-deb -c "$deb" | grep -c '/usr/include/' || true)" -eq 0 ] || fail "tessel holds headers"
+echo "package: $(basename "$dev_deb") with the libraries' $headers headers"
+
+# --- lintian ---------------------------------------------------------------------
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh installs it)"
+if ! lintian --fail-on error --no-tag-display-limit "$deb" "$dev_deb" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian found errors in the packages"
+fi
+# Its warnings, each kept for a reason written down in docs/packaging.md.
+sed -n 's/^W: //p' "$work/lintian.log" | sed 's/^/lintian warning: /'
+echo "lintian: no errors, $(grep -c '^W: ' "$work/lintian.log" || true) warnings ($(seconds) s)"
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr

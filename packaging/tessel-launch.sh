@@ -6,8 +6,9 @@
 # with tessel-install-im (adds it to the user's fcitx5 input-method group),
 # and when fcitx5 is not the running input-method framework it tells the user
 # how to switch to it, with a desktop notification and on standard error.
-# It then runs the program in its own place. Later starts go straight to the
-# program: a user who removes the input method from the group keeps it removed.
+# It then runs the program in its own place, on Wayland itself when the
+# desktop is a Wayland one. Later starts go straight to the program: a user
+# who removes the input method from the group keeps it removed.
 set -u
 
 here=$(dirname "$(readlink -f "$0")")
@@ -54,6 +55,14 @@ if [ ! -e "$marker" ]; then
         echo "tessel-launch：未能安装Tessel输入法，请在终端中运行 tessel-install-im 查看原因。" >&2
         notify "Tessel输入法未能安装" "请在终端中运行 tessel-install-im 查看原因。"
     fi
+fi
+
+# On a Wayland desktop the programs run on Wayland itself (Qt's wayland
+# platform, package qt6-wayland), and through XWayland when that is missing;
+# a user's own QT_QPA_PLATFORM is kept.
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    QT_QPA_PLATFORM="wayland;xcb"
+    export QT_QPA_PLATFORM
 fi
 
 exec "$here/$program" "$@"

@@ -6,17 +6,18 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev libx11-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     unicode-data python3-jieba fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei
     fcitx5 fcitx5-table libime-bin fcitx5-frontend-qt6
     sqlite3 xvfb xauth
     xdotool numlockx imagemagick python3 dbus-daemon
+    sway wtype grim qt6-wayland
     libgif-dev
     fonts-dejavu-core
     libbz2-dev
     libglib2.0-bin
-    dpkg-dev desktop-file-utils appstream x11-utils
+    dpkg-dev desktop-file-utils appstream x11-utils lintian
     qt6-translations-l10n
     libreoffice-writer-nogui
     postgresql-15 libqt6sql6-psql libpq-dev openssl

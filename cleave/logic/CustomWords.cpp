@@ -2,6 +2,7 @@
 
 #include "logic/CodeLookup.h"
 #include "logic/TextStatistics.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/GbkText.h"
 
@@ -92,6 +93,33 @@ QString uncodedWords(const QString& text, const QString& tags, CodeLookup& looku
         }
     });
     return words;
+}
+
+CodeProposal proposeCode(const QString& word, const AutomaticCodeFn& automaticCode) {
+    const std::optional<QString> code = automaticCode(word);
+    if (!code)
+        return {};
+    for (const char32_t c : word.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const std::optional<QString> own = automaticCode(character);
+        if (!own)
+            return {};
+        if (own->isEmpty())
+            return {QString(), character};
+    }
+    return {*code, QString()};
+}
+
+CodeProposal proposeCode(const QString& word, WordSegLibrary& library) {
+    return proposeCode(word, [&library](const QString& text) -> std::optional<QString> {
+        if (!library.load())
+            return std::nullopt;
+        return library.convert(text);
+    });
+}
+
+QString noCodeNote(const QString& character) {
+    return QStringLiteral("“%1”字没有编码").arg(character);
 }
 
 QStringList distinctWords(const QString& words) {

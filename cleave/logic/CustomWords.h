@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // Adding custom words: reading a word list for picking, and the checks a
 // word and its code pass before they go to the custom-word store.
 namespace CustomWords {
@@ -28,6 +31,30 @@ QString resultMessage(int result, const QString& word);
 } // namespace CustomWords
 
 class CodeLookup;
+class WordSegLibrary;
+
+namespace CustomWords {
+
+// The automatic code proposed for a custom word. The library codes a word
+// from its leading characters that have a code and leaves the rest out, so
+// a word with an uncoded character would be offered the code of a shorter
+// word: for such a word no code is proposed, and `uncoded` names its first
+// character without a code, for the learner to type one.
+struct CodeProposal {
+    QString code;    // empty: none to propose
+    QString uncoded; // the first character without a code, or empty
+};
+// The automatic code of a text (empty when it has none), or nullopt when
+// the library cannot tell.
+using AutomaticCodeFn = std::function<std::optional<QString>(const QString& text)>;
+CodeProposal proposeCode(const QString& word, const AutomaticCodeFn& automaticCode);
+// The same with the segmentation library's Convert.
+CodeProposal proposeCode(const QString& word, WordSegLibrary& library);
+
+// What the dialogs show in place of a code for a word with an uncoded character.
+QString noCodeNote(const QString& character);
+
+} // namespace CustomWords
 
 namespace CustomWords {
 

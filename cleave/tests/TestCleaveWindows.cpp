@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +108,38 @@ private Q_SLOTS:
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("本计算机未安装Tessel输入法第四版，\n"
                                                             "本软件大部分功能无法正常使用！")});
         QCOMPARE(dialogs().messages()[0].caption, QStringLiteral("Tessel输入法第四版"));
+    }
+
+    // Every menu and entry has an access key, as tessel's menus do: the
+    // keyboard alone opens the typing test and reaches the exit question.
+    void theMenusHaveAccessKeys() {
+        CleaveMainWindow window(*m_context);
+        QVERIFY(window.load());
+        const QList<std::pair<QString, QString>> captions{
+            {QStringLiteral("mnuSplit"), QStringLiteral("分词训练(&S)")},
+            {QStringLiteral("mnuFcTest"), QStringLiteral("分词测试(&T)")},
+            {QStringLiteral("mnuPreSplit"), QStringLiteral("分词结果处理(&P)")},
+            {QStringLiteral("mnuHelp"), QStringLiteral("帮助(&H)")},
+            {QStringLiteral("mnuHelpTopic"), QStringLiteral("帮助主题(&C)")},
+            {QStringLiteral("mnuAbout"), QStringLiteral("关于(&A)...")},
+            {QStringLiteral("mnuExit"), QStringLiteral("退出(&X)")}};
+        for (const auto& [name, caption] : captions)
+            QCOMPARE(child<QAction>(&window, name)->text(), caption);
+
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        dialogs().clearMessages();
+        QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+        auto* split = child<QMenu>(&window, QStringLiteral("mnuSplit"));
+        QTRY_VERIFY(split->isVisible());
+        QTest::keyClick(split, Qt::Key_T);
+        QCOMPARE(m_modal, QStringList{QStringLiteral("frmFcTest")});
+        dialogs().setNextAnswer(QMessageBox::No);
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(messageTexts(),
+                 QStringList{QStringLiteral("确定要退出Tessel输入法第四版分词教学系统？")});
+        QVERIFY(window.isVisible());
     }
 
     void theMainWindowOpensItsWindows() {

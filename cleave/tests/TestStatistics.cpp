@@ -278,6 +278,46 @@ private Q_SLOTS:
         QCOMPARE(!CustomWords::refusal(word, code).isEmpty(), refused);
     }
 
+    void noCodeIsProposedForAWordWithAnUncodedCharacter_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("libraryAvailable");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("uncoded");
+        QTest::newRow("every character coded")
+            << QStringLiteral("不仅仅") << true << QStringLiteral("102727") << QString();
+        // The library codes the leading coded characters: 学丂 would get 学's.
+        QTest::newRow("uncoded last")
+            << QStringLiteral("学丂") << true << QString() << QStringLiteral("丂");
+        QTest::newRow("uncoded first")
+            << QStringLiteral("丂学") << true << QString() << QStringLiteral("丂");
+        QTest::newRow("a letter") << QStringLiteral("学A不") << true << QString()
+                                  << QStringLiteral("A");
+        QTest::newRow("no library") << QStringLiteral("学丂") << false << QString() << QString();
+    }
+
+    void noCodeIsProposedForAWordWithAnUncodedCharacter() {
+        QFETCH(QString, word);
+        QFETCH(bool, libraryAvailable);
+        QFETCH(QString, code);
+        QFETCH(QString, uncoded);
+        // Codes as the library gives them: words from their leading coded
+        // characters, single characters their own.
+        const QHash<QString, QString> codes{{QStringLiteral("不仅仅"), QStringLiteral("102727")},
+                                            {QStringLiteral("学丂"), QStringLiteral("774")},
+                                            {QStringLiteral("学A不"), QStringLiteral("774")},
+                                            {QStringLiteral("不"), QStringLiteral("109")},
+                                            {QStringLiteral("仅"), QStringLiteral("2724")},
+                                            {QStringLiteral("学"), QStringLiteral("7740")}};
+        const auto proposal =
+            CustomWords::proposeCode(word, [&](const QString& text) -> std::optional<QString> {
+                if (!libraryAvailable)
+                    return std::nullopt;
+                return codes.value(text);
+            });
+        QCOMPARE(proposal.code, code);
+        QCOMPARE(proposal.uncoded, uncoded);
+    }
+
     void wordListsAndCandidates() {
         QCOMPARE(CustomWords::readWordList(GbkText::encodeLossy(
                      QStringLiteral("\"我们\"\r\n\"学生\"\r\n\r\n生活,\"是\"\r\n"))),

@@ -194,6 +194,17 @@ private Q_SLOTS:
         word->clear();
         QVERIFY(!code->text().isEmpty());
         QVERIFY(!add->isEnabled());
+        // A character without a code (丂, outside GB2312): no code is
+        // proposed, and the code box says which character lacks one.
+        word->setText(QStringLiteral("学丂"));
+        QCOMPARE(code->text(), QString());
+        QCOMPARE(code->placeholderText(), QStringLiteral("“丂”字没有编码"));
+        QVERIFY(!add->isEnabled());
+        // 仅 has a worked-out code: 不 109, 仅 2724, two digits of each.
+        word->setText(QStringLiteral("不仅仅"));
+        QCOMPARE(code->text(), QStringLiteral("102727"));
+        QCOMPARE(code->placeholderText(), QString());
+        word->clear();
 
         // A word list: selections are joined without blanks.
         const QString fcr =
@@ -255,11 +266,15 @@ private Q_SLOTS:
 
     void theCustomWordList() {
         useExampleText();
-        m_context->state.unknownWords = QStringLiteral("学我 是学 学我 ");
+        m_context->state.unknownWords = QStringLiteral("学我 是学 学我 学丂 不仅仅 ");
         CustomWordListDialog d(*m_context);
         CHILD(QTableWidget, grid, &d, "gridWordList");
-        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("学我"));
+        // A word with an uncoded character gets no code but says which
+        // character lacks one.
+        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("“丂”字没有编码"));
+        QCOMPARE(grid->item(3, 1)->text(), QStringLiteral("102727"));
         // A click opens the code editor; its code goes into the row.
         m_onModal = [](QDialog& code) {
             auto* box = child<QLineEdit>(&code, QStringLiteral("txtCode"));
@@ -272,12 +287,17 @@ private Q_SLOTS:
         QCOMPARE(m_modal.last(), QStringLiteral("dlgZdyCode"));
         grid->setCurrentCell(1, 0);
         d.deleteRow();
-        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->rowCount(), 3);
         QVERIFY(child<QLabel>(&d, CustomWordListDialogNames::lblEmpty)->isHidden());
         child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
-        QCOMPARE(messageTexts().back(), QStringLiteral("1 条自定义词成功加入自定义词库！"));
+        QCOMPARE(messageTexts().back(),
+                 QStringLiteral("2 条自定义词成功加入自定义词库！\n"
+                                "以下的词编码不是1到6位数字，没有加入：学丂"));
         QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("学我")),
                  QStringLiteral("777"));
+        QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("不仅仅")),
+                 QStringLiteral("102727"));
+        QCOMPARE(m_context->state.wordSeg().customCode(QStringLiteral("学丂")), QString());
     }
 };
 

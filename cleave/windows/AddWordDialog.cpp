@@ -165,8 +165,15 @@ void AddWordDialog::takeSelection() {
 
 void AddWordDialog::wordChanged() {
     const QString word = m_txtWord->text();
-    if (!word.isEmpty())
-        m_txtCode->setText(m_context.state.wordSeg().convert(word));
+    QString note;
+    if (!word.isEmpty()) {
+        const auto proposal = CustomWords::proposeCode(word, m_context.state.wordSeg());
+        m_txtCode->setText(proposal.code);
+        // The empty code box says which character needs the learner's code.
+        if (!proposal.uncoded.isEmpty())
+            note = CustomWords::noCodeNote(proposal.uncoded);
+    }
+    m_txtCode->setPlaceholderText(note);
     updateAddButton();
 }
 

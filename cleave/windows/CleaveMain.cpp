@@ -6,6 +6,7 @@
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
+#include "platform/KeyboardFilters.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -53,6 +54,7 @@ int runCleave(int argc, char* argv[], bool quitWhenShown) {
     // The input-method module must be chosen before the application exists;
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
+    placeKeyGateBeforeInputMethod();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cleave"));
     QApplication::setApplicationDisplayName(CleaveContext::title());

@@ -107,28 +107,29 @@ void CleaveMainWindow::buildMenus() {
     };
     auto icon = [](int n) { return QIcon(QStringLiteral(":/cleave/icons/menu_%1.ico").arg(n)); };
 
-    QMenu* split = bar->addMenu(QStringLiteral("分词训练"));
+    QMenu* split = bar->addMenu(QStringLiteral("分词训练(&S)"));
     split->setObjectName(names::mnuSplit);
     named(split->menuAction(), QStringLiteral("mnuSplit"));
-    named(split->addAction(icon(0), QStringLiteral("分词测试"), this,
+    named(split->addAction(icon(0), QStringLiteral("分词测试(&T)"), this,
                            &CleaveMainWindow::openTypingTest),
           QStringLiteral("mnuFcTest"));
-    named(split->addAction(icon(1), QStringLiteral("分词结果处理"), this,
+    named(split->addAction(icon(1), QStringLiteral("分词结果处理(&P)"), this,
                            &CleaveMainWindow::openPreSplit),
           QStringLiteral("mnuPreSplit"));
 
-    QMenu* help = bar->addMenu(QStringLiteral("帮助"));
+    QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(names::mnuHelp);
     named(help->menuAction(), QStringLiteral("mnuHelp"));
     QAction* topics = named(
-        help->addAction(icon(2), QStringLiteral("帮助主题"), this, &CleaveMainWindow::openHelp),
+        help->addAction(icon(2), QStringLiteral("帮助主题(&C)"), this, &CleaveMainWindow::openHelp),
         QStringLiteral("mnuHelpTopic"));
     topics->setShortcut(QKeySequence(Qt::Key_F1));
     topics->setShortcutContext(Qt::WindowShortcut);
-    named(help->addAction(QStringLiteral("关于..."), this, &CleaveMainWindow::showAbout),
+    named(help->addAction(QStringLiteral("关于(&A)..."), this, &CleaveMainWindow::showAbout),
           QStringLiteral("mnuAbout"));
 
-    named(bar->addAction(QStringLiteral("退出"), this, &QWidget::close), QStringLiteral("mnuExit"));
+    named(bar->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close),
+          QStringLiteral("mnuExit"));
 
     // The small pictures of the three menu items, kept as the window's own.
     for (int n = 0; n < 3; ++n) {

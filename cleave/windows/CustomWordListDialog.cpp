@@ -131,9 +131,14 @@ void CustomWordListDialog::setWords(const QString& words) {
     m_gridWordList->setRowCount(int(pieces.size()));
     for (int row = 0; row < int(pieces.size()); ++row) {
         const QString& w = pieces[row];
-        // A word without an automatic code shows ten zeros, to be changed.
-        QString code = m_context.state.wordSeg().convert(w);
-        if (code.isEmpty())
+        // A word with an uncoded character says which one; a word without
+        // an automatic code otherwise shows ten zeros. Either is to be
+        // changed, and neither is stored as it stands.
+        const auto proposal = CustomWords::proposeCode(w, m_context.state.wordSeg());
+        QString code = proposal.code;
+        if (!proposal.uncoded.isEmpty())
+            code = CustomWords::noCodeNote(proposal.uncoded);
+        else if (code.isEmpty())
             code = QStringLiteral("0000000000");
         m_gridWordList->setItem(row, 0, new QTableWidgetItem(w));
         m_gridWordList->setItem(row, 1, new QTableWidgetItem(code));

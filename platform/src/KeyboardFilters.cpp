@@ -83,6 +83,20 @@ bool KeypadDigitFilter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+NumLockOffWatch::NumLockOffWatch(QObject* parent)
+    : QObject(parent) {}
+
+void NumLockOffWatch::watch(QObject* box) {
+    box->installEventFilter(this);
+}
+
+bool NumLockOffWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        KeypadDigitFilter::keypadDigit(*static_cast<QKeyEvent*>(event)) >= 0)
+        Q_EMIT keypadKeyWithNumLockOff();
+    return QObject::eventFilter(watched, event);
+}
+
 int FilterKey(int keyCode, const QString& allowedCharacters, bool allowBackspace) {
     QString allowed = allowedCharacters.toUpper();
     if (allowBackspace)

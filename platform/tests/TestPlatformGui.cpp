@@ -6,16 +6,42 @@
 #include "platform/Screen.h"
 #include "platform/Sounds.h"
 
-#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <xcb/xproto.h>
+#include "src/InputContextGate_p.h"
+
+#include <qpa/qplatforminputcontextfactory_p.h>
+
+#include <memory>
+
+namespace {
+
+// An input-method module that records what the key gate hands it.
+class RecordingInputContext : public QPlatformInputContext {
+public:
+    bool isValid() const override { return true; }
+    bool filterEvent(const QEvent* event) override {
+        keys << static_cast<const QKeyEvent*>(event)->key();
+        return false;
+    }
+    void setFocusObject(QObject* object) override {
+        calls << QStringLiteral("focus ") + QLatin1String(object->metaObject()->className());
+    }
+    void update(Qt::InputMethodQueries) override { calls << QStringLiteral("update"); }
+    void reset() override { calls << QStringLiteral("reset"); }
+
+    QList<int> keys;
+    QStringList calls;
+};
+
+} // namespace
 
 class TestPlatformGui : public QObject {
     Q_OBJECT
@@ -48,6 +74,35 @@ private Q_SLOTS:
         QCOMPARE(box.text(), typed);
     }
 
+    // In a box behind the input method, a keypad key with NumLock off is told
+    // (once per key) and goes on as it came.
+    void keypadKeysWithNumLockOffAreTold() {
+        QLineEdit box;
+        box.setText(QStringLiteral("ab"));
+        NumLockOffWatch watch;
+        watch.watch(&box);
+        QSignalSpy told(&watch, &NumLockOffWatch::keypadKeyWithNumLockOff);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool autoRepeat;
+            int told;
+        } keys[] = {
+            {Qt::Key_Home, Qt::KeypadModifier, false, 1}, // keypad 7
+            {Qt::Key_Home, Qt::KeypadModifier, true, 0},  // held down
+            {Qt::Key_Home, Qt::NoModifier, false, 0},     // the cursor block's Home
+            {Qt::Key_7, Qt::KeypadModifier, false, 0},    // NumLock on
+            {Qt::Key_Insert, Qt::KeypadModifier, false, 1},
+        };
+        for (const auto& k : keys) {
+            told.clear();
+            QKeyEvent event(QEvent::KeyPress, k.key, k.modifiers, QString(), k.autoRepeat);
+            QApplication::sendEvent(&box, &event);
+            QCOMPARE(told.size(), k.told);
+        }
+        QCOMPARE(box.cursorPosition(), 0); // the keys went on: Home moved the cursor
+    }
+
     void keypadFilterCanBeRemoved() {
         QLineEdit box;
         KeypadDigitFilter::installOn(&box);
@@ -57,56 +112,89 @@ private Q_SLOTS:
         QCOMPARE(box.text(), QString());
     }
 
-    // X key events as the application's event dispatcher hands them to its
-    // native filters, with a keymap where key code 23 is Tab and 65 Space.
+    // Keys as the platform hands them to the key gate before the chosen
+    // input-method module: what a stopper stops never reaches that module.
     void tabAloneIsStoppedBeforeTheInputMethod_data() {
-        QTest::addColumn<QByteArray>("eventType");
         QTest::addColumn<int>("type");
-        QTest::addColumn<int>("keycode");
-        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("applies");
         QTest::addColumn<bool>("stopped");
-        const QByteArray xcb("xcb_generic_event_t");
-        const int press = XCB_KEY_PRESS;
-        const int locks = XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK; // NumLock, CapsLock
-        QTest::newRow("Tab pressed") << xcb << press << 23 << 0 << true << true;
-        QTest::newRow("Tab released") << xcb << int(XCB_KEY_RELEASE) << 23 << 0 << true << true;
-        QTest::newRow("Tab with the locks on") << xcb << press << 23 << locks << true << true;
-        QTest::newRow("Tab where it does not apply") << xcb << press << 23 << 0 << false << false;
+        const int press = QEvent::KeyPress;
+        const int keypad = Qt::KeypadModifier;
+        QTest::newRow("Tab pressed") << press << int(Qt::Key_Tab) << 0 << true << true;
+        QTest::newRow("Tab released")
+            << int(QEvent::KeyRelease) << int(Qt::Key_Tab) << 0 << true << true;
+        QTest::newRow("Tab on the keypad") << press << int(Qt::Key_Tab) << keypad << true << true;
+        QTest::newRow("Tab where it does not apply")
+            << press << int(Qt::Key_Tab) << 0 << false << false;
         QTest::newRow("Shift+Tab")
-            << xcb << press << 23 << int(XCB_MOD_MASK_SHIFT) << true << false;
-        QTest::newRow("Ctrl+Tab") << xcb << press << 23 << int(XCB_MOD_MASK_CONTROL) << true
+            << press << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Tab with Shift")
+            << press << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << true << false;
+        QTest::newRow("Ctrl+Tab") << press << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true
                                   << false;
-        QTest::newRow("Space") << xcb << press << 65 << 0 << true << false;
-        QTest::newRow("a button, not a key")
-            << xcb << int(XCB_BUTTON_PRESS) << 23 << 0 << true << false;
-        QTest::newRow("another platform")
-            << QByteArray("windows_generic_MSG") << press << 23 << 0 << true << false;
+        QTest::newRow("Alt+Tab") << press << int(Qt::Key_Tab) << int(Qt::AltModifier) << true
+                                 << false;
+        QTest::newRow("Space") << press << int(Qt::Key_Space) << 0 << true << false;
+        QTest::newRow("a keypad digit") << press << int(Qt::Key_8) << keypad << true << false;
     }
 
     void tabAloneIsStoppedBeforeTheInputMethod() {
-        QFETCH(QByteArray, eventType);
         QFETCH(int, type);
-        QFETCH(int, keycode);
-        QFETCH(int, state);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(bool, applies);
         QFETCH(bool, stopped);
-        xcb_key_press_event_t event{};
-        event.response_type = quint8(type);
-        event.detail = quint8(keycode);
-        event.state = quint16(state);
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        QVERIFY(dispatcher);
-        qintptr result = 0;
+        auto* chosen = new RecordingInputContext;
+        InputContextGate gate{std::unique_ptr<QPlatformInputContext>(chosen)};
+        QKeyEvent event(QEvent::Type(type), key, Qt::KeyboardModifiers(modifiers));
         {
             TabKeyStopper stopper([applies] { return applies; });
-            stopper.setKeysymLookup([](quint8 code) -> quint32 {
-                return code == 23 ? 0xff09 : code == 65 ? 0x20 : 0; // XK_Tab, XK_space
-            });
-            QCOMPARE(dispatcher->filterNativeEvent(eventType, &event, &result), stopped);
+            QCOMPARE(gate.filterEvent(&event), stopped);
+            QCOMPARE(chosen->keys.size(), stopped ? 0 : 1);
         }
-        // Gone with its owner.
-        QVERIFY(!dispatcher->filterNativeEvent(eventType, &event, &result));
+        // Gone with its owner: the key reaches the module again.
+        chosen->keys.clear();
+        QVERIFY(!gate.filterEvent(&event));
+        QCOMPARE(chosen->keys, QList<int>{key});
+    }
+
+    // The gate stands in front of the module QT_IM_MODULE names, through
+    // Qt's own module loading, and hands that module what Qt asks of it.
+    void theKeyGateHoldsTheChosenModule() {
+        const QByteArray saved = qgetenv("QT_IM_MODULE");
+        qputenv("QT_IM_MODULE", "compose");
+        placeKeyGateBeforeInputMethod();
+        QCOMPARE(qgetenv("QT_IM_MODULE"), QByteArray("tesselgate:compose"));
+        placeKeyGateBeforeInputMethod(); // once is enough
+        QCOMPARE(qgetenv("QT_IM_MODULE"), QByteArray("tesselgate:compose"));
+        std::unique_ptr<QPlatformInputContext> made(
+            QPlatformInputContextFactory::create(QPlatformInputContextFactory::requested()));
+        auto* gate = dynamic_cast<InputContextGate*>(made.get());
+        QVERIFY(gate);
+        QVERIFY(gate->isValid());
+        QCOMPARE(gate->chosen()->metaObject()->className(), "QComposeInputContext");
+        // From then on the program (and what it starts) sees the module chosen.
+        QCOMPARE(qgetenv("QT_IM_MODULE"), QByteArray("compose"));
+
+        // Nothing chosen, no module at all, or one that is no plugin: nothing
+        // to stand in front of.
+        for (const QByteArray& none : {QByteArray(), QByteArray("none"), QByteArray("wayland")}) {
+            qputenv("QT_IM_MODULE", none);
+            placeKeyGateBeforeInputMethod();
+            QCOMPARE(qgetenv("QT_IM_MODULE"), none);
+        }
+        qputenv("QT_IM_MODULE", saved);
+
+        auto* chosen = new RecordingInputContext;
+        InputContextGate forwarding{std::unique_ptr<QPlatformInputContext>(chosen)};
+        QLineEdit box;
+        forwarding.setFocusObject(&box);
+        forwarding.update(Qt::ImHints);
+        forwarding.reset();
+        QCOMPARE(chosen->calls, (QStringList{QStringLiteral("focus QLineEdit"),
+                                             QStringLiteral("update"), QStringLiteral("reset")}));
     }
 
     void filterKey() {

@@ -23,14 +23,17 @@ FILLER = "，我们今天在课堂上一起练习分词输入，认真完成每�
 TEXT_FILE = "lianxi.txt"
 
 
-def typable_word(table, length):
-    """(code, word): a word of `length` Han characters that its code alone
-    brings up as the first candidate."""
-    for code, words in table.candidates.items():
-        word = words[0]
-        if len(word) == length and all("\u4e00" <= c <= "\u9fff" for c in word):
-            return code, word
-    raise Failure(f"the table has no {length}-character word first under its code")
+# The word typed right: 该 is one of the characters whose four-corner code is
+# worked out by the project, as Unihan gives it none.
+RIGHT_WORD = "应该"
+
+
+def first_code(table, word):
+    """The code that brings up `word` as its first candidate."""
+    code = next((code for code, words in table.candidates.items() if words[0] == word), None)
+    if code is None:
+        raise Failure(f"no code of the table brings up {word} first")
+    return code
 
 
 def start_cleave(s):
@@ -96,21 +99,32 @@ def type_code(s, cleave, code, cursor_after):
 
 # --- cases -------------------------------------------------------------------
 
-def take_typing_test(s):
-    """分词测试: a text opened through the file dialog, typed by codes through
-    fcitx5 (one word right, one wrong), F2's hint, the end and the result.
-    Returns the program and the text, with the result dialog up."""
-    table = Table(s.build_dir)
-    right_code, right_word = typable_word(table, 2)
+def write_test_text(s, table):
+    """Writes the text of a typing test into the session's folder: a word that
+    its code brings up, a second word, the filler. Returns (code, word) of the
+    first word, (code, word) of a wrong answer for the second, the second
+    word and the file's path."""
+    right_word = RIGHT_WORD
+    right_code = first_code(table, right_word)
     wrong_code, wrong_word = table.wrong_code(2, right_word)
     # The second word of the text differs from the wrong one in both characters.
     second = next(w for ws in table.candidates.values() for w in ws
                   if len(w) == 2 and all("\u4e00" <= c <= "\u9fff" for c in w)
                   and w[0] != wrong_word[0] and w[1] != wrong_word[1])
-    text = right_word + second + FILLER
     path = os.path.join(s.work, TEXT_FILE)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
+        f.write(right_word + second + FILLER + "\n")
+    return (right_code, right_word), (wrong_code, wrong_word), second, path
+
+
+def take_typing_test(s):
+    """分词测试: a text opened through the file dialog, typed by codes through
+    fcitx5 (one word right, one wrong), F2's hint, the end and the result.
+    Returns the program and the text, with the result dialog up."""
+    table = Table(s.build_dir)
+    (right_code, right_word), (wrong_code, wrong_word), second, path = \
+        write_test_text(s, table)
+    text = right_word + second + FILLER
 
     s.start(numlock=True)
     cleave = start_cleave(s)
@@ -135,7 +149,7 @@ def take_typing_test(s):
     hint = wait_until("the F2 hint in the status bar",
                       lambda: (t := cleave.control(TEST_WINDOW, "StatusBar1_1")["text"]) and t,
                       10)
-    check(hint.startswith("'" + right_word[0]) and ("的编码为:" in hint or "没有'" in hint),
+    check(hint.startswith("'" + right_word[0]) and "的编码为:" in hint,
           f"the F2 hint reads {hint!r}")
     s.log(f"F2: {hint}")
 

@@ -359,21 +359,27 @@ class Session:
 
     def _report_failure(self, exc):
         _log(f"[{self.name}] failure: {exc}")
-        if self.display:
-            shot = os.path.join(self.work, "failure.png")
-            try:
-                subprocess.run(["import", "-display", self.display, "-window", "root", shot],
-                               env=self.env, timeout=15, check=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shot = os.path.join(self.work, "failure.png")
+        try:
+            if self.take_screenshot(shot):
                 _log(f"[{self.name}] screenshot: {shot}")
-            except (OSError, subprocess.SubprocessError) as e:
-                _log(f"[{self.name}] no screenshot ({e})")
+        except (OSError, subprocess.SubprocessError) as e:
+            _log(f"[{self.name}] no screenshot ({e})")
         for what, _ in self._procs:
             log = os.path.join(self.work, f"{what}.log")
             text = _tail(log)
             if text.strip():
                 _log(f"---- {log} (tail)\n{text}")
         _log(f"[{self.name}] logs kept in {self.work}")
+
+    def take_screenshot(self, path):
+        """A picture of the whole screen; False when there is no screen yet."""
+        if not self.display:
+            return False
+        subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                       env=self.env, timeout=15, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return True
 
     def _spawn(self, what, argv, env=None, pass_fds=()):
         log = open(os.path.join(self.work, f"{what}.log"), "wb")
@@ -472,8 +478,8 @@ class Session:
         if result.returncode != 0:
             raise Failure(f"tessel-install-im failed ({result.returncode}): {result.stderr}")
 
-    def start_fcitx5(self):
-        proc = self._spawn("fcitx5", ["fcitx5", f"--disable={FCITX5_ADDONS_OFF}"])
+    def start_fcitx5(self, addons_off=FCITX5_ADDONS_OFF):
+        proc = self._spawn("fcitx5", ["fcitx5", f"--disable={addons_off}"])
 
         def on_bus():
             if proc.poll() is not None:
@@ -776,8 +782,8 @@ def screenshot(s, name):
     folder = os.environ.get("TESSEL_E2E_SHOTS")
     if folder:
         os.makedirs(folder, exist_ok=True)
-        subprocess.run(["import", "-display", s.display, "-window", "root",
-                        os.path.join(folder, f"{name}.png")], env=s.env, timeout=15, check=False)
+        with contextlib.suppress(OSError, subprocess.SubprocessError):
+            s.take_screenshot(os.path.join(folder, f"{name}.png"))
 
 
 def check(condition, message):
@@ -785,9 +791,9 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run_cases(cases, doc):
+def run_cases(cases, doc, session=None):
     """The command line of a case script: runs the named case in a session of
-    its own; 0 when it passes, 1 when it fails."""
+    its own (a Session, or the class given); 0 when it passes, 1 when it fails."""
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--budget", type=int, default=120,
@@ -795,7 +801,7 @@ def run_cases(cases, doc):
     parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
     try:
-        with Session(args.case, args.build_dir, args.budget) as s:
+        with (session or Session)(args.case, args.build_dir, args.budget) as s:
             cases[args.case](s)
     except Failure as e:
         print(f"FAIL {args.case}: {e}", flush=True)

@@ -590,7 +590,13 @@ def case_tab_with_code_pending(s):
     tessel.click(ONE_CHAR_DRILL, "CmdStart")
     tessel.wait_focus("Text1_0")
     s.wait_input_method(TESSEL_IM)
+    check_tab_with_code_pending(s, tessel, table)
 
+
+def check_tab_with_code_pending(s, tessel, table, shift_tab=True):
+    """In the running one-character drill, the first three boxes: Tab (and,
+    with shift_tab, Shift+Tab) with a code pending judge nothing; Space then
+    commits it."""
     correct = total = 0
     status_now = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]  # nothing judged yet
     for i in range(3):
@@ -627,11 +633,16 @@ def case_tab_with_code_pending(s):
         s.key("Tab")
         s.type_text(code[-1])
         still_pending(code, "Tab")
-        s.key("shift+Tab", "BackSpace")
-        still_pending(code[:-1], "Shift+Tab")
-        s.key("Tab", "shift+Tab", "Tab")
-        s.type_text(code[-1])
-        still_pending(code, "Tab, Shift+Tab, Tab")
+        if shift_tab:
+            s.key("shift+Tab", "BackSpace")
+            still_pending(code[:-1], "Shift+Tab")
+            s.key("Tab", "shift+Tab", "Tab")
+            s.type_text(code[-1])
+            still_pending(code, "Tab, Shift+Tab, Tab")
+        else:
+            s.key("BackSpace", "Tab", "Tab")
+            s.type_text(code[-1])
+            still_pending(code, "Tab, Tab")
 
         s.key("space")
         wait_until(f"{box} to be judged", lambda: tessel.state()["focus"] != box, 10)
@@ -645,8 +656,8 @@ def case_tab_with_code_pending(s):
         status_now = tessel.control(ONE_CHAR_DRILL, "StatusBar1_2")["text"]
         check(status_now == tally(correct, total), f"the tally reads {status_now!r}, expected "
                                                    f"{tally(correct, total)!r}")
-        s.log(f"{box}: Tab and Shift+Tab with {code[:-1]} and {code} pending judged nothing; "
-              f"Space gave {word}")
+        s.log(f"{box}: Tab{' and Shift+Tab' if shift_tab else ''} with {code[:-1]} and {code} "
+              f"pending judged nothing; Space gave {word}")
     tessel.assert_running()
 
 

@@ -1,5 +1,6 @@
 // Generates every shipped code data file from the four-corner codes of the
-// Unihan database, a word-frequency dictionary and our own small sources.
+// Unihan database (with our own codes for the few characters it leaves
+// without one), a word-frequency dictionary and our own small sources.
 #include "Outputs.h"
 #include "Pictures.h"
 #include "Sources.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(u"Generates the Tessel code data files."_s);
     parser.addHelpOption();
     const QCommandLineOption unihan(u"unihan"_s, u"Unihan file with kFourCornerCode"_s, u"file"_s);
+    const QCommandLineOption supplement(
+        u"fourcorner-supplement"_s,
+        u"four-corner codes of characters that the Unihan file leaves without one"_s, u"file"_s);
     const QCommandLineOption dict(u"dict"_s, u"word-frequency dictionary"_s, u"file"_s);
     const QCommandLineOption articles(u"articles"_s, u"folder of article sources"_s, u"dir"_s);
     const QCommandLineOption filter(u"filter"_s, u"filter list source"_s, u"file"_s);
@@ -48,17 +52,23 @@ int main(int argc, char** argv) {
     const QCommandLineOption docExamples(
         u"doc-examples"_s, u"Markdown fragment of typing examples to write (optional)"_s,
         u"file"_s);
-    parser.addOptions({unihan, dict, articles, filter, out, imSource, docExamples});
+    parser.addOptions({unihan, supplement, dict, articles, filter, out, imSource, docExamples});
     parser.process(app);
-    for (const auto& o : {unihan, dict, articles, filter, out, imSource}) {
+    for (const auto& o : {unihan, supplement, dict, articles, filter, out, imSource}) {
         if (!parser.isSet(o)) {
             return fail(u"missing --%1"_s.arg(o.names().constFirst()));
         }
     }
 
     QString error;
-    const auto fourCorner = tessel::codes::readFourCornerCodes(parser.value(unihan), &error);
+    auto fourCorner = tessel::codes::readFourCornerCodes(parser.value(unihan), &error);
     if (!fourCorner) {
+        return fail(error);
+    }
+    const auto supplementary =
+        tessel::codes::readSupplementaryCodes(parser.value(supplement), &error);
+    if (!supplementary ||
+        !tessel::codes::addSupplementaryCodes(*fourCorner, *supplementary, &error)) {
         return fail(error);
     }
     const auto words = tessel::codes::readWordCounts(parser.value(dict), &error);

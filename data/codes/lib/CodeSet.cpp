@@ -106,7 +106,7 @@ void CodeSet::assignShortCodes(const ShortCodePolicy& policy) {
             const WordEntry& w = m_words[i];
             const bool free =
                 keyLength == 1 || (i < policy.commonWords && w.jm1.isEmpty() && w.code.size() >= 2);
-            if (w.basic && free && w.hz.size() <= policy.maxShortWordLength &&
+            if (w.basic && free && w.hz.size() == policy.shortWordLength &&
                 hasCharOwner(w.code.left(keyLength))) {
                 give(m_words, i, keyLength, false);
             }

@@ -33,7 +33,10 @@ struct WordEntry {
 struct ShortCodePolicy {
     int commonChars = 3500;  // two-key codes go to these characters only
     int commonWords = 30000; // two-key codes go to these words only
-    int maxShortWordLength = 8;
+    // Word owners have exactly this many characters: the short-code drills
+    // judge a box when it holds two, so a longer owner could never be
+    // answered right there.
+    int shortWordLength = 2;
 };
 
 // The owners of one short code (a one- or two-digit code): at most one

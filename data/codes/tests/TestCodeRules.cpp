@@ -1,6 +1,7 @@
 // The code rules and the assignment of short codes, on small fixtures.
 #include "CodeRules.h"
 #include "CodeSet.h"
+#include "Sources.h"
 
 #include <QTest>
 
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void indexEntries();
     void codeSetFromSmallSources();
     void shortCodesHaveOneCharacterAndOneWord();
+    void supplementaryCodes_data();
+    void supplementaryCodes();
+    void supplementNeverReplacesUnihan();
 };
 
 void TestCodeRules::standardCharCode_data() {
@@ -114,7 +118,10 @@ void TestCodeRules::shortCodesHaveOneCharacterAndOneWord() {
         dict.append({chars[i].first, 100000 - 1000 * i});
     }
     // Word counts are small, so they do not change the characters' order.
-    dict += {{u"我们"_s, 90}, {u"不一"_s, 80}, {u"他们"_s, 70}, {u"一个"_s, 60}, {u"我我"_s, 50}};
+    // 我们的 is the most frequent word, but the short-code drills judge two
+    // characters, so it owns nothing.
+    dict += {{u"我们的"_s, 95}, {u"我们"_s, 90}, {u"不一"_s, 80},
+             {u"他们"_s, 70},   {u"一个"_s, 60}, {u"我我"_s, 50}};
     ShortCodePolicy policy;
     policy.commonChars = 9; // 丨, the rarest, is not common
     const CodeSet set = CodeSet::build(fourCorner, dict, policy);
@@ -138,6 +145,8 @@ void TestCodeRules::shortCodesHaveOneCharacterAndOneWord() {
     QCOMPARE(entry(u"一"_s).jm1, QString()); // its standard code already is one key
     QCOMPARE(entry(u"的"_s).jm1, u"2"_s);
     QCOMPARE(entry(u"我"_s).jm2, u"23"_s);
+    QCOMPARE(set.words().constFirst().hz, u"我们的"_s);
+    QVERIFY(set.words().constFirst().jm1.isEmpty() && set.words().constFirst().jm2.isEmpty());
     for (const WordEntry& w : set.words()) {
         QVERIFY2(w.jm1.isEmpty() || w.jm2.isEmpty(), qPrintable(w.hz));
         QVERIFY(w.jm1.isEmpty() || isShortCodeOf(w.jm1, w.code));
@@ -152,6 +161,56 @@ void TestCodeRules::shortCodesHaveOneCharacterAndOneWord() {
     QCOMPARE(set.candidateIndex(u"2"_s, u"丨"_s), 2);
     QCOMPARE(set.candidateIndex(u"2"_s, u"们"_s), -1);
     QCOMPARE(set.candidateIndex(u"99"_s, u"的"_s), -1);
+}
+
+void TestCodeRules::supplementaryCodes_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("code");  // the code read, when the line is good
+    QTest::addColumn<QString>("error"); // else part of the error
+    QTest::newRow("good") << u"传  2垂 5插 2垂 3点  2523  伟 2522; 转 4553"_s << u"2523"_s
+                          << QString();
+    QTest::newRow("bare zeros, tabs") << u"审\t3点 0 5插 0\t3050"_s << u"3050"_s << QString();
+    QTest::newRow("0 as the 亠 form") << u"该 3点 0头 7角 8八 3078"_s << u"3078"_s << QString();
+    QTest::newRow("class name of another digit")
+        << u"传 2横 5插 2垂 3点 2523"_s << QString() << u"corner 1"_s;
+    QTest::newRow("digit without its class")
+        << u"传 2 5插 2垂 3点 2523"_s << QString() << u"corner 1"_s;
+    QTest::newRow("code other than the corners")
+        << u"传 2垂 5插 2垂 3点 2522"_s << QString() << u"2523"_s;
+    QTest::newRow("three corners") << u"传 2垂 5插 2垂 252"_s << QString() << u"four corners"_s;
+    QTest::newRow("two characters")
+        << u"传统 2垂 5插 2垂 3点 2523"_s << QString() << u"one character"_s;
+}
+
+void TestCodeRules::supplementaryCodes() {
+    QFETCH(QString, line);
+    QFETCH(QString, code);
+    QFETCH(QString, error);
+    const QByteArray text = "# a comment\n\n" + line.toUtf8() + "\n";
+    QString why;
+    const auto codes = parseSupplementaryCodes(text, &why);
+    if (error.isEmpty()) {
+        QVERIFY2(codes, qPrintable(why));
+        QCOMPARE(codes->size(), 1);
+        QCOMPARE(codes->first(), code);
+    } else {
+        QVERIFY(!codes);
+        QVERIFY2(why.startsWith(u"line 3: "_s) && why.contains(error), qPrintable(why));
+    }
+}
+
+void TestCodeRules::supplementNeverReplacesUnihan() {
+    QString error;
+    QVERIFY(!parseSupplementaryCodes("传 2垂 5插 2垂 3点 2523\n传 2垂 5插 2垂 3点 2523\n", &error));
+    QVERIFY2(error.contains(u"line 2"_s) && error.contains(u"twice"_s), qPrintable(error));
+
+    QMap<char32_t, QString> unihan{{U'伟', u"2522"_s}};
+    QVERIFY(addSupplementaryCodes(unihan, {{U'传', u"2523"_s}}, &error));
+    QCOMPARE(unihan.value(U'传'), u"2523"_s);
+    QVERIFY(!addSupplementaryCodes(unihan, {{U'伟', u"2500"_s}, {U'仅', u"2724"_s}}, &error));
+    QVERIFY2(error.contains(u"伟"_s), qPrintable(error));
+    QCOMPARE(unihan.value(U'伟'), u"2522"_s); // nothing taken in
+    QVERIFY(!unihan.contains(U'仅'));
 }
 
 QTEST_GUILESS_MAIN(TestCodeRules)

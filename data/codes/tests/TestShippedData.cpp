@@ -3,12 +3,16 @@
 // agree; every row fits its table; every drill row is typed by its code and
 // one keypad key in the compiled input method; every short code belongs to
 // one character and one word; the generator is deterministic.
+#include "CodeRules.h"
 #include "DataPaths.h"
+#include "Sources.h"
 #include "logic/codebook/CodeBook.h"
+#include "logic/drills/DrillScreens.h"
 
 #include "platform/GbkText.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -131,6 +135,9 @@ private Q_SLOTS:
     void everyDrillRowIsTypedByItsCodeAndOneKey();
     void shortCodesHaveOneCharacterAndOneWord();
     void typingExamplesAreTrue();
+    void supplementOnlyFillsUnihanGaps();
+    void everyCommonAndShippedCharacterIsTyped();
+    void drillRowsFitTheirBoxes();
     void generatorIsDeterministic();
 
 private:
@@ -641,14 +648,133 @@ void TestShippedData::typingExamplesAreTrue() {
     }
 }
 
+void TestShippedData::supplementOnlyFillsUnihanGaps() {
+    QString error;
+    const auto unihan =
+        tessel::codes::readFourCornerCodes(QStringLiteral(TESSEL_UNIHAN_FILE), &error);
+    QVERIFY2(unihan, qPrintable(error));
+    const auto supplement =
+        tessel::codes::readSupplementaryCodes(QStringLiteral(TESSEL_FOURCORNER_SUPPLEMENT), &error);
+    QVERIFY2(supplement, qPrintable(error));
+    for (auto it = supplement->cbegin(); it != supplement->cend(); ++it) {
+        const char32_t cp = it.key();
+        const QString hz = QString::fromUcs4(&cp, 1);
+        QVERIFY2(!unihan->contains(cp), qPrintable(hz + u" has a code in Unihan"_s));
+        // Only characters the generator codes at all; the shipped code is
+        // the supplement's.
+        QVERIFY2(GbkText::isDoubleByteLead(hz), qPrintable(hz));
+        QCOMPARE(m_chars.value(hz).srm, tessel::codes::standardCharCode(*it));
+    }
+}
+
+void TestShippedData::everyCommonAndShippedCharacterIsTyped() {
+    // The characters a learner meets: all of GB2312, and every Chinese
+    // character of the shipped articles, help books and code books.
+    QSet<QString> wanted;
+    int gb2312 = 0;
+    for (int row = 0xB0; row <= 0xF7; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            const char bytes[2]{char(row), char(cell)};
+            const auto hz = GbkText::decodeStrict(QByteArray(bytes, 2));
+            if (hz && hz->size() == 1 && hz->at(0).script() == QChar::Script_Han &&
+                GbkText::isGb2312(*hz)) {
+                wanted.insert(*hz);
+                ++gb2312;
+            }
+        }
+    }
+    QCOMPARE(gb2312, 6763);
+    auto addHan = [&wanted](const QString& text) {
+        for (QChar c : text) {
+            if (c.script() == QChar::Script_Han) {
+                wanted.insert(QString(c));
+            }
+        }
+    };
+    QSqlQuery articles = query(u"qxdb"_s, u"SELECT title, wenzhang FROM TestArticle"_s);
+    while (articles.next()) {
+        addHan(articles.value(0).toString() + articles.value(1).toString());
+    }
+    for (const QString& table :
+         {u"less4"_s, u"equal4"_s, u"more4"_s, u"Zi1jm"_s, u"Zi2jm"_s, u"Ci1jm"_s, u"Ci2jm"_s,
+          u"Ci2"_s, u"Ci3"_s, u"Ci4"_s, u"Cid"_s, u"playziku"_s}) {
+        for (const auto& row : rows(table)) {
+            addHan(row.second);
+        }
+    }
+    int helpPages = 0;
+    for (const QString& folder : {QStringLiteral(TESSEL_HELP_SOURCES), Share + u"/tessel/help"_s}) {
+        for (QDirIterator it(folder, {u"*.html"_s}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            addHan(QString::fromUtf8(readFile(it.next())));
+            ++helpPages;
+        }
+    }
+    QVERIFY(helpPages >= 10);
+
+    QStringList uncoded;
+    QStringList untyped;
+    for (const QString& hz : std::as_const(wanted)) {
+        const auto it = m_chars.constFind(hz);
+        if (it == m_chars.cend()) {
+            uncoded << hz;
+        } else if (!m_candidates.value(it->srm).contains(hz)) {
+            untyped << hz + u' ' + it->srm;
+        }
+    }
+    uncoded.sort();
+    untyped.sort();
+    QVERIFY2(uncoded.isEmpty(), qPrintable(u"no code in jtzi: "_s + uncoded.join(u' ')));
+    QVERIFY2(untyped.isEmpty(),
+             qPrintable(u"not typed by its code in the compiled table: "_s + untyped.join(u", ")));
+}
+
+void TestShippedData::drillRowsFitTheirBoxes() {
+    // Every row of every drill's code book can be judged right in that
+    // drill's answer box: a box that judges at a fixed number of characters
+    // needs targets of exactly that length, a single-character box single
+    // characters, and no target may be longer than the box takes.
+    int checked = 0;
+    for (const QString& exercise : DrillScreens::exerciseNames()) {
+        const QString screen = DrillScreens::screenForExercise(exercise);
+        for (bool small : {true, false}) {
+            const auto config =
+                DrillScreens::config(DrillScreens::formFor(screen, small), exercise);
+            QVERIFY2(config, qPrintable(exercise));
+            if (config->rule == JudgeRule::CodeTries) {
+                continue; // pictures answered with digits, no text to judge
+            }
+            QStringList misfits;
+            for (const auto& [code, text] : rows(config->table)) {
+                const qsizetype n = text.size();
+                const bool fits =
+                    (config->rule != JudgeRule::FixedLength || n == config->judgeLength) &&
+                    (config->rule != JudgeRule::AnyText || n == 1) &&
+                    (config->inputLimit == 0 || n <= config->inputLimit);
+                if (!fits) {
+                    misfits << text + u' ' + code;
+                }
+                ++checked;
+            }
+            QVERIFY2(misfits.isEmpty(),
+                     qPrintable(u"%1 (%2): %3 rows its box cannot judge right: %4"_s
+                                    .arg(exercise, config->formName)
+                                    .arg(misfits.size())
+                                    .arg(misfits.join(u", "))));
+        }
+    }
+    QVERIFY(checked > 10000);
+}
+
 void TestShippedData::generatorIsDeterministic() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess generator;
     generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     generator.start(QStringLiteral(TESSEL_DATAGEN),
-                    {u"--unihan"_s, QStringLiteral(TESSEL_UNIHAN_FILE), u"--dict"_s,
-                     QStringLiteral(TESSEL_WORD_COUNTS_FILE), u"--articles"_s,
+                    {u"--unihan"_s, QStringLiteral(TESSEL_UNIHAN_FILE),
+                     u"--fourcorner-supplement"_s, QStringLiteral(TESSEL_FOURCORNER_SUPPLEMENT),
+                     u"--dict"_s, QStringLiteral(TESSEL_WORD_COUNTS_FILE), u"--articles"_s,
                      QStringLiteral(TESSEL_ARTICLES_DIR), u"--filter"_s,
                      QStringLiteral(TESSEL_FILTER_SOURCE), u"--out"_s, dir.path(), u"--im-source"_s,
                      dir.filePath(u"tessel4.txt"_s), u"--doc-examples"_s,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QString>
 
@@ -26,6 +25,28 @@ public:
     // The digit a key event stands for, or -1 when it is not a keypad key
     // with NumLock off (or is a repeat).
     static int keypadDigit(const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Tells a window when a keypad key arrives with NumLock off in a box whose
+// keys go through the input method (where no KeypadDigitFilter may turn them
+// into digits: the digits must reach the input method as keys). Such a key
+// comes as the navigation key it also carries (keypadDigit() reads it): the
+// input method has let it pass as that key, and the box typed nothing. The
+// window can then tell the learner to press NumLock, which a program cannot
+// set on Wayland (see TurnNumLockOn). The key goes on as it came.
+class NumLockOffWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit NumLockOffWatch(QObject* parent = nullptr);
+
+    // Watches one more box.
+    void watch(QObject* box);
+
+Q_SIGNALS:
+    void keypadKeyWithNumLockOff();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,34 +86,43 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Stops the Tab key pressed alone before the input method sees it, while
-// `applies` says so (say, while an answer box has the focus). On X11 the
-// input method's Qt plugin takes every key from the X server before any
-// widget or event filter sees it, and hands on only what the input method
-// leaves: with a code pending, a table input method commits the first
-// candidate on Tab and keeps the key. The X key event is the one place where
-// the key can still be stopped; the pending code then stays as it was. Tab
-// with Shift (or another modifier) is left alone (see nativeEventFilter).
-// Elsewhere (other platforms, offscreen) no X events reach this filter, so
+// Keeps the Tab key pressed alone away from the input method, while
+// `applies` says so (say, while an answer box has the focus). The input
+// method's Qt module takes every key from the window system (X11 or Wayland)
+// before any widget or event filter sees it, and hands on only what the input
+// method leaves: with a code pending, a table input method commits the first
+// candidate on Tab and keeps the key. So the program's key gate (see
+// placeKeyGateBeforeInputMethod), which Qt hands each key before that module,
+// asks the stoppers and holds Tab back, press and release: the pending code
+// stays as it was. Tab with Shift, Ctrl, Alt or Meta goes its usual way: were
+// it stopped, fcitx5 would see the modifier pressed and released alone, and a
+// lone Shift is its default key for switching input methods, which commits
+// the pending code as typed; the table input method passes Shift+Tab on
+// untouched. Where no gate stands (the offscreen platform, no input method),
 // the boxes' own filters must still swallow the Tab keys that arrive.
-class TabKeyStopper : public QObject, public QAbstractNativeEventFilter {
+class TabKeyStopper : public QObject {
     Q_OBJECT
 public:
-    // Reads an X key code as the keysym it carries without modifiers.
-    using KeysymLookup = std::function<quint32(quint8 keycode)>;
-
     explicit TabKeyStopper(std::function<bool()> applies, QObject* parent = nullptr);
     ~TabKeyStopper() override;
 
     // Whether Tab pressed alone is stopped now.
     bool stopsTab() const { return m_applies && m_applies(); }
 
-    // Replaces the keymap of the X display (tests).
-    void setKeysymLookup(KeysymLookup lookup) { m_keysymOf = std::move(lookup); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Whether a stopper of the program holds this key back from the input
+    // method now (what the key gate asks for every key).
+    static bool stops(const QKeyEvent& key);
 
 private:
     std::function<bool()> m_applies;
-    KeysymLookup m_keysymOf;
 };
+
+// Before the application object exists, once the input-method module is
+// chosen (QT_IM_MODULE, see InputMethodLayer::prepareEnvironment): has Qt hand
+// every key to the program's key gate first, which holds back what a
+// TabKeyStopper stops and passes everything else on to that module, unchanged.
+// The module takes keys from the window system before any widget or event
+// filter sees them, on X11, XWayland and Wayland alike; the gate is an
+// input-method module of its own, built into the program, that holds the
+// chosen one. Without a module chosen (or with "none") nothing changes.
+void placeKeyGateBeforeInputMethod();

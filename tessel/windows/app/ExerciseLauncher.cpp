@@ -19,9 +19,8 @@ bool ExerciseLauncher::isAvailable(const ExerciseCatalogue::Exercise& exercise) 
     return m_context.windows().isRegistered(windowFor(exercise));
 }
 
-void ExerciseLauncher::turnNumLockOn() {
-    if (m_numLockSwitch)
-        m_numLockSwitch();
+bool ExerciseLauncher::turnNumLockOn() {
+    return m_numLockSwitch && m_numLockSwitch();
 }
 
 void ExerciseLauncher::setNumLockSwitch(std::function<bool()> numLockSwitch) {

@@ -29,8 +29,10 @@ public:
     bool isAvailable(const ExerciseCatalogue::Exercise& exercise) const;
 
     // Forces NumLock on (before launching from the picture items and the
-    // character-training menu). Test hook: replace the switch to observe it.
-    void turnNumLockOn();
+    // character-training menu); false when it could not be set (Wayland,
+    // XWayland), when the window should tell the learner to press NumLock.
+    // Test hook: replace the switch to observe it.
+    bool turnNumLockOn();
     void setNumLockSwitch(std::function<bool()> numLockSwitch);
 
     // Stores the exercise name (unless the exercise keeps the current one),

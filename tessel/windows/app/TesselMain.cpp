@@ -7,6 +7,7 @@
 #include "windows/classroom/ClassroomHook.h"
 
 #include "platform/ChineseUi.h"
+#include "platform/KeyboardFilters.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,6 +23,7 @@ int runTessel(int argc, char* argv[], const std::function<void(TesselWindows&)>&
     // The input-method module must be chosen before the application exists;
     // the data folders can only be found after (they hang off the executable).
     InputMethodLayer::prepareEnvironment(Fcitx5Catalog());
+    placeKeyGateBeforeInputMethod();
     QApplication app(argc, argv);
     setUpApplication(app);
     const Startup::Options options = Startup::standardOptions();

@@ -686,8 +686,8 @@ bool DrillWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_F1 && m_model->swallowsF1())
             return true;
         // Tab and Shift+Tab stay among the answer boxes; as only the current
-        // box takes input, the focus stays where it is. (On X11 Tab alone
-        // does not get this far: see the window's TabKeyStopper.)
+        // box takes input, the focus stays where it is. (Behind an input
+        // method Tab alone does not get this far: see the window's TabKeyStopper.)
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return true;
         // The picture drills take Space as "give up" when it comes up; it
