@@ -7,8 +7,9 @@
 // size), and a paint of the whole window alone. A new window for every run, so that the first
 // layout always creates its labels. Prints median and worst CPU and wall times.
 //   bench_article_layout [runs] [small]
-#include "Frmtest.h"
-#include "TesselContext.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/ArticleTestWindow.h"
+#include "windows/drills/ArticleTestWindowNames.h"
 
 #include "platform/Database.h"
 
@@ -121,13 +122,13 @@ int main(int argc, char* argv[]) {
         paint{"a paint of the window alone"};
     Stopwatch watch;
     for (int run = 0; run < runs; ++run) {
-        Frmtest window(context, smallSet);
+        ArticleTestWindow window(context, smallSet);
         window.setWindowState(Qt::WindowNoState);
-        const QSize design = Frmtest::designSize(smallSet);
+        const QSize design = ArticleTestWindow::designSize(smallSet);
         window.resize(design);
         window.show();
         QApplication::processEvents();
-        auto* start = window.findChild<QWidget*>(QStringLiteral("CmdStart"));
+        auto* start = window.findChild<QWidget*>(ArticleTestWindowNames::CmdStart);
 
         // The same resize with no grid: what the window itself costs.
         watch.start();

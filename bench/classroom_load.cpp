@@ -2,11 +2,11 @@
 // class server, then send everything once more (as after lost answers); the
 // server must hold exactly 40,000 rows, none twice. Run through
 // bench/classroom_load.sh, which starts a private server.
-#include "ClassroomSetup.h"
-#include "ConnectionSettings.h"
-#include "Outbox.h"
-#include "PgSession.h"
-#include "Uploader.h"
+#include "logic/classroom/ClassroomSetup.h"
+#include "logic/classroom/ConnectionSettings.h"
+#include "logic/classroom/Outbox.h"
+#include "logic/classroom/PgSession.h"
+#include "logic/classroom/Uploader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,12 +10,12 @@
 // Prints the median of each over the runs, wall-clock and CPU time.
 //   bench_cleave_open <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
-#include "CodeLookup.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "PreSplit.h"
-#include "RtfText.h"
-#include "WordSegLibrary.h"
+#include "logic/CodeLookup.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "logic/PreSplit.h"
+#include "logic/RtfText.h"
+#include "logic/WordSegLibrary.h"
 
 #include <QDir>
 #include <QFile>

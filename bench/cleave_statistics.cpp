@@ -10,10 +10,10 @@
 // Prints the median of each over the runs.
 //   bench_cleave_statistics <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
-#include "CleaveState.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "Statistics.h"
+#include "logic/CleaveState.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "logic/Statistics.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -52,8 +52,8 @@ int main(int argc, char* argv[]) {
     qsizetype reportBytes = 0;
     for (int r = 0; r < runs; ++r) {
         Statistics::takeOpenedText(state, opened->text, opened->tags);
-        state.record.PassedText = cleaned;
-        state.record.RightCount = int(cleaned.size());
+        state.record.passedText = cleaned;
+        state.record.rightCount = int(cleaned.size());
 
         CleaveBench::Stopwatch t;
         {

@@ -12,10 +12,10 @@
 // Prints the median of each over the runs.
 //   bench_cleave_typing <share/cleave folder> <article folder> [runs]
 #include "CleaveBench.h"
-#include "CleaveState.h"
-#include "OpenText.h"
-#include "TestOverlays.h"
-#include "TypingTest.h"
+#include "logic/CleaveState.h"
+#include "logic/OpenText.h"
+#include "logic/TypingSession.h"
+#include "windows/TestOverlays.h"
 
 #include "platform/ChineseUi.h"
 
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     state.appFolder = tmp.filePath(QStringLiteral("app/"));
     QDir().mkpath(state.appFolder);
     state.setSettingsStore(std::make_unique<SettingsStore>(tmp.filePath(QStringLiteral("s.ini"))));
-    state.LoadSettings();
+    state.loadSettings();
     QString error;
     if (!state.wordSeg().load(&error)) {
         std::fprintf(stderr, "libwordseg.so: %s\n", qPrintable(error));
@@ -79,7 +79,7 @@ int main(int argc, char* argv[]) {
     display.document()->setDefaultFont(chineseKaiFont(18));
     display.resize(700, 480);
     display.show();
-    TypingTest test(state, *display.document());
+    TypingSession test(state, *display.document());
     test.setCodeLookup(lookup.get());
     test.showText(segmented->text, segmented->tags, {});
     TestOverlays overlays;

@@ -3,8 +3,8 @@
 // it back, importing it in append mode (every line a duplicate) and in
 // overwrite mode, and the grid storing one changed cell. Works on a copy of
 // the given qxdb.dat. Usage: bench_codebook_transfer QXDB.DAT [RUNS]
-#include "CodeBookGrid.h"
-#include "CodeBookTransfer.h"
+#include "logic/codebook/CodeBookGrid.h"
+#include "logic/codebook/CodeBookTransfer.h"
 
 #include "platform/Database.h"
 

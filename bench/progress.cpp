@@ -8,12 +8,12 @@
 //      written before the summary existed.
 // Prints the median of each over the runs.
 //   bench_progress [runs]
-#include "ProgressRecorder.h"
-#include "ProgressStore.h"
-#include "TesselContext.h"
-#include "WeakItems.h"
-#include "frmHistory.h"
-#include "frmWeakItems.h"
+#include "logic/progress/ProgressRecorder.h"
+#include "logic/progress/ProgressStore.h"
+#include "logic/progress/WeakItems.h"
+#include "windows/app/TesselContext.h"
+#include "windows/progress/WeakItemsWindow.h"
+#include "windows/results/HistoryWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
         {
             QElapsedTimer t;
             t.start();
-            frmHistory window(context);
+            HistoryWindow window(context);
             window.setFrmName(QStringLiteral("二字词组训练"));
             window.show();
             QCoreApplication::processEvents();
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
         {
             QElapsedTimer t;
             t.start();
-            frmWeakItems window(context, false);
+            WeakItemsWindow window(context, false);
             window.show();
             QCoreApplication::processEvents();
             weak.push_back(double(t.nsecsElapsed()) / 1e6);

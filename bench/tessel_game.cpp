@@ -8,9 +8,10 @@
 // With --baseline it first runs a bare 10 ms timer that does nothing for 20
 // seconds: the gaps it sees are the machine's (a shared, loaded machine
 // delays every process now and then), not the game's.
-#include "Frmplay.h"
-#include "GameField.h"
-#include "TesselContext.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/GameField.h"
+#include "windows/drills/GameWindow.h"
+#include "windows/drills/GameWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,12 +70,12 @@ private:
     QElapsedTimer& m_clock;
 };
 
-void answerLowest(Frmplay& window) {
+void answerLowest(GameWindow& window) {
     const GameModel& game = window.model();
     for (const GameModel::Item& item : game.items()) {
         if (!game.inView(item))
             continue;
-        auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        auto* box = window.findChild<QLineEdit*>(GameWindowNames::Text1);
         for (QChar c : item.code + QLatin1Char('*')) {
             const int key = c == QLatin1Char('*') ? int(Qt::Key_Asterisk) : int(c.unicode());
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -95,14 +96,14 @@ struct Run {
 
 Run play(TesselContext& context, int answerEvery) {
     context.exerciseName = QStringLiteral("小键盘游戏");
-    auto window = Frmplay::create(context, false);
+    auto window = GameWindow::create(context, false);
     std::vector<qint64> paintTimes;
     window->playfield().setPaintTimes(&paintTimes);
     QElapsedTimer clock;
     FrameClock frames(clock);
     window->playfield().installEventFilter(&frames);
     window->show();
-    window->findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(GameModel::kHardest);
+    window->findChild<QScrollBar*>(GameWindowNames::VScroll1)->setValue(GameModel::kHardest);
 
     Run run;
     QEventLoop loop;
@@ -119,7 +120,7 @@ Run play(TesselContext& context, int answerEvery) {
         frames.stamps.clear();
         cpuBefore = cpuSeconds();
         clock.start();
-        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
+        QMetaObject::invokeMethod(window->findChild<QWidget*>(GameWindowNames::CmdStart), "click");
         if (answerEvery > 0)
             player.start(answerEvery);
         watch.start(50);

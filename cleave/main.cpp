@@ -1,4 +1,4 @@
-#include "CleaveMain.h"
+#include "windows/CleaveMain.h"
 
 #include "platform/TestHook.h"
 

@@ -1,7 +1,7 @@
-#include "ExerciseWindows.h"
-#include "MaintWindows.h"
-#include "TesselMain.h"
-#include "frmWeakItems.h"
+#include "windows/app/TesselMain.h"
+#include "windows/codebook/MaintWindows.h"
+#include "windows/drills/ExerciseWindows.h"
+#include "windows/progress/WeakItemsWindow.h"
 
 #include "platform/TestHook.h"
 

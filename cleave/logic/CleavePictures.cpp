@@ -1,4 +1,4 @@
-#include "CleavePictures.h"
+#include "logic/CleavePictures.h"
 
 #include <QFile>
 

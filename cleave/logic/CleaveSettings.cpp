@@ -1,4 +1,4 @@
-#include "CleaveSettings.h"
+#include "logic/CleaveSettings.h"
 
 #include <QSettings>
 

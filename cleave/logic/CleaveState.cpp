@@ -1,4 +1,4 @@
-#include "CleaveState.h"
+#include "logic/CleaveState.h"
 
 CleaveState::CleaveState()
     : m_store(std::make_unique<SettingsStore>())

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CleaveSettings.h"
-#include "CodeLookup.h"
-#include "KeyCounts.h"
-#include "TextStatistics.h"
-#include "WordSegLibrary.h"
+#include "logic/CleaveSettings.h"
+#include "logic/CodeLookup.h"
+#include "logic/KeyCounts.h"
+#include "logic/TextStatistics.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/Clock.h"
 #include "platform/InputMethod.h"
@@ -18,45 +18,45 @@
 
 // The record of the current typing test, shared by the test window, the
 // result dialog and the statistics. Counters are 32-bit: a long session of
-// fast typing stays far from their limit. TypingTest writes the typing
-// fields (counts, units, PassedText, the time) when a test starts, runs and
+// fast typing stays far from their limit. TypingSession writes the typing
+// fields (counts, units, passedText, the time) when a test starts, runs and
 // ends; the character counts are set whenever a text is shown.
 struct TestRecord {
     // Characters typed right and wrong; typing a position again moves it
     // between the two only when its judgement changes.
-    int RightCount = 0;
-    int WrongCount = 0;
+    int rightCount = 0;
+    int wrongCount = 0;
     // Keys in the input box while a test runs, the input method's included.
-    int KeyCount = 0;
+    int keyCount = 0;
     // Closed input units (characters less than 200 ms apart) of 1, 2, 3, 4
     // and 5 or more characters.
-    std::array<int, 5> UnitCounts{};
+    std::array<int, 5> unitCounts{};
     // The display characters the cursor passed, in typing order (a position
     // typed twice is in it twice).
-    QString PassedText;
+    QString passedText;
     // Test time without pauses, measured with a monotonic clock.
-    qint64 TimeUsedMs = 0;
-    int HanziCount = 0;
-    int SymbolCount = 0;
-    int AlnumCount = 0;
-    bool TextStatsDone = false;
-    bool KeyStatsDone = false;
-    bool UserKeysDone = false;
-    bool ResultShown = false;
+    qint64 timeUsedMs = 0;
+    int hanziCount = 0;
+    int symbolCount = 0;
+    int alnumCount = 0;
+    bool textStatsDone = false;
+    bool keyStatsDone = false;
+    bool userKeysDone = false;
+    bool resultShown = false;
     // Set with the whole-text key counts.
-    bool TextKeysDone = false;
+    bool textKeysDone = false;
 
     // The time used as the result shows it: whole seconds.
-    qint64 timeUsedSeconds() const { return TimeUsedMs / 1000; }
+    qint64 timeUsedSeconds() const { return timeUsedMs / 1000; }
 
     // A new text was loaded: nothing of it is computed or typed yet (its
     // character counts are set by whoever loads it).
     void newText() {
-        TextStatsDone = KeyStatsDone = UserKeysDone = ResultShown = TextKeysDone = false;
-        TimeUsedMs = 0;
-        RightCount = WrongCount = KeyCount = 0;
-        UnitCounts = {};
-        PassedText.clear();
+        textStatsDone = keyStatsDone = userKeysDone = resultShown = textKeysDone = false;
+        timeUsedMs = 0;
+        rightCount = wrongCount = keyCount = 0;
+        unitCounts = {};
+        passedText.clear();
     }
 };
 
@@ -81,46 +81,46 @@ public:
     // The per-user data folder, ending in "/".
     QString appFolder;
     // The tag string of the text in the test or pre-split window.
-    QString TextTags;
+    QString textTags;
     // Set by the pre-split window's load, cleared by the test window's: which
     // of the two receives an opened text.
-    bool PreSplitMode = false;
+    bool preSplitMode = false;
     // The automatically split text as first shown in the pre-split window.
-    QString PreSplitOriginal;
+    QString preSplitOriginal;
     TestRecord record;
     // The captions of the last result (correctness, typing speed, effective
     // speed), reused by the statistics report.
-    QString RightRateText;
-    QString SpeedText;
-    QString EffSpeedText;
+    QString rightRateText;
+    QString speedText;
+    QString effSpeedText;
     // Words of the last saved pre-split text that have no code (each + " ").
-    QString UnknownWords;
+    QString unknownWords;
     // The text of the test display (its characters, without colours).
-    QString TestText;
+    QString testText;
     // WordTable and WordTableCounts of the text in the test window.
     WordTable wordTable;
-    // CharTable (its size less one is CharTableLast).
-    std::vector<CodeRecord> CharTable;
+    // charTable (its size less one is CharTableLast).
+    std::vector<CodeRecord> charTable;
     // The key counts of the whole text and of the typed text, kept for the
-    // report (their flags are TextKeysDone and UserKeysDone of the record).
-    KeyCountArray TextKeyCounts{};
-    KeyCountArray UserKeyCounts{};
+    // report (their flags are textKeysDone and userKeysDone of the record).
+    KeyCountArray textKeyCounts{};
+    KeyCountArray userKeyCounts{};
     // The typed text's tables, built once per test.
     KeyCounts::TypedTables typed;
     // The learner's values as the detailed statistics last showed them.
-    int UserCharTotal = 0;
-    std::array<int, 5> UserWordCounts{};
-    int UserKeyTotal = 0;
-    double UserAvgKeys = 0;
+    int userCharTotal = 0;
+    std::array<int, 5> userWordCounts{};
+    int userKeyTotal = 0;
+    double userAvgKeys = 0;
     CleaveSettings settings;
     InputMethodLayer inputMethod;
 
-    void ActivateImeLayout() { inputMethod.activateImeLayout(); }
-    void ActivateUsLayout() { inputMethod.activateUsLayout(); }
+    void activateImeLayout() { inputMethod.activateImeLayout(); }
+    void activateUsLayout() { inputMethod.activateUsLayout(); }
 
     SettingsStore& settingsStore() { return *m_store; }
-    // LoadSettings into `settings`.
-    void LoadSettings() { settings = m_store->LoadSettings(); }
+    // The stored settings into `settings`.
+    void loadSettings() { settings = m_store->LoadSettings(); }
 
     // The monotonic clock that test times are measured with, and the time of
     // day the test window's clock shows.
@@ -133,7 +133,7 @@ public:
 
     // The window that receives opened texts; windows register in their load.
     OpenedTextReceiver* textReceiver() const {
-        return PreSplitMode ? m_preSplitReceiver : m_testReceiver;
+        return preSplitMode ? m_preSplitReceiver : m_testReceiver;
     }
     void setPreSplitReceiver(OpenedTextReceiver* r) { m_preSplitReceiver = r; }
     void setTestReceiver(OpenedTextReceiver* r) { m_testReceiver = r; }

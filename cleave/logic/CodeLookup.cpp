@@ -1,4 +1,4 @@
-#include "CodeLookup.h"
+#include "logic/CodeLookup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

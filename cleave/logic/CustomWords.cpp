@@ -1,8 +1,8 @@
-#include "CustomWords.h"
+#include "logic/CustomWords.h"
 
-#include "CodeLookup.h"
-#include "TextStatistics.h"
-#include "WordSegLibrary.h"
+#include "logic/CodeLookup.h"
+#include "logic/TextStatistics.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/GbkText.h"
 

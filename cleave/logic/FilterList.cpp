@@ -1,4 +1,4 @@
-#include "FilterList.h"
+#include "logic/FilterList.h"
 
 #include "platform/TextFile.h"
 

@@ -1,4 +1,4 @@
-#include "KeyCounts.h"
+#include "logic/KeyCounts.h"
 
 namespace KeyCounts {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextStatistics.h"
+#include "logic/TextStatistics.h"
 
 #include <QString>
 
@@ -66,7 +66,7 @@ struct TypedTables {
 // codes of the lookup rule; runs of "4" count as letters and digits.
 TypedTables BuildTypedTables(const QString& passed, const QString& tags, CodeLookup* lookup);
 
-// The whole-text key counts (DlgKeys).
+// The whole-text key counts (KeyCountsDialog).
 KeyCountArray wholeText(const std::vector<CodeRecord>& chars, const WordTable& words, int symbols,
                         int alnum);
 // The typed-text key counts (DlgUserKeys) over its tables.

@@ -1,6 +1,6 @@
-#include "OpenText.h"
+#include "logic/OpenText.h"
 
-#include "WordSegLibrary.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/GbkText.h"
 #include "platform/TextFile.h"

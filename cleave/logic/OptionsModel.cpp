@@ -1,4 +1,4 @@
-#include "OptionsModel.h"
+#include "logic/OptionsModel.h"
 
 #include <algorithm>
 

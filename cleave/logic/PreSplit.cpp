@@ -1,8 +1,8 @@
-#include "PreSplit.h"
+#include "logic/PreSplit.h"
 
-#include "CodeLookup.h"
-#include "RtfText.h"
-#include "TagColouring.h"
+#include "logic/CodeLookup.h"
+#include "logic/RtfText.h"
+#include "logic/TagColouring.h"
 #include "platform/TextFile.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "RtfText.h"
+#include "logic/RtfText.h"
 
-#include "Rtf.h"
 #include "platform/TextFile.h"
+#include "rtf/Rtf.h"
 
 #include "platform/Colours.h"
 

@@ -1,10 +1,10 @@
-#include "Statistics.h"
+#include "logic/Statistics.h"
 
-#include "CleaveState.h"
-#include "FilterList.h"
-#include "OpenText.h"
-#include "TagColouring.h"
-#include "TestResult.h"
+#include "logic/CleaveState.h"
+#include "logic/FilterList.h"
+#include "logic/OpenText.h"
+#include "logic/TagColouring.h"
+#include "logic/TestResult.h"
 #include "platform/TextFile.h"
 
 #include "platform/GbkText.h"
@@ -45,51 +45,51 @@ private:
 
 void buildTextStatistics(CleaveState& state, CodeLookup* lookup) {
     TestRecord& record = state.record;
-    record.TextStatsDone = true;
-    state.CharTable = TextStatistics::BuildCharTable(state.TestText, lookup);
-    if (!record.KeyStatsDone) {
-        record.KeyStatsDone = true;
-        state.wordTable = TextStatistics::BuildWordTable(state.TestText, state.TextTags, lookup);
+    record.textStatsDone = true;
+    state.charTable = TextStatistics::BuildCharTable(state.testText, lookup);
+    if (!record.keyStatsDone) {
+        record.keyStatsDone = true;
+        state.wordTable = TextStatistics::BuildWordTable(state.testText, state.textTags, lookup);
     }
 }
 
 LearnerFigures learnerFigures(CleaveState& state) {
     const TestRecord& r = state.record;
     LearnerFigures f;
-    f.total = r.RightCount + r.WrongCount;
-    state.UserCharTotal = f.total;
+    f.total = r.rightCount + r.wrongCount;
+    state.userCharTotal = f.total;
     if (f.total == 0)
         return f;
     f.typed = true;
     int typedInUnits = 0;
     for (int k = 1; k <= 5; ++k) {
-        f.units[size_t(k - 1)] = r.UnitCounts[size_t(k - 1)];
-        typedInUnits += r.UnitCounts[size_t(k - 1)] * k;
+        f.units[size_t(k - 1)] = r.unitCounts[size_t(k - 1)];
+        typedInUnits += r.unitCounts[size_t(k - 1)] * k;
     }
     // Characters typed after the last closed unit form one more, open unit.
     if (typedInUnits < f.total)
         ++f.units[size_t(std::min(f.total - typedInUnits, 5) - 1)];
-    f.keys = r.KeyCount;
-    f.average = QString::number(double(r.KeyCount) / double(f.total), 'f', 2);
-    state.UserKeyTotal = f.keys;
-    state.UserWordCounts = f.units;
-    state.UserAvgKeys = f.average.toDouble();
+    f.keys = r.keyCount;
+    f.average = QString::number(double(r.keyCount) / double(f.total), 'f', 2);
+    state.userKeyTotal = f.keys;
+    state.userWordCounts = f.units;
+    state.userAvgKeys = f.average.toDouble();
     return f;
 }
 
 KeyCountArray textKeys(CleaveState& state) {
-    state.record.TextKeysDone = true;
-    state.TextKeyCounts = KeyCounts::wholeText(state.CharTable, state.wordTable,
-                                               state.record.SymbolCount, state.record.AlnumCount);
-    return state.TextKeyCounts;
+    state.record.textKeysDone = true;
+    state.textKeyCounts = KeyCounts::wholeText(state.charTable, state.wordTable,
+                                               state.record.symbolCount, state.record.alnumCount);
+    return state.textKeyCounts;
 }
 
 std::optional<KeyCountArray> userKeys(CleaveState& state, CodeLookup* lookup) {
-    const QString& passed = state.record.PassedText;
+    const QString& passed = state.record.passedText;
     if (passed.isEmpty())
         return std::nullopt;
-    if (!state.record.UserKeysDone) {
-        state.record.UserKeysDone = true;
+    if (!state.record.userKeysDone) {
+        state.record.userKeysDone = true;
         // A failed segmentation leaves no tags: the whole typed text is then
         // one item.
         const QString tags = state.wordSeg()
@@ -97,12 +97,12 @@ std::optional<KeyCountArray> userKeys(CleaveState& state, CodeLookup* lookup) {
                                  .value_or(QString(passed.size(), QChar(0)));
         state.typed = KeyCounts::BuildTypedTables(passed, tags, lookup);
     }
-    state.UserKeyCounts = KeyCounts::typedText(state.typed);
-    return state.UserKeyCounts;
+    state.userKeyCounts = KeyCounts::typedText(state.typed);
+    return state.userKeyCounts;
 }
 
 bool reportReady(const CleaveState& state) {
-    return state.record.ResultShown || state.record.TextStatsDone;
+    return state.record.resultShown || state.record.textStatsDone;
 }
 
 QString reportNotReadyMessage() {
@@ -115,17 +115,17 @@ QByteArray report(const CleaveState& state) {
     w.line(QStringLiteral("以下是关于文本和用户技术的基本信息："));
     w.line();
     w.stars();
-    w.line(QStringLiteral("文本中的总字数："), r.HanziCount + r.SymbolCount + r.AlnumCount);
-    w.line(QStringLiteral("文本中的汉字数："), r.HanziCount);
-    w.line(QStringLiteral("文本中的标点符号数："), r.SymbolCount);
-    w.line(QStringLiteral("文本中的字母数字数："), r.AlnumCount);
+    w.line(QStringLiteral("文本中的总字数："), r.hanziCount + r.symbolCount + r.alnumCount);
+    w.line(QStringLiteral("文本中的汉字数："), r.hanziCount);
+    w.line(QStringLiteral("文本中的标点符号数："), r.symbolCount);
+    w.line(QStringLiteral("文本中的字母数字数："), r.alnumCount);
     w.line(QStringLiteral("用户所用时间：") + TestResult::formatTime(r.timeUsedSeconds()));
-    w.line(QStringLiteral("正确率：") + state.RightRateText);
-    w.line(QStringLiteral("输入速度：") + state.SpeedText);
-    w.line(QStringLiteral("有效速度：") + state.EffSpeedText);
+    w.line(QStringLiteral("正确率：") + state.rightRateText);
+    w.line(QStringLiteral("输入速度：") + state.speedText);
+    w.line(QStringLiteral("有效速度：") + state.effSpeedText);
     w.stars();
     w.line();
-    if (!r.TextStatsDone)
+    if (!r.textStatsDone)
         return w.bytes();
 
     w.line(QStringLiteral("以下是关于文本的详细信息："));
@@ -141,10 +141,10 @@ QByteArray report(const CleaveState& state) {
     }
     w.stars();
     w.line();
-    if (r.TextKeysDone) {
+    if (r.textKeysDone) {
         w.line(QStringLiteral("关于全部文本的键数信息："));
         w.stars();
-        w.keyCounts(state.TextKeyCounts);
+        w.keyCounts(state.textKeyCounts);
         w.stars();
         w.line();
     }
@@ -152,21 +152,21 @@ QByteArray report(const CleaveState& state) {
     w.line(QStringLiteral("以下是关于用户技术的详细信息："));
     w.line();
     w.stars();
-    w.line(QStringLiteral("用户输入的总字数："), state.UserCharTotal);
+    w.line(QStringLiteral("用户输入的总字数："), state.userCharTotal);
     static const char* const units[5] = {"单字", "二字词", "三字词", "四字词", "多字词"};
     for (int i = 0; i < 5; ++i) {
         w.line(QStringLiteral("用户输入的%1个数：").arg(QString::fromUtf8(units[i])),
-               state.UserWordCounts[size_t(i)]);
+               state.userWordCounts[size_t(i)]);
     }
-    w.line(QStringLiteral("用户输入时的总击键数："), state.UserKeyTotal);
+    w.line(QStringLiteral("用户输入时的总击键数："), state.userKeyTotal);
     w.line(QStringLiteral("用户输入时的平均击键数/字：") +
-           QString::number(state.UserAvgKeys, 'g', 15));
+           QString::number(state.userAvgKeys, 'g', 15));
     w.stars();
     w.line();
-    if (r.UserKeysDone) {
+    if (r.userKeysDone) {
         w.line(QStringLiteral("以下是关于用户所输入的文本的键数信息："));
         w.stars();
-        w.keyCounts(state.UserKeyCounts);
+        w.keyCounts(state.userKeyCounts);
         w.stars();
         w.line();
     }
@@ -175,12 +175,12 @@ QByteArray report(const CleaveState& state) {
 
 void takeOpenedText(CleaveState& state, const QString& text, const QString& tags) {
     state.record.newText();
-    state.TestText = text;
-    state.TextTags = tags;
+    state.testText = text;
+    state.textTags = tags;
     const auto counts = TagColouring::count(tags);
-    state.record.HanziCount = counts.hanzi;
-    state.record.SymbolCount = counts.symbols;
-    state.record.AlnumCount = counts.alnum;
+    state.record.hanziCount = counts.hanzi;
+    state.record.symbolCount = counts.symbols;
+    state.record.alnumCount = counts.alnum;
 }
 
 bool reportForFile(CleaveState& state, const QString& textPath, const QString& reportPath,
@@ -211,10 +211,10 @@ bool reportForFile(CleaveState& state, const QString& textPath, const QString& r
     // What the result dialog, its detailed statistics and the whole-text key
     // counts compute.
     const TestResult result = TestResult::of(state.record);
-    state.RightRateText = result.RightRateText;
-    state.SpeedText = result.SpeedText;
-    state.EffSpeedText = result.EffSpeedText;
-    state.record.ResultShown = true;
+    state.rightRateText = result.rightRateText;
+    state.speedText = result.speedText;
+    state.effSpeedText = result.effSpeedText;
+    state.record.resultShown = true;
     buildTextStatistics(state, lookup.get());
     learnerFigures(state);
     textKeys(state);

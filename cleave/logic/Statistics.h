@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyCounts.h"
+#include "logic/KeyCounts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,12 +32,12 @@ struct LearnerFigures {
 };
 LearnerFigures learnerFigures(CleaveState& state);
 
-// The whole-text key counts (sets TextKeyCounts and TextKeysDone).
+// The whole-text key counts (sets textKeyCounts and textKeysDone).
 KeyCountArray textKeys(CleaveState& state);
 
 // The typed-text key counts: nullopt when nothing was typed (the state is
 // then untouched). The typed text is segmented and its tables built only
-// when UserKeysDone is clear.
+// when userKeysDone is clear.
 std::optional<KeyCountArray> userKeys(CleaveState& state, CodeLookup* lookup);
 
 // The statistics report can be written once the result or the detailed

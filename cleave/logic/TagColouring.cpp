@@ -1,6 +1,6 @@
-#include "TagColouring.h"
+#include "logic/TagColouring.h"
 
-#include "CodeLookup.h"
+#include "logic/CodeLookup.h"
 
 #include "platform/Colours.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CleaveSettings.h"
+#include "logic/CleaveSettings.h"
 
 #include <QString>
 

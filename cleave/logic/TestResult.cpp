@@ -1,6 +1,6 @@
-#include "TestResult.h"
+#include "logic/TestResult.h"
 
-#include "CleaveState.h"
+#include "logic/CleaveState.h"
 
 #include <cmath>
 
@@ -22,24 +22,24 @@ QString TestResult::formatTime(qint64 seconds) {
 
 TestResult TestResult::of(const TestRecord& r) {
     TestResult result;
-    result.total = QString::number(r.SymbolCount + r.HanziCount + r.AlnumCount);
-    result.hanzi = QString::number(r.HanziCount);
-    result.symbols = QString::number(r.SymbolCount);
-    result.alnum = QString::number(r.AlnumCount);
+    result.total = QString::number(r.symbolCount + r.hanziCount + r.alnumCount);
+    result.hanzi = QString::number(r.hanziCount);
+    result.symbols = QString::number(r.symbolCount);
+    result.alnum = QString::number(r.alnumCount);
     const qint64 seconds = r.timeUsedSeconds();
     result.time = formatTime(seconds);
-    const qint64 typed = qint64(r.RightCount) + r.WrongCount;
+    const qint64 typed = qint64(r.rightCount) + r.wrongCount;
     if (seconds == 0 || typed == 0) {
-        result.RightRateText = QStringLiteral("0.00%");
-        result.SpeedText = perMinute(0);
-        result.EffSpeedText = perMinute(0);
+        result.rightRateText = QStringLiteral("0.00%");
+        result.speedText = perMinute(0);
+        result.effSpeedText = perMinute(0);
         return result;
     }
     // Whole minutes plus the seconds as a fraction, as the time reads.
     const double minutes = double(seconds / 60) + double(seconds % 60) / 60.0;
-    result.RightRateText =
-        QString::number(100.0 * double(r.RightCount) / double(typed), 'f', 2) + QLatin1Char('%');
-    result.SpeedText = perMinute(double(typed) / minutes);
-    result.EffSpeedText = perMinute(double(r.RightCount) / minutes);
+    result.rightRateText =
+        QString::number(100.0 * double(r.rightCount) / double(typed), 'f', 2) + QLatin1Char('%');
+    result.speedText = perMinute(double(typed) / minutes);
+    result.effSpeedText = perMinute(double(r.rightCount) / minutes);
     return result;
 }

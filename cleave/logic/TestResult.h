@@ -13,9 +13,9 @@ struct TestResult {
     QString symbols;       // symbols
     QString alnum;         // letters and digits
     QString time;          // "h:mm:ss"
-    QString RightRateText; // "95.50%"
-    QString SpeedText;     // "40字/分"
-    QString EffSpeedText;  // "36字/分"
+    QString rightRateText; // "95.50%"
+    QString speedText;     // "40字/分"
+    QString effSpeedText;  // "36字/分"
 
     // The time counts in whole seconds; without time or without typed
     // characters the rates are "0.00%" and "0字/分". Speeds are characters a

@@ -1,6 +1,6 @@
-#include "TextStatistics.h"
+#include "logic/TextStatistics.h"
 
-#include "CodeLookup.h"
+#include "logic/CodeLookup.h"
 
 #include "platform/GbkText.h"
 

@@ -1,4 +1,4 @@
-#include "WordSegLibrary.h"
+#include "logic/WordSegLibrary.h"
 
 #include "platform/GbkText.h"
 

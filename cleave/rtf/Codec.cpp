@@ -1,4 +1,4 @@
-#include "Codec.h"
+#include "rtf/Codec.h"
 
 #include <utility>
 

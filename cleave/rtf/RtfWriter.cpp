@@ -1,5 +1,5 @@
-#include "Codec.h"
-#include "Rtf.h"
+#include "rtf/Codec.h"
+#include "rtf/Rtf.h"
 
 #include <algorithm>
 

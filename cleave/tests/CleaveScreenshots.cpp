@@ -3,23 +3,26 @@
 // and a sample text or the given text file; the saved example (example.sav and
 // example.ext) is left in the output folder.
 //   cleave_screenshots <output folder> [text file]
-#include "CleaveContext.h"
-#include "CleavePictures.h"
-#include "DlgAddWord.h"
-#include "DlgKeys.h"
-#include "DlgMoreInfo.h"
-#include "DlgResult.h"
-#include "Statistics.h"
-#include "TypingTest.h"
 #include "cleave_test_paths.h"
-#include "dlgZdyWordList.h"
-#include "frmAbout.h"
-#include "frmDefFilter.h"
-#include "frmFcTest.h"
-#include "frmMain.h"
-#include "frmOpenFile.h"
-#include "frmOptions.h"
-#include "frmPreSplit.h"
+#include "logic/CleavePictures.h"
+#include "logic/Statistics.h"
+#include "logic/TypingSession.h"
+#include "windows/AddWordDialog.h"
+#include "windows/AddWordDialogNames.h"
+#include "windows/CleaveAboutBox.h"
+#include "windows/CleaveContext.h"
+#include "windows/CleaveMainWindow.h"
+#include "windows/CustomWordListDialog.h"
+#include "windows/DetailedStatisticsDialog.h"
+#include "windows/FilterListWindow.h"
+#include "windows/FilterListWindowNames.h"
+#include "windows/KeyCountsDialog.h"
+#include "windows/OpenTextWindow.h"
+#include "windows/OptionsWindow.h"
+#include "windows/PreSplitWindow.h"
+#include "windows/TestResultDialog.h"
+#include "windows/TypingWindow.h"
+#include "windows/TypingWindowNames.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -73,15 +76,15 @@ int main(int argc, char* argv[]) {
     context.dialogs().setScripted(true);
     context.setModalRunner([](QDialog&) { return 0; });
 
-    frmMain main(context);
+    CleaveMainWindow main(context);
     main.load();
     main.show();
     save(main, out + QStringLiteral("/frmMain.png"));
-    frmAbout about(&main);
+    CleaveAboutBox about(&main);
     about.show();
     save(about, out + QStringLiteral("/frmAbout.png"));
 
-    frmPreSplit preSplit(context, &main);
+    PreSplitWindow preSplit(context, &main);
     preSplit.load();
     preSplit.show();
     save(preSplit, out + QStringLiteral("/frmPreSplit-empty.png"));
@@ -93,7 +96,7 @@ int main(int argc, char* argv[]) {
         f.open(QIODevice::WriteOnly);
         f.write(kSample);
     }
-    frmOpenFile open(context, &preSplit);
+    OpenTextWindow open(context, &preSplit);
     open.show();
     open.selectFile(sample);
     save(open, out + QStringLiteral("/frmOpenFile.png"));
@@ -109,17 +112,17 @@ int main(int argc, char* argv[]) {
 
     // The typing test: the text shown, then a test with a few characters
     // typed (one of them wrong) and the mark moved back onto the wrong one.
-    frmFcTest test(context, &main);
+    TypingWindow test(context, &main);
     test.load();
     test.show();
     save(test, out + QStringLiteral("/frmFcTest-empty.png"));
-    frmOpenFile openForTest(context, &test);
+    OpenTextWindow openForTest(context, &test);
     openForTest.selectFile(sample);
     openForTest.openFile();
     save(test, out + QStringLiteral("/frmFcTest-text.png"));
-    test.findChild<QPushButton*>(QStringLiteral("CmdStartTest"))->click();
-    auto* input = test.findChild<QLineEdit*>(QStringLiteral("tmpText"));
-    const QString shown = test.findChild<QTextEdit*>(QStringLiteral("mainText"))->toPlainText();
+    test.findChild<QPushButton*>(TypingWindowNames::CmdStartTest)->click();
+    auto* input = test.findChild<QLineEdit*>(TypingWindowNames::tmpText);
+    const QString shown = test.findChild<QTextEdit*>(TypingWindowNames::mainText)->toPlainText();
     input->insert(shown.left(5) + QStringLiteral("错") + shown.mid(6, 4));
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
     for (int i = 0; i < 5; ++i)
@@ -128,7 +131,7 @@ int main(int argc, char* argv[]) {
     QApplication::sendEvent(input, &hint);
     save(test, out + QStringLiteral("/frmFcTest-typing.png"));
     test.test().end();
-    DlgResult result(context, {}, &test);
+    TestResultDialog result(context, {}, &test);
     result.show();
     save(result, out + QStringLiteral("/DlgResult.png"));
     result.close();
@@ -138,45 +141,45 @@ int main(int argc, char* argv[]) {
         const auto lookup = context.state.openCodeLookup();
         Statistics::buildTextStatistics(context.state, lookup.get());
     }
-    DlgMoreInfo more(context, &test);
+    DetailedStatisticsDialog more(context, &test);
     more.show();
     save(more, out + QStringLiteral("/DlgMoreInfo.png"));
-    DlgKeys keys(context, DlgKeys::Kind::WholeText, &more);
+    KeyCountsDialog keys(context, KeyCountsDialog::Kind::WholeText, &more);
     keys.show();
     save(keys, out + QStringLiteral("/DlgKeys.png"));
-    DlgKeys userKeys(context, DlgKeys::Kind::TypedText, &more);
+    KeyCountsDialog userKeys(context, KeyCountsDialog::Kind::TypedText, &more);
     userKeys.show();
     save(userKeys, out + QStringLiteral("/DlgUserKeys.png"));
-    DlgAddWord addWord(context, &test);
+    AddWordDialog addWord(context, &test);
     addWord.show();
     save(addWord, out + QStringLiteral("/DlgAddWord-empty.png"));
     const QString wordList = folder.path() + QStringLiteral("/words.fcr");
     test.test().saveWordList(wordList, nullptr);
     addWord.loadWordList(wordList);
-    addWord.findChild<QLineEdit*>(QStringLiteral("txtWord"))->setText(QStringLiteral("桃花"));
+    addWord.findChild<QLineEdit*>(AddWordDialogNames::txtWord)->setText(QStringLiteral("桃花"));
     save(addWord, out + QStringLiteral("/DlgAddWord-list.png"));
-    context.state.UnknownWords = QStringLiteral("桃花开 循序渐进地 ");
-    dlgZdyWordList zdy(context, &test);
+    context.state.unknownWords = QStringLiteral("桃花开 循序渐进地 ");
+    CustomWordListDialog zdy(context, &test);
     zdy.show();
     save(zdy, out + QStringLiteral("/dlgZdyWordList.png"));
     QString exchange = QStringLiteral("桃花开");
-    dlgZdyCode zdyCode(exchange, &zdy);
+    CustomWordCodeDialog zdyCode(exchange, &zdy);
     zdyCode.show();
     save(zdyCode, out + QStringLiteral("/dlgZdyCode.png"));
 
-    context.state.LoadSettings();
-    frmOptions options(context, {}, &main);
+    context.state.loadSettings();
+    OptionsWindow options(context, {}, &main);
     options.show();
     save(options, out + QStringLiteral("/frmOptions.png"));
-    frmDefFilter filters(context, &options);
+    FilterListWindow filters(context, &options);
     filters.show();
-    if (auto* list = filters.findChild<QListWidget*>(QStringLiteral("listofFilters")))
+    if (auto* list = filters.findChild<QListWidget*>(FilterListWindowNames::listofFilters))
         list->setCurrentRow(2);
     save(filters, out + QStringLiteral("/frmDefFilter.png"));
 
     // A real message box, to see its Chinese buttons.
-    QMessageBox box(QMessageBox::Question, CleaveContext::caption(), frmMain::exitQuestion(),
-                    QMessageBox::Yes | QMessageBox::No, &main);
+    QMessageBox box(QMessageBox::Question, CleaveContext::caption(),
+                    CleaveMainWindow::exitQuestion(), QMessageBox::Yes | QMessageBox::No, &main);
     box.show();
     save(box, out + QStringLiteral("/exit-question.png"));
     context.dialogs().setNextAnswer(QMessageBox::Yes);

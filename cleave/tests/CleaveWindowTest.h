@@ -3,10 +3,10 @@
 // What the window tests of cleave share: a fresh data folder with the shipped
 // dictionary and code database, scripted dialogs, modal windows recorded
 // instead of run, and typed look-ups of controls.
-#include "CleaveContext.h"
-#include "CleavePictures.h"
 #include "CleaveTestSupport.h"
 #include "cleave_test_paths.h"
+#include "logic/CleavePictures.h"
+#include "windows/CleaveContext.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

@@ -1,12 +1,15 @@
 #include "CleaveWindowTest.h"
-#include "PreSplit.h"
-#include "RtfText.h"
-#include "frmAbout.h"
-#include "frmDefFilter.h"
-#include "frmMain.h"
-#include "frmOpenFile.h"
-#include "frmOptions.h"
-#include "frmPreSplit.h"
+#include "logic/PreSplit.h"
+#include "logic/RtfText.h"
+#include "windows/CleaveAboutBox.h"
+#include "windows/CleaveMainWindow.h"
+#include "windows/FilterListWindow.h"
+#include "windows/FilterListWindowNames.h"
+#include "windows/OpenTextWindow.h"
+#include "windows/OpenTextWindowNames.h"
+#include "windows/OptionsWindow.h"
+#include "windows/PreSplitWindow.h"
+#include "windows/PreSplitWindowNames.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/GbkText.h"
@@ -38,11 +41,11 @@ struct PreSplitControls {
     QPushButton* save;
 
     explicit PreSplitControls(QWidget& w)
-        : txtMain(child<QTextEdit>(&w, QStringLiteral("txtMain")))
-        , modify(child<QPushButton>(&w, QStringLiteral("cmdModify")))
-        , undo(child<QPushButton>(&w, QStringLiteral("cmdUndo")))
-        , reset(child<QPushButton>(&w, QStringLiteral("cmdReset")))
-        , save(child<QPushButton>(&w, QStringLiteral("cmdSave"))) {}
+        : txtMain(child<QTextEdit>(&w, PreSplitWindowNames::txtMain))
+        , modify(child<QPushButton>(&w, PreSplitWindowNames::cmdModify))
+        , undo(child<QPushButton>(&w, PreSplitWindowNames::cmdUndo))
+        , reset(child<QPushButton>(&w, PreSplitWindowNames::cmdReset))
+        , save(child<QPushButton>(&w, PreSplitWindowNames::cmdSave)) {}
     bool complete() const { return txtMain && modify && undo && reset && save; }
 };
 
@@ -53,25 +56,25 @@ class TestCleaveWindows : public CleaveWindowTest {
 
 private:
     // A pre-split window loaded as the main window opens it.
-    std::unique_ptr<frmPreSplit> loadedPreSplit() {
-        auto window = std::make_unique<frmPreSplit>(*m_context);
+    std::unique_ptr<PreSplitWindow> loadedPreSplit() {
+        auto window = std::make_unique<PreSplitWindow>(*m_context);
         if (!window->load())
             return nullptr;
         return window;
     }
 
     // Opens a file through the open dialog into the loaded pre-split window.
-    void openThroughDialog(frmPreSplit& window, const QString& path, bool alpha = true) {
+    void openThroughDialog(PreSplitWindow& window, const QString& path, bool alpha = true) {
         m_onModal = [&](QDialog& d) {
-            auto* open = qobject_cast<frmOpenFile*>(&d);
+            auto* open = qobject_cast<OpenTextWindow*>(&d);
             QVERIFY(open);
             if (!alpha)
-                child<QCheckBox>(open, QStringLiteral("chkAlpha"))->setChecked(false);
+                child<QCheckBox>(open, OpenTextWindowNames::chkAlpha)->setChecked(false);
             open->selectFile(path);
             QVERIFY(open->fileChosen());
             open->openFile();
         };
-        child<QPushButton>(&window, QStringLiteral("cmdFile"))->click();
+        child<QPushButton>(&window, PreSplitWindowNames::cmdFile)->click();
         m_onModal = nullptr;
     }
 
@@ -82,7 +85,7 @@ private Q_SLOTS:
     void cleanup() { tearDownWindows(); }
 
     void theMainWindowHasItsControlsAndMenus() {
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         QCOMPARE(window.windowTitle(), QStringLiteral("Tessel输入法第四版分词教学系统"));
         const QStringList captions{QStringLiteral("分词测试"), QStringLiteral("分词结果处理"),
@@ -93,7 +96,7 @@ private Q_SLOTS:
             QVERIFY(label);
             QCOMPARE(label->text(), captions[i]);
         }
-        QVERIFY(child<QWidget>(&window, QStringLiteral("StatusBar1")));
+        QVERIFY(child<QWidget>(&window, PreSplitWindowNames::StatusBar1));
         const QStringList actions{QStringLiteral("mnuSplit"),     QStringLiteral("mnuFcTest"),
                                   QStringLiteral("mnuPreSplit"),  QStringLiteral("mnuHelp"),
                                   QStringLiteral("mnuHelpTopic"), QStringLiteral("mnuAbout"),
@@ -110,7 +113,7 @@ private Q_SLOTS:
     // Every menu and entry has an access key, as tessel's menus do: the
     // keyboard alone opens the typing test and reaches the exit question.
     void theMenusHaveAccessKeys() {
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         const QList<std::pair<QString, QString>> captions{
             {QStringLiteral("mnuSplit"), QStringLiteral("分词训练(&S)")},
@@ -140,16 +143,16 @@ private Q_SLOTS:
     }
 
     void theMainWindowOpensItsWindows() {
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuPreSplit"))->trigger();
         child<QAction>(&window, QStringLiteral("mnuAbout"))->trigger();
         QCOMPARE(m_modal, (QStringList{QStringLiteral("frmPreSplit"), QStringLiteral("frmAbout")}));
-        QVERIFY(m_context->state.PreSplitMode);
+        QVERIFY(m_context->state.preSplitMode);
         child<QAction>(&window, QStringLiteral("mnuFcTest"))->trigger();
         QCOMPARE(m_modal.last(), QStringLiteral("frmFcTest"));
-        QVERIFY(!m_context->state.PreSplitMode);
+        QVERIFY(!m_context->state.preSplitMode);
         window.show();
         QTest::mouseClick(child<QLabel>(&window, QStringLiteral("Label1")), Qt::LeftButton);
         QCOMPARE(m_modal.size(), 4);
@@ -158,18 +161,18 @@ private Q_SLOTS:
         dialogs().clearMessages();
         child<QAction>(&window, QStringLiteral("mnuHelpTopic"))->trigger();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("帮助文件不存在或已损坏！")});
-        frmAbout about;
+        CleaveAboutBox about;
         QCOMPARE(about.windowTitle(), QStringLiteral("关于Tessel输入法第四版分词教学系统"));
         QCOMPARE(child<QPushButton>(&about, QStringLiteral("Command1"))->text(),
                  QStringLiteral("确 定"));
-        QCOMPARE(frmAbout::infoLines().mid(0, 2),
+        QCOMPARE(CleaveAboutBox::infoLines().mid(0, 2),
                  (QStringList{QStringLiteral("Tessel输入法第四版分词教学系统"),
                               QStringLiteral("for  简体  Linux 桌面 (Qt 6)")}));
     }
 
     void exitAsksAndDeletesOnlyItsOwnPictures() {
         writeFile(app(QStringLiteral("photo.jpg")), "a learner's own picture");
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         QVERIFY(window.load());
         window.show();
         dialogs().clearMessages();
@@ -189,7 +192,7 @@ private Q_SLOTS:
 
     void aMissingPictureEndsThePreSplitWindow() {
         QFile::remove(app(QStringLiteral("103.jpg")));
-        frmMain window(*m_context);
+        CleaveMainWindow window(*m_context);
         // load() unpacks again; remove after it.
         QVERIFY(window.load());
         QFile::remove(app(QStringLiteral("103.jpg")));
@@ -204,14 +207,14 @@ private Q_SLOTS:
     void theOpenDialogChecksLengthAndReadability() {
         auto preSplit = loadedPreSplit();
         QVERIFY(preSplit);
-        frmOpenFile dialog(*m_context);
+        OpenTextWindow dialog(*m_context);
         CHILD(QPlainTextEdit, box, &dialog, "txtFileContent");
         CHILD(QCheckBox, filter, &dialog, "chkUseFilter");
         CHILD(QCheckBox, alpha, &dialog, "chkAlpha");
         CHILD(QCheckBox, userDef, &dialog, "chkUserDefMb");
         QVERIFY(filter->isChecked() && alpha->isChecked());
         QVERIFY(!userDef->isChecked() && !userDef->isEnabled());
-        QVERIFY(child<QWidget>(&dialog, QStringLiteral("prgBar")));
+        QVERIFY(child<QWidget>(&dialog, OpenTextWindowNames::prgBar));
 
         dialog.openFile();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("请先选择文件再打开！")});
@@ -268,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(txtMain->isVisibleTo(window.get()));
         const QString once = QStringLiteral("我们 是 学生 。");
         QCOMPARE(txtMain->toPlainText(), QStringList(4, once).join(QLatin1Char(' ')));
-        QCOMPARE(m_context->state.PreSplitOriginal, txtMain->toPlainText());
+        QCOMPARE(m_context->state.preSplitOriginal, txtMain->toPlainText());
         QVERIFY(modify->isEnabled() && undo->isEnabled() && save->isEnabled());
         QVERIFY(!reset->isEnabled());
         QCOMPARE(modify->text(), QStringLiteral("修    改"));
@@ -321,7 +324,7 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(example), qPrintable(messageTexts().join(QLatin1Char('|'))));
         const QString text = QString(original).remove(QLatin1Char(' '));
         QCOMPARE(txtMain->toPlainText(), text);
-        const QString tags = m_context->state.TextTags;
+        const QString tags = m_context->state.textTags;
         QVERIFY(tags.startsWith(QStringLiteral("001002")));
         QVERIFY(tags.contains(QStringLiteral("24442")));
         QCOMPARE(readFile(folder + QStringLiteral("/例文.ext")),
@@ -339,9 +342,9 @@ private Q_SLOTS:
     }
 
     void optionsRefuseDuplicateColoursAndShortLimits() {
-        m_context->state.LoadSettings();
+        m_context->state.loadSettings();
         int redraws = 0;
-        frmOptions options(*m_context, [&redraws] { ++redraws; });
+        OptionsWindow options(*m_context, [&redraws] { ++redraws; });
         CHILD(QPushButton, alt2, &options, "cmdSetColor2");
         for (const char* name :
              {"cmdSetColor1", "cmdSetRightColor", "cmdSetErrorColor", "cmdSetSymColor",
@@ -390,7 +393,7 @@ private Q_SLOTS:
         writeFile(filterFile, *GbkText::encode(QStringLiteral("《      左书名号\r\n")));
         const QByteArray before = readFile(filterFile);
         {
-            frmDefFilter window(*m_context);
+            FilterListWindow window(*m_context);
             CHILD(QLineEdit, symbol, &window, "txtSymbol");
             CHILD(QLineEdit, description, &window, "txtSymbolSpe");
             CHILD(QListWidget, list, &window, "listofFilters");
@@ -428,9 +431,9 @@ private Q_SLOTS:
 
     void theFilterWindowCreatesAMissingList() {
         QFile::remove(app(QStringLiteral("filter.dat")));
-        frmDefFilter window(*m_context);
+        FilterListWindow window(*m_context);
         QVERIFY(QFile::exists(app(QStringLiteral("filter.dat"))));
-        QCOMPARE(child<QListWidget>(&window, QStringLiteral("listofFilters"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&window, FilterListWindowNames::listofFilters)->count(), 0);
     }
 };
 

@@ -1,11 +1,11 @@
 // What the pre-split window saves opens in a real word processor with its
 // colours: the example is converted to HTML by LibreOffice (headless) and the
 // colours of a few words are read from the HTML.
-#include "CleaveSettings.h"
 #include "CleaveTestSupport.h"
-#include "CodeLookup.h"
-#include "PreSplit.h"
-#include "RtfText.h"
+#include "logic/CleaveSettings.h"
+#include "logic/CodeLookup.h"
+#include "logic/PreSplit.h"
+#include "logic/RtfText.h"
 
 #include <QProcess>
 #include <QRegularExpression>

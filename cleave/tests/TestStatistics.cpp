@@ -1,11 +1,11 @@
-#include "CleaveState.h"
 #include "CleaveTestSupport.h"
-#include "CodeLookup.h"
-#include "CustomWords.h"
-#include "KeyCounts.h"
-#include "Statistics.h"
-#include "TextStatistics.h"
 #include "cleave_test_paths.h"
+#include "logic/CleaveState.h"
+#include "logic/CodeLookup.h"
+#include "logic/CustomWords.h"
+#include "logic/KeyCounts.h"
+#include "logic/Statistics.h"
+#include "logic/TextStatistics.h"
 
 #include "platform/GbkText.h"
 
@@ -153,48 +153,48 @@ private Q_SLOTS:
         CleaveState state;
         state.appFolder = QStringLiteral(CLEAVE_DICT_DIR "/");
         QVERIFY(!Statistics::userKeys(state, m_lookup.get())); // nothing typed
-        QVERIFY(!state.record.UserKeysDone);
-        state.record.PassedText = QStringLiteral("我们是学生");
+        QVERIFY(!state.record.userKeysDone);
+        state.record.passedText = QStringLiteral("我们是学生");
         const auto first = Statistics::userKeys(state, m_lookup.get());
         QVERIFY(first);
-        QVERIFY(state.record.UserKeysDone);
+        QVERIFY(state.record.userKeysDone);
         verifyTotals(*first);
         // The second opening reuses the tables: no lookup needed.
         const auto again = Statistics::userKeys(state, nullptr);
         QCOMPARE(*again, *first);
         // A new test clears the flag: the tables are built afresh.
-        state.record.UserKeysDone = false;
-        state.record.PassedText = QStringLiteral("学生");
+        state.record.userKeysDone = false;
+        state.record.passedText = QStringLiteral("学生");
         const auto other = Statistics::userKeys(state, m_lookup.get());
         QVERIFY(*other != *first);
     }
 
     void learnerFiguresCorrectTheOpenUnit() {
         CleaveState state;
-        state.UserKeyTotal = 77;
+        state.userKeyTotal = 77;
         QCOMPARE(Statistics::learnerFigures(state).typed, false);
-        QCOMPARE(state.UserKeyTotal, 77); // kept without typed characters
-        state.record.RightCount = 8;
-        state.record.WrongCount = 1;
-        state.record.UnitCounts = {1, 2, 0, 0, 0}; // 5 characters in closed units
-        state.record.KeyCount = 20;
+        QCOMPARE(state.userKeyTotal, 77); // kept without typed characters
+        state.record.rightCount = 8;
+        state.record.wrongCount = 1;
+        state.record.unitCounts = {1, 2, 0, 0, 0}; // 5 characters in closed units
+        state.record.keyCount = 20;
         const auto f = Statistics::learnerFigures(state);
         QCOMPARE(f.total, 9);
         QCOMPARE(f.units, (std::array<int, 5>{1, 2, 0, 1, 0})); // 4 open characters
         QCOMPARE(f.average, QStringLiteral("2.22"));
-        QCOMPARE(state.UserAvgKeys, 2.22);
+        QCOMPARE(state.userAvgKeys, 2.22);
     }
 
     void theReportFollowsItsFlags() {
         CleaveState state;
-        state.record.HanziCount = 5;
-        state.record.SymbolCount = 1;
-        state.record.TimeUsedMs = 65'000;
-        state.RightRateText = QStringLiteral("100.00%");
-        state.SpeedText = QStringLiteral("5字/分");
-        state.EffSpeedText = QStringLiteral("5字/分");
+        state.record.hanziCount = 5;
+        state.record.symbolCount = 1;
+        state.record.timeUsedMs = 65'000;
+        state.rightRateText = QStringLiteral("100.00%");
+        state.speedText = QStringLiteral("5字/分");
+        state.effSpeedText = QStringLiteral("5字/分");
         QVERIFY(!Statistics::reportReady(state));
-        state.record.ResultShown = true;
+        state.record.resultShown = true;
         QVERIFY(Statistics::reportReady(state));
         // Before the detailed statistics the report ends after line 11.
         QStringList lines = reportLines(Statistics::report(state));
@@ -206,22 +206,22 @@ private Q_SLOTS:
         QCOMPARE(lines[12], QString());
 
         // With the tables, both key sections.
-        state.TestText = QStringLiteral("我们是学生。");
-        state.TextTags = QStringLiteral("001002");
+        state.testText = QStringLiteral("我们是学生。");
+        state.textTags = QStringLiteral("001002");
         Statistics::buildTextStatistics(state, m_lookup.get());
         Statistics::textKeys(state);
-        state.record.UserKeysDone = true;
+        state.record.userKeysDone = true;
         lines = reportLines(Statistics::report(state));
         QVERIFY(lines.contains(QStringLiteral("     我们       1      235272       ")));
         QVERIFY(lines.contains(QStringLiteral("     学生       1      324251       32")));
         const qsizetype keys = lines.indexOf(QStringLiteral("关于全部文本的键数信息："));
         QVERIFY(keys > 0);
         QCOMPARE(lines[keys + 2],
-                 QStringLiteral("单字标准码输入时的总键数：%1").arg(state.TextKeyCounts[0]));
+                 QStringLiteral("单字标准码输入时的总键数：%1").arg(state.textKeyCounts[0]));
         QCOMPARE(lines[keys + 5], QStringLiteral("单字标准码输入时的字母数字数：0"));
         QCOMPARE(lines[keys + 7], QString()); // after the first scenario
         QCOMPARE(lines[keys + 28],
-                 QStringLiteral("词组简码输入时的功能键数：%1").arg(state.TextKeyCounts[19]));
+                 QStringLiteral("词组简码输入时的功能键数：%1").arg(state.textKeyCounts[19]));
         QVERIFY(lines.contains(QStringLiteral("用户输入时的平均击键数/字：0")));
         QVERIFY(lines.contains(QStringLiteral("以下是关于用户所输入的文本的键数信息：")));
         QVERIFY(Statistics::report(state).contains("\r\n"));

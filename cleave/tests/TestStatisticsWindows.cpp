@@ -1,11 +1,14 @@
 #include "CleaveWindowTest.h"
-#include "DlgAddWord.h"
-#include "DlgKeys.h"
-#include "DlgMoreInfo.h"
-#include "DlgResult.h"
-#include "Statistics.h"
-#include "dlgZdyWordList.h"
-#include "frmFcTest.h"
+#include "logic/Statistics.h"
+#include "windows/AddWordDialog.h"
+#include "windows/CustomWordListDialog.h"
+#include "windows/CustomWordListDialogNames.h"
+#include "windows/DetailedStatisticsDialog.h"
+#include "windows/KeyCountsDialog.h"
+#include "windows/TestResultDialog.h"
+#include "windows/TestResultDialogNames.h"
+#include "windows/TypingWindow.h"
+#include "windows/TypingWindowNames.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/GbkText.h"
@@ -42,12 +45,12 @@ class TestStatisticsWindows : public CleaveWindowTest {
         QFile::remove(app(QStringLiteral("jtdb.dat")));
         makeCodeDb(app(QStringLiteral("jtdb.dat")), exampleRows());
         CleaveState& state = m_context->state;
-        state.TestText = QStringLiteral("我们是学生。我们ab");
-        state.TextTags = QStringLiteral("0010021144");
+        state.testText = QStringLiteral("我们是学生。我们ab");
+        state.textTags = QStringLiteral("0010021144");
         state.record.newText();
-        state.record.HanziCount = 7;
-        state.record.SymbolCount = 1;
-        state.record.AlnumCount = 2;
+        state.record.hanziCount = 7;
+        state.record.symbolCount = 1;
+        state.record.alnumCount = 2;
     }
 
     static int shown(const QString& caption) {
@@ -56,7 +59,7 @@ class TestStatisticsWindows : public CleaveWindowTest {
         return caption.mid(1).toInt();
     }
 
-    void verifyDialogTotals(DlgKeys& d) {
+    void verifyDialogTotals(KeyCountsDialog& d) {
         for (int s = 0; s < KeyCounts::kScenarios; ++s) {
             const auto& rows = KeyCounts::rows(s);
             int sum = 0;
@@ -77,7 +80,7 @@ private Q_SLOTS:
         useExampleText();
         CleaveState& state = m_context->state;
         // The result dialog asks first, then builds the tables once.
-        DlgResult result(*m_context, {});
+        TestResultDialog result(*m_context, {});
         dialogs().setNextAnswer(QMessageBox::Yes);
         QStringList opened;
         m_onModal = [&](QDialog& d) {
@@ -102,17 +105,17 @@ private Q_SLOTS:
             QCOMPARE(child<QLabel>(&d, QStringLiteral("lblTotalWord"))->text(),
                      QStringLiteral("0"));
         };
-        child<QPushButton>(&result, QStringLiteral("cmdMorInfo"))->click();
+        child<QPushButton>(&result, TestResultDialogNames::cmdMorInfo)->click();
         QCOMPARE(opened, QStringList{QStringLiteral("DlgMoreInfo")});
-        QVERIFY(state.record.TextStatsDone && state.record.KeyStatsDone);
-        QCOMPARE(state.CharTable.size(), size_t(6));
+        QVERIFY(state.record.textStatsDone && state.record.keyStatsDone);
+        QCOMPARE(state.charTable.size(), size_t(6));
         // A second time: no question, the same tables.
-        child<QPushButton>(&result, QStringLiteral("cmdMorInfo"))->click();
+        child<QPushButton>(&result, TestResultDialogNames::cmdMorInfo)->click();
         QCOMPARE(messageTexts().size(), 1);
 
         // The whole-text key counts: one blank before every value, the
         // totals the sums of their parts.
-        DlgKeys keys(*m_context, DlgKeys::Kind::WholeText);
+        KeyCountsDialog keys(*m_context, KeyCountsDialog::Kind::WholeText);
         QCOMPARE(keys.windowTitle(), QStringLiteral("全文键数统计"));
         QCOMPARE(child<QPushButton>(&keys, QStringLiteral("OKButton"))->text(),
                  QStringLiteral("退   出(&X)"));
@@ -121,23 +124,23 @@ private Q_SLOTS:
         QVERIFY(keys.findChild<KeyChart*>());
         verifyDialogTotals(keys);
         QCOMPARE(keys.value(22), QStringLiteral(" 2"));
-        QVERIFY(state.record.TextKeysDone);
+        QVERIFY(state.record.textKeysDone);
 
         // Nothing typed: zeros without a blank, nothing kept.
-        DlgKeys none(*m_context, DlgKeys::Kind::TypedText);
+        KeyCountsDialog none(*m_context, KeyCountsDialog::Kind::TypedText);
         QCOMPARE(none.objectName(), QStringLiteral("DlgUserKeys"));
         QCOMPARE(none.value(0), QStringLiteral("0"));
-        QVERIFY(!state.record.UserKeysDone);
+        QVERIFY(!state.record.userKeysDone);
 
         // Typed: counted, and the learner's figures with the open unit.
-        state.record.PassedText = QStringLiteral("我们是学生");
-        state.record.RightCount = 5;
-        state.record.UnitCounts = {1, 1, 0, 0, 0};
-        state.record.KeyCount = 12;
-        DlgKeys typed(*m_context, DlgKeys::Kind::TypedText);
+        state.record.passedText = QStringLiteral("我们是学生");
+        state.record.rightCount = 5;
+        state.record.unitCounts = {1, 1, 0, 0, 0};
+        state.record.keyCount = 12;
+        KeyCountsDialog typed(*m_context, KeyCountsDialog::Kind::TypedText);
         verifyDialogTotals(typed);
-        QVERIFY(state.record.UserKeysDone);
-        DlgMoreInfo more(*m_context);
+        QVERIFY(state.record.userKeysDone);
+        DetailedStatisticsDialog more(*m_context);
         QCOMPARE(child<QLabel>(&more, QStringLiteral("lblWordLen_1"))->text(), QStringLiteral("2"));
         QCOMPARE(child<QLabel>(&more, QStringLiteral("lblAvrKeys"))->text(),
                  QStringLiteral("2.40"));
@@ -145,30 +148,30 @@ private Q_SLOTS:
 
     void theReportFromTheTestWindow() {
         useExampleText();
-        frmFcTest w(*m_context);
+        TypingWindow w(*m_context);
         QVERIFY(w.load());
-        w.showOpenedText(m_context->state.TestText, m_context->state.TextTags, {});
+        w.showOpenedText(m_context->state.testText, m_context->state.textTags, {});
         // Right after opening: no statistics yet.
-        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        child<QAction>(&w, TypingWindowNames::mnuStaSave)->trigger();
         QCOMPARE(messageTexts(), QStringList{QStringLiteral("请先进行统计再保存统计结果！")});
         // After the result dialog: the report, ending after line 11.
-        DlgResult result(*m_context, {});
+        TestResultDialog result(*m_context, {});
         const QString path = m_root->filePath(QStringLiteral("统计"));
         dialogs().setNextAnswer(path);
-        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        child<QAction>(&w, TypingWindowNames::mnuStaSave)->trigger();
         const QString report = GbkText::decode(readFile(path + QStringLiteral(".txt")));
         QVERIFY(report.startsWith(QStringLiteral("以下是关于文本和用户技术的基本信息：\r\n\r\n")));
         QVERIFY(report.endsWith(QStringLiteral("有效速度：0字/分\r\n"
                                                "**************************************\r\n\r\n")));
         // Cancelling the save dialog ends silently.
         dialogs().clearMessages();
-        child<QAction>(&w, QStringLiteral("mnuStaSave"))->trigger();
+        child<QAction>(&w, TypingWindowNames::mnuStaSave)->trigger();
         QCOMPARE(messageTexts(), QStringList());
         w.reject();
     }
 
     void addingACustomWord() {
-        DlgAddWord d(*m_context);
+        AddWordDialog d(*m_context);
         CHILD(QLineEdit, word, &d, "txtWord");
         CHILD(QLineEdit, code, &d, "txtCode");
         CHILD(QPushButton, add, &d, "cmdAddWord");
@@ -252,10 +255,10 @@ private Q_SLOTS:
 
     void anEmptyCustomWordList() {
         // No text and no saved example: nothing to list, and the list says so.
-        dlgZdyWordList d(*m_context);
-        QCOMPARE(child<QTableWidget>(&d, QStringLiteral("gridWordList"))->rowCount(), 0);
-        QVERIFY(!child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
-        QVERIFY(!child<QPushButton>(&d, QStringLiteral("cmdDelete"))->isEnabled());
+        CustomWordListDialog d(*m_context);
+        QCOMPARE(child<QTableWidget>(&d, CustomWordListDialogNames::gridWordList)->rowCount(), 0);
+        QVERIFY(!child<QLabel>(&d, CustomWordListDialogNames::lblEmpty)->isHidden());
+        QVERIFY(!child<QPushButton>(&d, CustomWordListDialogNames::cmdDelete)->isEnabled());
         child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(messageTexts(), QStringList());
@@ -263,8 +266,8 @@ private Q_SLOTS:
 
     void theCustomWordList() {
         useExampleText();
-        m_context->state.UnknownWords = QStringLiteral("学我 是学 学我 学丂 不仅仅 ");
-        dlgZdyWordList d(*m_context);
+        m_context->state.unknownWords = QStringLiteral("学我 是学 学我 学丂 不仅仅 ");
+        CustomWordListDialog d(*m_context);
         CHILD(QTableWidget, grid, &d, "gridWordList");
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("学我"));
@@ -285,7 +288,7 @@ private Q_SLOTS:
         grid->setCurrentCell(1, 0);
         d.deleteRow();
         QCOMPARE(grid->rowCount(), 3);
-        QVERIFY(child<QLabel>(&d, QStringLiteral("lblEmpty"))->isHidden());
+        QVERIFY(child<QLabel>(&d, CustomWordListDialogNames::lblEmpty)->isHidden());
         child<QPushButton>(&d, QStringLiteral("OKButton"))->click();
         QCOMPARE(messageTexts().back(),
                  QStringLiteral("2 条自定义词成功加入自定义词库！\n"

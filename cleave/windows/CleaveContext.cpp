@@ -1,6 +1,6 @@
-#include "CleaveContext.h"
+#include "windows/CleaveContext.h"
 
-#include "CleavePictures.h"
+#include "logic/CleavePictures.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CleaveState.h"
+#include "logic/CleaveState.h"
 
 #include "platform/DialogService.h"
 

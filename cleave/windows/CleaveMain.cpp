@@ -1,8 +1,8 @@
-#include "CleaveMain.h"
+#include "windows/CleaveMain.h"
 
-#include "CleaveContext.h"
-#include "Statistics.h"
-#include "frmMain.h"
+#include "logic/Statistics.h"
+#include "windows/CleaveContext.h"
+#include "windows/CleaveMainWindow.h"
 
 #include "platform/ChineseUi.h"
 #include "platform/DataFolders.h"
@@ -75,7 +75,7 @@ int runCleave(int argc, char* argv[], bool quitWhenShown) {
         return 1;
     }
 
-    frmMain window(context);
+    CleaveMainWindow window(context);
     if (!window.load())
         return 1;
     window.show();

@@ -1,6 +1,6 @@
-#include "TestOverlays.h"
+#include "windows/TestOverlays.h"
 
-#include "CleaveSettings.h"
+#include "logic/CleaveSettings.h"
 
 #include "platform/Colours.h"
 
@@ -28,17 +28,17 @@ void TestOverlays::buildPiece(size_t piece, QTextDocument* document) {
         size_t end = i + 1;
         while (end < last && m_judged[end] == m_judged[i])
             ++end;
-        if (m_judged[i] != TypingTest::Judgement::None)
+        if (m_judged[i] != TypingSession::Judgement::None)
             runs.append({range(document, i, end),
-                         m_judged[i] == TypingTest::Judgement::Right ? m_right : m_wrong});
+                         m_judged[i] == TypingSession::Judgement::Right ? m_right : m_wrong});
         i = end;
     }
 }
 
-QList<QTextEdit::ExtraSelection> TestOverlays::update(const TypingTest& test,
+QList<QTextEdit::ExtraSelection> TestOverlays::update(const TypingSession& test,
                                                       const CleaveSettings& settings,
                                                       QTextDocument* document) {
-    const std::vector<TypingTest::Judgement>& judged = test.judgements();
+    const std::vector<TypingSession::Judgement>& judged = test.judgements();
     const QColor right = Colours::fromBgr(settings.RightColor);
     const QColor wrong = Colours::fromBgr(settings.WrongColor);
     // A new text or a new test starts with fresh judgements of another
@@ -78,13 +78,13 @@ QList<QTextEdit::ExtraSelection> TestOverlays::update(const TypingTest& test,
         const int at = test.cursor();
         QTextEdit::ExtraSelection mark{range(document, size_t(at), size_t(at) + 1), {}};
         switch (test.judgementAt(at)) {
-        case TypingTest::Judgement::Right:
+        case TypingSession::Judgement::Right:
             mark.format.setForeground(right);
             break;
-        case TypingTest::Judgement::Wrong:
+        case TypingSession::Judgement::Wrong:
             mark.format.setForeground(wrong);
             break;
-        case TypingTest::Judgement::None: {
+        case TypingSession::Judgement::None: {
             const QBrush own = mark.cursor.charFormat().foreground();
             mark.format.setForeground(own.style() == Qt::NoBrush ? QBrush(Qt::black) : own);
             break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TypingTest.h"
+#include "logic/TypingSession.h"
 
 #include <QList>
 #include <QRgb>
@@ -26,13 +26,13 @@ public:
     static constexpr size_t kPiece = 16;
 
     // The overlays for the test's state now, for QTextEdit::setExtraSelections.
-    QList<QTextEdit::ExtraSelection> update(const TypingTest& test, const CleaveSettings& settings,
-                                            QTextDocument* document);
+    QList<QTextEdit::ExtraSelection>
+    update(const TypingSession& test, const CleaveSettings& settings, QTextDocument* document);
 
 private:
     void buildPiece(size_t piece, QTextDocument* document);
 
-    std::vector<TypingTest::Judgement> m_judged; // as the pieces show them
+    std::vector<TypingSession::Judgement> m_judged; // as the pieces show them
     std::vector<QList<QTextEdit::ExtraSelection>> m_pieces;
     QTextCharFormat m_right;
     QTextCharFormat m_wrong;

@@ -1,4 +1,4 @@
-#include "WindowLook.h"
+#include "windows/WindowLook.h"
 
 #include "platform/ChineseUi.h"
 

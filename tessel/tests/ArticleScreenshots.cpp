@@ -3,9 +3,10 @@
 // characters, the marker, a scrolled grid), behind the result window, and
 // enlarged.
 //   article_screenshots <output folder> [qxdb.dat]
-#include "Frmtest.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/ArticleTestWindow.h"
+#include "windows/drills/ArticleTestWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,14 +74,15 @@ int main(int argc, char* argv[]) {
     context.codeBookDb = *db;
 
     for (bool small : {true, false}) {
-        Frmtest window(context, small);
+        ArticleTestWindow window(context, small);
         const QString name = window.objectName();
         window.setWindowState(Qt::WindowNoState);
-        window.resize(Frmtest::designSize(small));
+        window.resize(ArticleTestWindow::designSize(small));
         save(window, out + QStringLiteral("/%1-idle.png").arg(name));
 
-        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
-        auto* text1 = window.findChild<QWidget*>(QStringLiteral("Text1"));
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(ArticleTestWindowNames::CmdStart),
+                                  "click");
+        auto* text1 = window.findChild<QWidget*>(ArticleTestWindowNames::Text1);
         const QString article = window.test().text();
         // A right phrase, a wrong character, right ones, then down the grid
         // until it scrolls.
@@ -91,18 +93,18 @@ int main(int argc, char* argv[]) {
             key(text1, Qt::Key_Down);
         commit(text1, article.mid(window.test().cursorPos() - 1, 3));
         commit(text1, QStringLiteral("误"));
-        auto* timer1 = window.findChild<QObject*>(QStringLiteral("Timer1"));
+        auto* timer1 = window.findChild<QObject*>(ArticleTestWindowNames::Timer1);
         for (int t = 0; t < 75; ++t)
             QMetaObject::invokeMethod(timer1, "timeout");
         save(window, out + QStringLiteral("/%1-run.png").arg(name));
 
         // Enlarged by a third, then as a maximised window on a full-HD screen.
-        window.resize(Frmtest::designSize(small) * 4 / 3);
+        window.resize(ArticleTestWindow::designSize(small) * 4 / 3);
         save(window, out + QStringLiteral("/%1-large.png").arg(name));
         if (!small) {
             window.resize(1920, 1040);
             save(window, out + QStringLiteral("/%1-fullhd.png").arg(name));
-            window.resize(Frmtest::designSize(small));
+            window.resize(ArticleTestWindow::designSize(small));
         }
 
         // The grid behind the result window, and after it.
@@ -110,7 +112,8 @@ int main(int argc, char* argv[]) {
             save(window, out + QStringLiteral("/%1-end.png").arg(name));
             return 0;
         });
-        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("CmdCheck")), "click");
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(ArticleTestWindowNames::CmdCheck),
+                                  "click");
         save(window, out + QStringLiteral("/%1-after.png").arg(name));
         context.setModalRunner([](QDialog&) { return 0; });
     }

@@ -6,11 +6,13 @@
 // it, reports the first targets and every judged box on stdout, and saves a
 // picture of the window before it quits:
 //   drill_screenshots --show <form> <exercise> <qxdb.dat> <png> <seconds>
-#include "DrillForms.h"
-#include "DrillScreens.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
-#include "frmkeypad1.h"
+#include "logic/drills/DrillScreens.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/DrillForms.h"
+#include "windows/drills/DrillWindowNames.h"
+#include "windows/drills/KeypadPracticeWindow.h"
+#include "windows/drills/KeypadPracticeWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +45,7 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     window->show();
     window->activateWindow();
     QTimer::singleShot(800, window.get(), [&] {
-        QMetaObject::invokeMethod(window->findChild<QWidget*>(QStringLiteral("CmdStart")), "click");
+        QMetaObject::invokeMethod(window->findChild<QWidget*>(DrillWindowNames::CmdStart), "click");
         for (int i = 0; i < 4; ++i)
             out(QStringLiteral("SLOT%1=%2 %3")
                     .arg(i)
@@ -84,12 +86,14 @@ void key(QWidget* box, Qt::Key key, bool press) {
 
 void saveKeypadWindows(TesselContext& context, const QString& out) {
     for (bool small : {true, false}) {
-        frmkeypad1 window(context, small);
+        KeypadPracticeWindow window(context, small);
         const QString form = window.objectName();
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-idle.png").arg(form));
-        window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("3"));
-        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("cmdstart")), "click");
-        auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text2"));
+        window.findChild<QLineEdit*>(KeypadPracticeWindowNames::Text1)
+            ->setText(QStringLiteral("3"));
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(KeypadPracticeWindowNames::cmdstart),
+                                  "click");
+        auto* box = window.findChild<QLineEdit*>(KeypadPracticeWindowNames::Text2);
         // Half a group typed, the 5 held down.
         for (Qt::Key k : {Qt::Key_4, Qt::Key_1, Qt::Key_5}) {
             key(box, k, true);
@@ -107,7 +111,7 @@ void saveKeypadWindows(TesselContext& context, const QString& out) {
             key(box, Qt::Key_Asterisk, true);
         }
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-done.png").arg(form));
-        window.resize(frmkeypad1::designSize(small) * 4 / 3);
+        window.resize(KeypadPracticeWindow::designSize(small) * 4 / 3);
         TesselTest::saveGrab(window, out + QStringLiteral("/%1-large.png").arg(form));
     }
 }
@@ -204,7 +208,7 @@ int main(int argc, char* argv[]) {
             window->resize(DrillWindow::designSize(small));
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-idle.png").arg(name));
 
-            auto* start = window->findChild<QWidget*>(QStringLiteral("CmdStart"));
+            auto* start = window->findChild<QWidget*>(DrillWindowNames::CmdStart);
             QMetaObject::invokeMethod(start, "click");
             for (int i = 0; i < 3; ++i) {
                 auto* box = window->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i));

@@ -5,10 +5,11 @@
 // so that a sequence of pictures shows how the playfield looks while it
 // moves (flicker, tearing, a half-painted frame):
 //   game_screenshots --show <exercise> small|large <qxdb.dat> <folder> <seconds> [interval ms]
-#include "Frmplay.h"
-#include "GameField.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
+#include "windows/app/TesselContext.h"
+#include "windows/drills/GameField.h"
+#include "windows/drills/GameWindow.h"
+#include "windows/drills/GameWindowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ void click(QWidget& window, const char* name) {
 }
 
 void type(QWidget& window, const QString& text) {
-    auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* box = window.findChild<QLineEdit*>(GameWindowNames::Text1);
     for (QChar c : text) {
         const int key = c == QLatin1Char('*') ? int(Qt::Key_Asterisk) : int(c.unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -45,7 +46,7 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     QDir().mkpath(folder);
     const int seconds = args[4].toInt();
     const int interval = args.size() > 5 ? args[5].toInt() : 250;
-    auto window = Frmplay::create(context, small);
+    auto window = GameWindow::create(context, small);
     if (!window)
         return 1;
     window->show();
@@ -53,7 +54,7 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
         click(*window, "CmdStart");
         // A few steps harder than the middle, so that a short run shows
         // several items.
-        window->findChild<QScrollBar*>(QStringLiteral("VScroll1"))->setValue(300);
+        window->findChild<QScrollBar*>(GameWindowNames::VScroll1)->setValue(300);
     });
     int frame = 0;
     auto* grabber = new QTimer(window.get());
@@ -71,9 +72,9 @@ int show(QApplication& app, TesselContext& context, const QStringList& args) {
     QObject::connect(reporter, &QTimer::timeout, [&] {
         const QString now = QStringLiteral("SCORE=%1 BOX=%2 GONE=%3 INVIEW=%4")
                                 .arg(window->model().scoreText(),
-                                     window->findChild<QLineEdit*>(QStringLiteral("Text1"))->text())
+                                     window->findChild<QLineEdit*>(GameWindowNames::Text1)->text())
                                 .arg(window->model().itemsGone())
-                                .arg(window->findChild<QWidget*>(QStringLiteral("Picture3"))
+                                .arg(window->findChild<QWidget*>(GameWindowNames::Picture3)
                                          ->property("itemsInView")
                                          .toString());
         if (now != last)
@@ -143,7 +144,7 @@ int main(int argc, char* argv[]) {
         for (bool small : {true, false}) {
             context.exerciseName = exercise;
             // Timers that never fire by themselves: the pictures show chosen steps.
-            auto window = Frmplay::create(
+            auto window = GameWindow::create(
                 context, small, [](QTimer&) { return std::make_unique<ManualStepTimer>(); });
             const QString name = QStringLiteral("%1-%2").arg(
                 window->objectName(), exercise == QStringLiteral("小键盘游戏")
@@ -163,16 +164,16 @@ int main(int argc, char* argv[]) {
             // One answered item (the lowest), and a code half typed.
             type(*window, game.items()[0].code + QLatin1Char('*'));
             type(*window, game.items()[1].code.left(2));
-            window->findChild<QWidget*>(QStringLiteral("Picture3"))->update();
+            window->findChild<QWidget*>(GameWindowNames::Picture3)->update();
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-run.png").arg(name));
 
             click(*window, "cmdpause");
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-paused.png").arg(name));
             click(*window, "cmdpause");
 
-            window->resize(Frmplay::designSize(small) * 4 / 3);
+            window->resize(GameWindow::designSize(small) * 4 / 3);
             TesselTest::saveGrab(*window, out + QStringLiteral("/%1-large.png").arg(name));
-            window->resize(Frmplay::designSize(small));
+            window->resize(GameWindow::designSize(small));
 
             context.dialogs().setNextAnswer(QMessageBox::Yes);
             window->close();

@@ -1,7 +1,7 @@
 // Test helper: records one full page and part of the next for the data
 // folder given on the command line, reports when the page is written, then
 // waits to be killed.
-#include "ProgressRecorder.h"
+#include "logic/progress/ProgressRecorder.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // Test helper: stores a result for the data folder given on the command line,
 // shows the result window, reports when it is on screen, then waits to be
 // killed.
-#include "FrmResult.h"
-#include "ResultReporter.h"
-#include "Scores.h"
-#include "TesselState.h"
+#include "logic/app/TesselState.h"
+#include "logic/results/ResultReporter.h"
+#include "logic/results/Scores.h"
+#include "windows/results/ResultDialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     ResultReporter reporter(state);
     reporter.markStart(QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0)));
     const ResultReporter::Finished run = reporter.finish(3.5, 20, 18);
-    FrmResult result;
+    ResultDialog result;
     result.showResult(run.row, run.summary);
     result.show();
     QTimer::singleShot(0, [&] {

@@ -1,10 +1,11 @@
 // The article test window: its controls, typing through the input method's
 // commits, a whole test with its stored result, the library's import and
 // delete through the dialogs, leaving, and resizing during a test.
-#include "Frmtest.h"
-#include "GridCell.h"
-#include "ResultStore.h"
 #include "TestSupport.h"
+#include "logic/results/ResultStore.h"
+#include "windows/drills/ArticleTestWindow.h"
+#include "windows/drills/ArticleTestWindowNames.h"
+#include "windows/drills/GridCell.h"
 
 #include "platform/GbkText.h"
 #include "platform/KeyboardFilters.h"
@@ -65,14 +66,14 @@ private:
     ContextEnvironment m_env;
     const QString m_first = QStringLiteral("我们的学校在城市的东边，") + chineseText(40);
 
-    std::unique_ptr<Frmtest> open(bool smallSet) {
-        return std::make_unique<Frmtest>(*m_env.context, smallSet);
+    std::unique_ptr<ArticleTestWindow> open(bool smallSet) {
+        return std::make_unique<ArticleTestWindow>(*m_env.context, smallSet);
     }
     template <typename T = QWidget>
-    static T* c(Frmtest* w, const char* name) {
+    static T* c(ArticleTestWindow* w, const char* name) {
         return child<T>(w, QString::fromLatin1(name));
     }
-    static void click(Frmtest* w, const char* button) {
+    static void click(ArticleTestWindow* w, const char* button) {
         QTest::mouseClick(c<QPushButton>(w, button), Qt::LeftButton);
     }
     std::vector<ResultRow> results() {
@@ -151,8 +152,8 @@ private Q_SLOTS:
         QVERIFY(c<QScrollBar>(w.get(), "VScroll1"));
         QVERIFY(c<QStatusBar>(w.get(), "StatusBar1"));
         QCOMPARE(c<QLabel>(w.get(), "StatusBar1_2")->text(), QStringLiteral("00:00"));
-        QCOMPARE(w->findChild<QTimer*>(QStringLiteral("Timer1"))->interval(), 995);
-        QCOMPARE(w->findChild<QTimer*>(QStringLiteral("Timer2"))->interval(), 400);
+        QCOMPARE(w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->interval(), 995);
+        QCOMPARE(w->findChild<QTimer*>(ArticleTestWindowNames::Timer2)->interval(), 400);
         QVERIFY(!w->findChild<GridCell*>(cell(1)));
 
         // The grid of a 500-character article: 480 labels, 20 or 15 a row.
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         // Tab reaches the input method except from the box during a test.
-        auto* tabStopper = w->findChild<TabKeyStopper*>(QStringLiteral("tabKeyStopper"));
+        auto* tabStopper = w->findChild<TabKeyStopper*>(ArticleTestWindowNames::tabKeyStopper);
         QVERIFY(tabStopper);
         QVERIFY(!tabStopper->stopsTab());
         click(w.get(), "CmdStart");
@@ -229,15 +230,15 @@ private Q_SLOTS:
         click(w.get(), "CmdPause");
         QCOMPARE(c<QPushButton>(w.get(), "CmdPause")->text(), QStringLiteral("继  续"));
         QVERIFY(text1->hasFocus());
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer2"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->isActive());
+        QVERIFY(!w->findChild<QTimer*>(ArticleTestWindowNames::Timer2)->isActive());
         commit(text1, QStringLiteral("的"));
         QTest::keyClick(text1, Qt::Key_Left);
         QCOMPARE(textColour(c(w.get(), "Label1_6")), QColor(Qt::black));
         QCOMPARE(marker->x(), c(w.get(), "Label1_6")->x());
         click(w.get(), "CmdPause");
         QCOMPARE(c<QPushButton>(w.get(), "CmdPause")->text(), QStringLiteral("暂  停"));
-        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->isActive());
         commit(text1, QStringLiteral("的"));
         QCOMPARE(textColour(c(w.get(), "Label1_6")), kRed);
         // Tab and Shift+Tab do not take the focus away during a test, and
@@ -260,7 +261,7 @@ private Q_SLOTS:
         m_env.context->setModalRunner([&](QDialog& window) {
             m_env.shown.push_back(
                 {window.objectName(), m_env.context->exerciseName, window.windowTitle()});
-            if (auto* label = window.findChild<QLabel*>(QStringLiteral("Label4")))
+            if (auto* label = window.findChild<QLabel*>(ArticleTestWindowNames::Label4))
                 summary = label->text();
             background = c<GridCell>(w.get(), "Label1_1")->background();
             gridShown = c(w.get(), "Picture3")->isVisibleTo(w.get());
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(!c(w.get(), "CmdPause")->isEnabled());
         QVERIFY(c(w.get(), "CmdStart")->isEnabled());
         QCOMPARE(c<QLabel>(w.get(), "StatusBar1_2")->text(), QStringLiteral("00:00"));
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->isActive());
 
         // "结  束" during a second test, then the history.
         click(w.get(), "CmdStart");
@@ -428,13 +429,13 @@ private Q_SLOTS:
         QCOMPARE(m_env.messages()[0].caption, QStringLiteral("文章测试"));
         QCOMPARE(m_env.messages()[0].icon, DialogService::Icon::Question);
         QVERIFY(w->test().running());
-        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->isActive());
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
         // Esc, Yes: closed, back to US, no result.
         m_env.answerNext(int(QMessageBox::Yes));
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(m_env.messages().size(), size_t(2));
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(ArticleTestWindowNames::Timer1)->isActive());
         QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
         QVERIFY(m_env.shown.empty());
         QVERIFY(results().empty());
@@ -443,7 +444,7 @@ private Q_SLOTS:
     void resizingKeepsTheTest() {
         auto w = open(false);
         w->setWindowState(Qt::WindowNoState);
-        const QSize design = Frmtest::designSize(false);
+        const QSize design = ArticleTestWindow::designSize(false);
         w->resize(design);
         w->show();
         c<QListWidget>(w.get(), "List1")->setCurrentRow(1);
@@ -496,10 +497,10 @@ private Q_SLOTS:
         owner.setStyleSheet(
             QStringLiteral("QFrame#Picture1 { background: #ffffff; }"
                            "QFrame#Picture2 { border: 3px solid #ff00ff; background: #00ff00; }"));
-        auto* w = new Frmtest(*m_env.context, false, &owner);
+        auto* w = new ArticleTestWindow(*m_env.context, false, &owner);
         w->setParent(&owner, w->windowFlags() | Qt::Dialog);
         w->setWindowState(Qt::WindowNoState);
-        w->resize(Frmtest::designSize(false));
+        w->resize(ArticleTestWindow::designSize(false));
         w->show();
         click(w, "CmdStart");
         QVERIFY(QTest::qWaitForWindowExposed(w));

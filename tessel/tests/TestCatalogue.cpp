@@ -1,5 +1,5 @@
-#include "DrillScreens.h"
-#include "ExerciseCatalogue.h"
+#include "logic/catalogue/ExerciseCatalogue.h"
+#include "logic/drills/DrillScreens.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "CodeBook.h"
 #include "TestSupport.h"
+#include "logic/codebook/CodeBook.h"
 
 #include <QTemporaryDir>
 

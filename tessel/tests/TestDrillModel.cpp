@@ -1,6 +1,6 @@
-#include "DrillModel.h"
-#include "DrillScreens.h"
 #include "TestSupport.h"
+#include "logic/drills/DrillModel.h"
+#include "logic/drills/DrillScreens.h"
 
 #include <QSet>
 #include <QTest>
@@ -98,11 +98,11 @@ private Q_SLOTS:
         QCOMPARE(m.state(), DrillModel::State::Idle);
         QCOMPARE(m.status(1), QStringLiteral("欢迎你开始二字词组训练"));
         QCOMPARE(m.accuracyText(), QStringLiteral("0%"));
-        QVERIFY(m.cmdStartEnabled());
-        QVERIFY(!m.command3Enabled());
-        QVERIFY(!m.command1Enabled());
+        QVERIFY(m.startEnabled());
+        QVERIFY(!m.pauseEnabled());
+        QVERIFY(!m.endEnabled());
         QVERIFY(!m.timerOn());
-        QVERIFY(m.picture3Visible());
+        QVERIFY(m.setupPanelVisible());
     }
 
     void startDrawsAPageAndRunsTheClock() {
@@ -111,10 +111,10 @@ private Q_SLOTS:
         QCOMPARE(m.state(), DrillModel::State::Running);
         QCOMPARE(m.status(4), QStringLiteral("10:00"));
         QCOMPARE(m.status(1), QStringLiteral("请在文本框中输入对应的词组"));
-        QVERIFY(!m.cmdStartEnabled() && m.command3Enabled() && m.command1Enabled());
-        QCOMPARE(m.command3Caption(), QStringLiteral("暂停"));
+        QVERIFY(!m.startEnabled() && m.pauseEnabled() && m.endEnabled());
+        QCOMPARE(m.pauseCaption(), QStringLiteral("暂停"));
         QVERIFY(m.timerOn());
-        QVERIFY(!m.picture3Visible());
+        QVERIFY(!m.setupPanelVisible());
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("t")});
         QCOMPARE(m_owner.starts, 1);
         QCOMPARE(m.takeFocusRequest(), std::optional<int>(0));
@@ -224,16 +224,16 @@ private Q_SLOTS:
         QCOMPARE(m.status(4), QStringLiteral("01:57"));
         m.pauseOrResume();
         QCOMPARE(m.state(), DrillModel::State::Paused);
-        QCOMPARE(m.command3Caption(), QStringLiteral("继续"));
-        QVERIFY(!m.command1Enabled() && m.command3Enabled() && !m.cmdStartEnabled());
-        QVERIFY(!m.timerOn() && !m.picture1Enabled() && !m.picture3Visible());
+        QCOMPARE(m.pauseCaption(), QStringLiteral("继续"));
+        QVERIFY(!m.endEnabled() && m.pauseEnabled() && !m.startEnabled());
+        QVERIFY(!m.timerOn() && !m.pageEnabled() && !m.setupPanelVisible());
         ticks(m, 5); // a late tick of a stopped timer changes nothing
         QCOMPARE(m.status(4), QStringLiteral("01:57"));
         m.takeFocusRequest();
         m.pauseOrResume();
         QCOMPARE(m.state(), DrillModel::State::Running);
-        QCOMPARE(m.command3Caption(), QStringLiteral("暂停"));
-        QVERIFY(m.timerOn() && m.picture1Enabled() && m.command1Enabled());
+        QCOMPARE(m.pauseCaption(), QStringLiteral("暂停"));
+        QVERIFY(m.timerOn() && m.pageEnabled() && m.endEnabled());
         QCOMPARE(m.takeFocusRequest(), std::optional<int>(2));
         QVERIFY(m.slots()[2].enabled);
         m.tick();
@@ -517,7 +517,7 @@ private Q_SLOTS:
             QCOMPARE(m.status(1), QStringLiteral("欢迎你开始二字词组训练"));
             QCOMPARE(m.status(2), QString());
             QCOMPARE(m.accuracyText(), QStringLiteral("0%"));
-            QVERIFY(m.picture3Visible() && m.cmdStartEnabled());
+            QVERIFY(m.setupPanelVisible() && m.startEnabled());
             for (size_t i = 0; i < page.size(); ++i) {
                 QCOMPARE(m.slots()[i].target, page[i].target);
                 QCOMPARE(m.slots()[i].wrong, page[i].wrong);
@@ -620,7 +620,7 @@ private Q_SLOTS:
         QCOMPARE(m.recordCount(), 0);
         QVERIFY(!m.start());
         QCOMPARE(m.state(), DrillModel::State::Idle);
-        QVERIFY(!m.timerOn() && m.cmdStartEnabled() && m.picture3Visible());
+        QVERIFY(!m.timerOn() && m.startEnabled() && m.setupPanelVisible());
         QVERIFY(m_env.switches.isEmpty());
         QCOMPARE(m_owner.starts, 0);
         QCOMPARE(m.status(1), QStringLiteral("欢迎你开始字一键简码训练"));

@@ -1,7 +1,8 @@
-#include "DrillForms.h"
-#include "DrillScreens.h"
-#include "ResultStore.h"
 #include "TestSupport.h"
+#include "logic/drills/DrillScreens.h"
+#include "logic/results/ResultStore.h"
+#include "windows/drills/DrillForms.h"
+#include "windows/drills/DrillWindowNames.h"
 
 #include "platform/Help.h"
 #include "platform/KeyboardFilters.h"
@@ -32,7 +33,7 @@ void commit(QWidget* box, const QString& text) {
 }
 
 void tick(QWidget* window) {
-    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = window->findChild<QTimer*>(DrillWindowNames::Timer1);
     QVERIFY(timer && timer->isActive());
     QMetaObject::invokeMethod(timer, "timeout");
 }
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_1"))->text(), config.welcome);
         for (int p = 2; p <= 4; ++p)
             QVERIFY(child<QLabel>(w.get(), QStringLiteral("StatusBar1_%1").arg(p)));
-        auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer1"));
+        auto* timer = w->findChild<QTimer*>(DrillWindowNames::Timer1);
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 995);
         QVERIFY(!timer->isActive());
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
         QVERIFY(!child<QWidget>(w.get(), QStringLiteral("Picture3"))->isVisibleTo(w.get()));
         QCOMPARE(child<QPushButton>(w.get(), QStringLiteral("Command3"))->isEnabled(), true);
-        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(w->findChild<QTimer*>(DrillWindowNames::Timer1)->isActive());
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_4"))->text(),
                  QStringLiteral("10:00"));
 
@@ -332,14 +333,14 @@ private Q_SLOTS:
         QCOMPARE(pause->text(), QStringLiteral("继续"));
         QVERIFY(!child<QWidget>(w.get(), QStringLiteral("Picture1"))->isEnabled());
         QVERIFY(!child<QPushButton>(w.get(), QStringLiteral("Command1"))->isEnabled());
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(DrillWindowNames::Timer1)->isActive());
         QTest::mouseClick(pause, Qt::LeftButton);
         QCOMPARE(pause->text(), QStringLiteral("暂停"));
         QVERIFY(box2->isEnabled());
         QVERIFY(child<QWidget>(w.get(), QStringLiteral("Picture1"))->isEnabled());
     }
 
-    void theFrmcizu5HintTakesTheBoxWidth() {
+    void thePhraseDrillHintTakesTheBoxWidth() {
         auto w = open(QStringLiteral("Frmcizu5800"), QStringLiteral("多字词组训练"));
         QVERIFY(w);
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("CmdStart")), Qt::LeftButton);
@@ -429,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("StatusBar1_2"))->text(), QString());
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("0%"));
         QVERIFY(child<QPushButton>(w.get(), QStringLiteral("CmdStart"))->isEnabled());
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(DrillWindowNames::Timer1)->isActive());
         QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
         // The single-character screens empty the page; the phrase screens keep it.
         auto* firstLabel = child<QLabel>(w.get(), label(0));
@@ -592,13 +593,13 @@ private Q_SLOTS:
         QCOMPARE(messages[0].icon, DialogService::Icon::Question);
         QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(m.state(), DrillModel::State::Running);
-        QVERIFY(w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(w->findChild<QTimer*>(DrillWindowNames::Timer1)->isActive());
         QCOMPARE(m_env.switches.last(), QStringLiteral("keyboard-us"));
         // Esc is the cancel button; Yes closes without a result.
         m_env.context->dialogs().setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QCOMPARE(m_env.context->dialogs().messages().size(), size_t(2));
-        QVERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(!w->findChild<QTimer*>(DrillWindowNames::Timer1)->isActive());
         QVERIFY(m_env.shown.empty());
         QCOMPARE(resultRows(), 0);
     }
@@ -665,7 +666,7 @@ private Q_SLOTS:
         auto w = openOnScreen(QStringLiteral("frmwubushou800"), QStringLiteral("字二键简码"));
         QVERIFY(w);
         DrillModel& m = modelOf(w.get());
-        auto* stopper = w->findChild<TabKeyStopper*>(QStringLiteral("tabKeyStopper"));
+        auto* stopper = w->findChild<TabKeyStopper*>(DrillWindowNames::tabKeyStopper);
         QVERIFY(stopper);
         QVERIFY(!stopper->stopsTab());
         QTest::mouseClick(button(w.get(), "CmdStart"), Qt::LeftButton);

@@ -1,6 +1,6 @@
-#include "GameModel.h"
-#include "ProgressRecorder.h"
 #include "TestSupport.h"
+#include "logic/drills/GameModel.h"
+#include "logic/progress/ProgressRecorder.h"
 
 #include "platform/Database.h"
 #include "platform/StepTimer.h"
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(timersRunning());
         QVERIFY(game.playfieldVisible() && game.answerBoxVisible() && game.answerBoxEnabled());
         QVERIFY(!game.instructionsVisible());
-        QVERIFY(!game.cmdStartEnabled() && game.cmdPauseEnabled() && game.cmdStopEnabled());
+        QVERIFY(!game.startEnabled() && game.pauseEnabled() && game.stopEnabled());
         QVERIFY(game.takeFocusRequest());
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(timersStopped());
         QVERIFY(!game.playfieldVisible() && !game.answerBoxVisible());
         QVERIFY(game.instructionsVisible());
-        QVERIFY(game.cmdStartEnabled() && !game.cmdPauseEnabled() && !game.cmdStopEnabled());
+        QVERIFY(game.startEnabled() && !game.pauseEnabled() && !game.stopEnabled());
         // A late tick changes nothing.
         game.fallStep();
         QCOMPARE(game.itemsGone(), 50);
@@ -349,10 +349,10 @@ private Q_SLOTS:
         game.fallStep();
         game.pauseOrContinue();
         QCOMPARE(game.state(), GameModel::State::Paused);
-        QCOMPARE(game.cmdPauseCaption(), QStringLiteral("继  续"));
+        QCOMPARE(game.pauseCaption(), QStringLiteral("继  续"));
         QVERIFY(timersStopped());
         QVERIFY(game.answerBoxVisible() && !game.answerBoxEnabled());
-        QVERIFY(game.cmdStopEnabled());
+        QVERIFY(game.stopEnabled());
         // A tick that was already on its way moves nothing; answers wait.
         game.fallStep();
         QCOMPARE(game.items()[0].top, 250);
@@ -360,7 +360,7 @@ private Q_SLOTS:
 
         game.pauseOrContinue();
         QCOMPARE(game.state(), GameModel::State::Running);
-        QCOMPARE(game.cmdPauseCaption(), QStringLiteral("暂  停"));
+        QCOMPARE(game.pauseCaption(), QStringLiteral("暂  停"));
         QVERIFY(timersRunning());
         QVERIFY(game.answerBoxEnabled());
         QVERIFY(game.takeFocusRequest());
@@ -370,7 +370,7 @@ private Q_SLOTS:
         // End while paused resets the caption.
         game.pauseOrContinue();
         game.end();
-        QCOMPARE(game.cmdPauseCaption(), QStringLiteral("暂  停"));
+        QCOMPARE(game.pauseCaption(), QStringLiteral("暂  停"));
         QCOMPARE(m_owner.scores, QStringList{QStringLiteral("你的成绩为0！ 加油，加油!!")});
         for (const GameModel::Item& item : game.items())
             QVERIFY(!item.visible);

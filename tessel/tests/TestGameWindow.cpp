@@ -1,7 +1,7 @@
-#include "ExerciseLauncher.h"
-#include "Frmplay.h"
-#include "GameField.h"
 #include "TestSupport.h"
+#include "windows/app/ExerciseLauncher.h"
+#include "windows/drills/GameField.h"
+#include "windows/drills/GameWindow.h"
 
 #include "platform/Screen.h"
 
@@ -39,10 +39,10 @@ private:
     // The window's timers, as the game sees them: they never fire by themselves.
     std::vector<ManualStepTimer*> m_timers;
 
-    std::unique_ptr<Frmplay> open(const QString& exercise, bool smallSet = false) {
+    std::unique_ptr<GameWindow> open(const QString& exercise, bool smallSet = false) {
         m_env.context->exerciseName = exercise;
         m_timers.clear();
-        return Frmplay::create(*m_env.context, smallSet, [this](QTimer&) {
+        return GameWindow::create(*m_env.context, smallSet, [this](QTimer&) {
             auto timer = std::make_unique<ManualStepTimer>();
             m_timers.push_back(timer.get());
             return timer;
@@ -66,7 +66,7 @@ private:
     }
 
     // Steps the fall until at least two items are in view.
-    static void fallUntilTwoInView(Frmplay& w) {
+    static void fallUntilTwoInView(GameWindow& w) {
         for (int i = 0; i < 3; ++i)
             fire(&w, "Timer1");
         QVERIFY(w.model().inView(w.model().items()[0]));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         m_env.context->exerciseName = exercise;
         // The window's own timers: named QTimers with their design intervals.
-        auto w = Frmplay::create(*m_env.context, smallSet);
+        auto w = GameWindow::create(*m_env.context, smallSet);
         QVERIFY(w);
         QCOMPARE(w->objectName(), form);
         QCOMPARE(w->windowTitle(), exercise);
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void difficultyBarAtBothEnds() {
         m_env.context->exerciseName = QStringLiteral("小键盘游戏");
-        auto w = Frmplay::create(*m_env.context, false);
+        auto w = GameWindow::create(*m_env.context, false);
         auto* bar = child<QScrollBar>(w.get(), "VScroll1");
         QCOMPARE(bar->value(), 500);
         QCOMPARE(bar->singleStep(), 50);
@@ -430,7 +430,7 @@ private Q_SLOTS:
         const QSize fieldBefore = field->size();
         const double fontBefore = w->playfield().itemFont().pointSizeF();
 
-        w->resize(Frmplay::designSize(false) * 4 / 3);
+        w->resize(GameWindow::designSize(false) * 4 / 3);
         const auto& after = w->model().items();
         for (size_t i = 0; i < before.size(); ++i) {
             QCOMPARE(after[i].top, before[i].top);
@@ -483,7 +483,7 @@ private Q_SLOTS:
 
     void otherExercisesAreNotServed() {
         m_env.context->exerciseName = QStringLiteral("二字词组训练");
-        QVERIFY(!Frmplay::create(*m_env.context, false));
+        QVERIFY(!GameWindow::create(*m_env.context, false));
     }
 
     void theMainMenuOpensBothExercises_data() {

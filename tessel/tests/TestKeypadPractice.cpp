@@ -1,5 +1,5 @@
-#include "KeypadPractice.h"
 #include "TestSupport.h"
+#include "logic/drills/KeypadPractice.h"
 
 #include <QTest>
 
@@ -162,8 +162,8 @@ private Q_SLOTS:
         QCOMPARE(p.groupAnswers(), QStringList(4, QString()));
         QCOMPARE(p.status2(), QStringLiteral("第 1 个共 4 个"));
         QCOMPARE(p.digitPictures(), (std::array<int, 6>{1, 0, 0, 0, 0, 1}));
-        QCOMPARE(p.label9(), QStringLiteral("请在右边文本框中输入上面的数字。"));
-        QCOMPARE(p.label1(), QStringLiteral("结束键为 / 或 * 或空格。"));
+        QCOMPARE(p.message(), QStringLiteral("请在右边文本框中输入上面的数字。"));
+        QCOMPARE(p.prompt(), QStringLiteral("结束键为 / 或 * 或空格。"));
         QVERIFY(!p.resultsShown());
         // Typed with the US layout.
         QCOMPARE(m_env.switches, QStringList{QStringLiteral("keyboard-us")});
@@ -213,8 +213,8 @@ private Q_SLOTS:
         // Six keys in half a minute.
         QCOMPARE(p.speedText(), QStringLiteral("12键/分"));
         QCOMPARE(p.timeText(), QStringLiteral("0.5分"));
-        QCOMPARE(p.label9(), QStringLiteral("这是你的练习成绩。继续努力啊！"));
-        QCOMPARE(p.label1(), QStringLiteral("请先选择你想练习的组数，\n也可以直接输入。"));
+        QCOMPARE(p.message(), QStringLiteral("这是你的练习成绩。继续努力啊！"));
+        QCOMPARE(p.prompt(), QStringLiteral("请先选择你想练习的组数，\n也可以直接输入。"));
         // Every key back up, the digits back to the blank tile.
         for (int k = 0; k < KeypadPractice::kKeys; ++k)
             QVERIFY(!p.keyPressed(k));

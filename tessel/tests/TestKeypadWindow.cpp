@@ -1,5 +1,6 @@
 #include "TestSupport.h"
-#include "frmkeypad1.h"
+#include "windows/drills/KeypadPracticeWindow.h"
+#include "windows/drills/KeypadPracticeWindowNames.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -47,23 +48,26 @@ class TestKeypadWindow : public QObject {
 private:
     ContextEnvironment m_env;
 
-    std::unique_ptr<frmkeypad1> open(bool smallSet, int rows = 20) {
+    std::unique_ptr<KeypadPracticeWindow> open(bool smallSet, int rows = 20) {
         Rows groups;
         for (int i = 0; i < rows; ++i)
             groups.push_back({QString::number(200000 + i), QString()});
         addTable(m_env.codeBookPath(), QStringLiteral("skeyboard"), groups);
         m_env.openCodeBook(*m_env.context);
-        auto w = std::make_unique<frmkeypad1>(*m_env.context, smallSet);
+        auto w = std::make_unique<KeypadPracticeWindow>(*m_env.context, smallSet);
         w->show();
         return w;
     }
 
-    static QLineEdit* answerBox(QWidget* w) { return child<QLineEdit>(w, QStringLiteral("Text2")); }
+    static QLineEdit* answerBox(QWidget* w) {
+        return child<QLineEdit>(w, KeypadPracticeWindowNames::Text2);
+    }
 
     static void start(QWidget* w, const QString& groups) {
-        auto* box = child<QLineEdit>(w, QStringLiteral("Text1"));
+        auto* box = child<QLineEdit>(w, KeypadPracticeWindowNames::Text1);
         box->setText(groups);
-        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdstart")), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, KeypadPracticeWindowNames::cmdstart),
+                          Qt::LeftButton);
     }
 
     // Types a group on the keypad (NumLock on) and ends it with `end`.
@@ -277,7 +281,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0, keysym,
                               0);
-        QCOMPARE(int(frmkeypad1::keyOf(event)), expected);
+        QCOMPARE(int(KeypadPracticeWindow::keyOf(event)), expected);
     }
 
     void theGroupsBox() {

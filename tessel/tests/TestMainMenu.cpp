@@ -1,10 +1,10 @@
-#include "ExerciseLauncher.h"
-#include "MenuPicture.h"
-#include "TesselContext.h"
-#include "TesselMain.h"
 #include "TestSupport.h"
-#include "frmAbout.h"
-#include "frmmain.h"
+#include "windows/app/ExerciseLauncher.h"
+#include "windows/app/MainWindow.h"
+#include "windows/app/MenuPicture.h"
+#include "windows/app/TesselAboutBox.h"
+#include "windows/app/TesselContext.h"
+#include "windows/app/TesselMain.h"
 
 #include "platform/Help.h"
 #include "platform/Screen.h"
@@ -44,14 +44,14 @@ class TestMainMenu : public QObject {
 
 private:
     ContextEnvironment m_env;
-    std::unique_ptr<frmmain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     int m_numLockCalls = 0;
 
     DialogService& dialogs() { return m_env.context->dialogs(); }
     QStringList played() const { return m_env.context->sounds().played(); }
 
     void makeWindow(bool smallSet) {
-        m_window = std::make_unique<frmmain>(*m_env.context, smallSet);
+        m_window = std::make_unique<MainWindow>(*m_env.context, smallSet);
         m_window->launcher().setNumLockSwitch([this] {
             ++m_numLockCalls;
             return true;
@@ -233,38 +233,38 @@ private Q_SLOTS:
             QTest::newRow(tag) << section << QString::fromLatin1(control) << name
                                << QString::fromLatin1(window) << numLock;
         };
-        row("keypad practice", frmmain::Pad, "Image1_0", kEarlier, "frmkeypad11000", true);
-        row("keypad game", frmmain::Pad, "LblPad_1", QStringLiteral("小键盘游戏"), "Frmplay1000",
+        row("keypad practice", MainWindow::Pad, "Image1_0", kEarlier, "frmkeypad11000", true);
+        row("keypad game", MainWindow::Pad, "LblPad_1", QStringLiteral("小键盘游戏"), "Frmplay1000",
             true);
-        row("stroke", frmmain::Train, "ImageTrain_0", QStringLiteral("笔形训练"), "Frmbixing800",
+        row("stroke", MainWindow::Train, "ImageTrain_0", QStringLiteral("笔形训练"), "Frmbixing800",
             true);
-        row("under four", frmmain::Train, "LblTrain_1", QStringLiteral("小于四码汉字训练"),
+        row("under four", MainWindow::Train, "LblTrain_1", QStringLiteral("小于四码汉字训练"),
             "frmwubushou800", true);
-        row("char one key", frmmain::Train, "ImageTrain_2", QStringLiteral("字一键简码"),
+        row("char one key", MainWindow::Train, "ImageTrain_2", QStringLiteral("字一键简码"),
             "frmwubushou800", true);
-        row("char two keys", frmmain::Train, "ImageTrain_3", QStringLiteral("字二键简码"),
+        row("char two keys", MainWindow::Train, "ImageTrain_3", QStringLiteral("字二键简码"),
             "frmwubushou800", true);
-        row("word one key", frmmain::Train, "ImageTrain_4", QStringLiteral("词一键简码"),
+        row("word one key", MainWindow::Train, "ImageTrain_4", QStringLiteral("词一键简码"),
             "Frmcijm800", true);
-        row("word two keys", frmmain::Train, "LblTrain_5", QStringLiteral("词二键简码"),
+        row("word two keys", MainWindow::Train, "LblTrain_5", QStringLiteral("词二键简码"),
             "Frmcijm800", true);
-        row("two-char", frmmain::Train, "ImageTrain_6", QStringLiteral("二字词组训练"),
+        row("two-char", MainWindow::Train, "ImageTrain_6", QStringLiteral("二字词组训练"),
             "Frmcizu2800", true);
-        row("three-char", frmmain::Train, "ImageTrain_7", QStringLiteral("三字词组训练"),
+        row("three-char", MainWindow::Train, "ImageTrain_7", QStringLiteral("三字词组训练"),
             "Frmcizu3800", true);
-        row("four-char", frmmain::Train, "ImageTrain_8", QStringLiteral("四字词组训练"),
+        row("four-char", MainWindow::Train, "ImageTrain_8", QStringLiteral("四字词组训练"),
             "Frmcizu4800", true);
-        row("many-char", frmmain::Train, "ImageTrain_9", QStringLiteral("多字词组训练"),
+        row("many-char", MainWindow::Train, "ImageTrain_9", QStringLiteral("多字词组训练"),
             "Frmcizu5800", true);
-        row("coloured", frmmain::Train, "ImageTrain_10", QStringLiteral("彩色汉字"), "Frmbixing800",
-            true);
-        row("four-code", frmmain::Train, "ImageTrain_11", QStringLiteral("四码汉字训练"),
+        row("coloured", MainWindow::Train, "ImageTrain_10", QStringLiteral("彩色汉字"),
+            "Frmbixing800", true);
+        row("four-code", MainWindow::Train, "ImageTrain_11", QStringLiteral("四码汉字训练"),
             "frmwubushou800", true);
-        row("advanced", frmmain::Train, "LblTrain_12", QStringLiteral("进阶汉字训练"),
+        row("advanced", MainWindow::Train, "LblTrain_12", QStringLiteral("进阶汉字训练"),
             "frmwubushou800", true);
-        row("article test", frmmain::Test, "IconTest_0", QStringLiteral("Tessel文章测试"),
+        row("article test", MainWindow::Test, "IconTest_0", QStringLiteral("Tessel文章测试"),
             "Frmtest1000", false);
-        row("game test", frmmain::Test, "lblTest_1", QStringLiteral("游戏测试"), "Frmplay1000",
+        row("game test", MainWindow::Test, "lblTest_1", QStringLiteral("游戏测试"), "Frmplay1000",
             false);
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(bool, numLock);
         makeWindow(false);
-        m_window->selectSection(static_cast<frmmain::Section>(section));
+        m_window->selectSection(static_cast<MainWindow::Section>(section));
         clickOn(child<QWidget>(m_window.get(), control));
         QCOMPARE(m_env.shown.size(), size_t(1));
         QCOMPARE(m_env.shown[0].name, window);
@@ -336,7 +336,7 @@ private Q_SLOTS:
     void keypadPracticeKeepsTheEarlierExerciseName() {
         makeWindow(false);
         child<QAction>(m_window.get(), QStringLiteral("VrxTestMenu_5"))->trigger();
-        m_window->selectSection(frmmain::Pad);
+        m_window->selectSection(MainWindow::Pad);
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("LblPad_0")));
         QCOMPARE(m_env.shown.size(), size_t(2));
         QCOMPARE(m_env.shown[1].name, QStringLiteral("frmkeypad11000"));
@@ -347,7 +347,7 @@ private Q_SLOTS:
         Screen::setWidthOverride(800);
         makeWindow(Screen::isSmallScreen());
         QCOMPARE(m_window->objectName(), QStringLiteral("frmmain2"));
-        m_window->selectSection(frmmain::Train);
+        m_window->selectSection(MainWindow::Train);
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImageTrain_6")));
         child<QAction>(m_window.get(), QStringLiteral("menuDanZi_1"))->trigger();
         child<QAction>(m_window.get(), QStringLiteral("skeyboard"))->trigger();
@@ -373,7 +373,7 @@ private Q_SLOTS:
         makeWindow(false);
         m_env.answerNext(int(QMessageBox::Ok));
         m_env.answerNext(int(QMessageBox::Ok));
-        m_window->selectSection(frmmain::Train);
+        m_window->selectSection(MainWindow::Train);
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImageTrain_6")));
         child<QAction>(m_window.get(), QStringLiteral("FileMenufrmmaint"))->trigger();
         QVERIFY(m_env.shown.empty());
@@ -394,12 +394,12 @@ private Q_SLOTS:
         QCOMPARE(m_window->selectedSection(), -1);
         QVERIFY(child<QWidget>(m_window.get(), QStringLiteral("LblPad_0"))->isVisible());
         QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("LblTrain_0"))->isVisible());
-        QCOMPARE(facePath(frmmain::Pad), images(QStringLiteral("101.gif")));
+        QCOMPARE(facePath(MainWindow::Pad), images(QStringLiteral("101.gif")));
 
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgTrain")));
-        QCOMPARE(m_window->selectedSection(), int(frmmain::Train));
-        QCOMPARE(facePath(frmmain::Train), images(QStringLiteral("104.gif")));
-        QCOMPARE(facePath(frmmain::Pad), images(QStringLiteral("101.gif")));
+        QCOMPARE(m_window->selectedSection(), int(MainWindow::Train));
+        QCOMPARE(facePath(MainWindow::Train), images(QStringLiteral("104.gif")));
+        QCOMPARE(facePath(MainWindow::Pad), images(QStringLiteral("101.gif")));
         QCOMPARE(played(), QStringList{QStringLiteral("WAV")});
         for (int i = 0; i < 13; ++i) {
             QVERIFY(
@@ -408,13 +408,13 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("LblPad_0"))->isVisible());
 
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgTest_0")));
-        QCOMPARE(facePath(frmmain::Test), m_env.context->appFolder + QStringLiteral("106.gif"));
-        QCOMPARE(facePath(frmmain::Train), images(QStringLiteral("103.gif")));
+        QCOMPARE(facePath(MainWindow::Test), m_env.context->appFolder + QStringLiteral("106.gif"));
+        QCOMPARE(facePath(MainWindow::Train), images(QStringLiteral("103.gif")));
         QVERIFY(child<QWidget>(m_window.get(), QStringLiteral("lblTest_1"))->isVisible());
         QVERIFY(!child<QWidget>(m_window.get(), QStringLiteral("LblTrain_0"))->isVisible());
 
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgPad")));
-        QCOMPARE(facePath(frmmain::Pad), m_env.context->appFolder + QStringLiteral("102.gif"));
+        QCOMPARE(facePath(MainWindow::Pad), m_env.context->appFolder + QStringLiteral("102.gif"));
 
         // Hints: a section button's own, then the right panel's.
         auto* status = child<QLabel>(m_window.get(), QStringLiteral("StatusBar1_1"));
@@ -430,7 +430,7 @@ private Q_SLOTS:
 
     void trainingItemsFollowTheArrangement() {
         makeWindow(false);
-        m_window->selectSection(frmmain::Train);
+        m_window->selectSection(MainWindow::Train);
         const std::vector<std::vector<int>> rows{{0, 10, 1, 11, 12}, {2, 3, 6, 7, 8}, {9, 4, 5}};
         int previousTop = -1;
         for (const auto& row : rows) {
@@ -452,7 +452,7 @@ private Q_SLOTS:
 
     void itemPicturesFollowTheMouseButton() {
         makeWindow(false);
-        m_window->selectSection(frmmain::Train);
+        m_window->selectSection(MainWindow::Train);
         auto* picture = child<QWidget>(m_window.get(), QStringLiteral("ImageTrain_0"));
         QCOMPARE(picture->property("picturePath").toString(),
                  QStringLiteral(":/tessel/icons/108.ico"));
@@ -486,7 +486,7 @@ private Q_SLOTS:
     void cancellingTheExitKeepsRunningWithFacesReset() {
         writeFile(m_env.context->appFolder + QStringLiteral("101.gif"), "GIF89a");
         makeWindow(false);
-        m_window->selectSection(frmmain::Train);
+        m_window->selectSection(MainWindow::Train);
         dialogs().setNextAnswer(int(QMessageBox::No));
         clickOn(child<QWidget>(m_window.get(), QStringLiteral("ImgExit")));
         const auto& messages = dialogs().messages();
@@ -497,8 +497,8 @@ private Q_SLOTS:
         QCOMPARE(messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->selectedSection(), -1);
-        QCOMPARE(facePath(frmmain::Train), images(QStringLiteral("103.gif")));
-        QCOMPARE(facePath(frmmain::Exit), images(QStringLiteral("107.gif")));
+        QCOMPARE(facePath(MainWindow::Train), images(QStringLiteral("103.gif")));
+        QCOMPARE(facePath(MainWindow::Exit), images(QStringLiteral("107.gif")));
         QVERIFY(QFile::exists(m_env.context->appFolder + QStringLiteral("101.gif")));
         QVERIFY(m_env.switches.isEmpty());
     }
@@ -573,7 +573,7 @@ private Q_SLOTS:
         QCOMPARE(m_env.shown.size(), size_t(1));
         QCOMPARE(m_env.shown[0].name, QStringLiteral("frmAbout"));
         QCOMPARE(m_env.shown[0].title, QStringLiteral("关于Tessel输入法第四版教学系统(简体)"));
-        frmAbout about;
+        TesselAboutBox about;
         auto* ok = child<QPushButton>(&about, QStringLiteral("Command1"));
         QVERIFY(ok);
         QCOMPARE(ok->text(), QStringLiteral("确  定"));

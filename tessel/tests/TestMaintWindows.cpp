@@ -1,9 +1,12 @@
 // The code-book maintenance windows: the grid window with its entry dialog,
 // and the batch tool, driven through their controls.
 #include "TestSupport.h"
-#include "frmAddmb.h"
-#include "frmmaint.h"
-#include "frmmaintcmd.h"
+#include "windows/codebook/CodeBookBatchWindow.h"
+#include "windows/codebook/CodeBookBatchWindowNames.h"
+#include "windows/codebook/CodeBookEditor.h"
+#include "windows/codebook/CodeBookEditorNames.h"
+#include "windows/codebook/CodeBookEntryDialog.h"
+#include "windows/codebook/CodeBookEntryDialogNames.h"
 
 #include "platform/GbkText.h"
 
@@ -64,8 +67,8 @@ private:
     }
 
     // The grid window on the book at that row of List1, writable when asked.
-    std::unique_ptr<frmmaint> gridWindow(int book = 7, bool writable = false) {
-        auto window = std::make_unique<frmmaint>(*m_env.context);
+    std::unique_ptr<CodeBookEditor> gridWindow(int book = 7, bool writable = false) {
+        auto window = std::make_unique<CodeBookEditor>(*m_env.context);
         window->show();
         child<QListWidget>(window.get(), QStringLiteral("List1"))->setCurrentRow(book);
         if (writable)
@@ -74,8 +77,8 @@ private:
     }
 
     // Opens the editor of a cell with F2, the cursor at the end of its text.
-    static QLineEdit* editCell(frmmaint& window, int row, int column) {
-        auto* grid = child<QTableView>(&window, QStringLiteral("DBGrid1"));
+    static QLineEdit* editCell(CodeBookEditor& window, int row, int column) {
+        auto* grid = child<QTableView>(&window, CodeBookEditorNames::DBGrid1);
         grid->setCurrentIndex(grid->model()->index(row, column));
         QTest::keyClick(grid, Qt::Key_F2);
         auto* editor = grid->findChild<QLineEdit*>(column == 1 ? QStringLiteral("CodeEditor")
@@ -87,7 +90,7 @@ private:
         return editor;
     }
 
-    static QString cell(frmmaint& window, int row, int column) {
+    static QString cell(CodeBookEditor& window, int row, int column) {
         return window.model().data(window.model().index(row, column)).toString();
     }
 
@@ -95,8 +98,8 @@ private:
     void answerEntryDialog(const QString& codeKeys, const QString& text, const char* button) {
         m_env.context->setModalRunner([this, codeKeys, text, button](QDialog& dialog) {
             m_env.shown.push_back({dialog.objectName(), QString(), dialog.windowTitle()});
-            QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("TxtSrm")), codeKeys);
-            commitText(child<QLineEdit>(&dialog, QStringLiteral("TxtZiCi")), text);
+            QTest::keyClicks(child<QLineEdit>(&dialog, CodeBookEntryDialogNames::TxtSrm), codeKeys);
+            commitText(child<QLineEdit>(&dialog, CodeBookEntryDialogNames::TxtZiCi), text);
             child<QPushButton>(&dialog, QString::fromLatin1(button))->click();
             return dialog.result();
         });
@@ -337,11 +340,11 @@ private Q_SLOTS:
     void aMissingDatabaseIsReported() {
         QFile::remove(m_env.codeBookPath());
         m_env.answerNext(int(QMessageBox::Ok));
-        frmmaint grid(*m_env.context);
+        CodeBookEditor grid(*m_env.context);
         QVERIFY(grid.loadFailed());
         QCOMPARE(grid.exec(), int(QDialog::Rejected));
         m_env.answerNext(int(QMessageBox::Ok));
-        frmmaintcmd batch(*m_env.context);
+        CodeBookBatchWindow batch(*m_env.context);
         QVERIFY(batch.loadFailed());
         QCOMPARE(m_env.messages().size(), size_t(2));
         QVERIFY(lastMessage().text.startsWith(QStringLiteral("无法打开码本数据库“qxdb.dat”")));
@@ -350,19 +353,19 @@ private Q_SLOTS:
     // --- the batch tool ------------------------------------------------------
 
     void batchToolListsBooksAndSwitchesMode() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         QCOMPARE(window.windowTitle(), QStringLiteral("训练码本批量管理工具"));
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
-        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
-        auto* choose = child<QPushButton>(&window, QStringLiteral("Command1"));
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
-        auto* exportButton = child<QPushButton>(&window, QStringLiteral("Command2"));
+        auto* list2 = child<QListWidget>(&window, CodeBookBatchWindowNames::List2);
+        auto* choose = child<QPushButton>(&window, CodeBookBatchWindowNames::Command1);
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
+        auto* exportButton = child<QPushButton>(&window, CodeBookBatchWindowNames::Command2);
         QCOMPARE(child<QGroupBox>(&window, QStringLiteral("Frame1"))->title(),
                  QStringLiteral("选择操作"));
         QCOMPARE(choose->text(), QStringLiteral("选择文件"));
         QCOMPARE(import->text(), QStringLiteral("导  入(&I)"));
         QCOMPARE(exportButton->text(), QStringLiteral("导  出(&E)"));
-        QCOMPARE(child<QPushButton>(&window, QStringLiteral("Command4"))->text(),
+        QCOMPARE(child<QPushButton>(&window, CodeBookBatchWindowNames::Command4)->text(),
                  QStringLiteral("退  出(&X)"));
         QVERIFY(choose->isDefault());
         QVERIFY(child<QRadioButton>(&window, QStringLiteral("Option1"))->isChecked());
@@ -380,13 +383,13 @@ private Q_SLOTS:
     }
 
     void exportThenImportTheSameFile() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         child<QRadioButton>(&window, QStringLiteral("Option2"))->click();
         const QString file = m_env.path(QStringLiteral("export"));
         m_env.answerNext(file); // a name without ".txt"
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command2"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command2)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("成功保存文件！"));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Information);
         QFile written(file + QStringLiteral(".txt"));
@@ -397,8 +400,8 @@ private Q_SLOTS:
         // Appended again: every line is there already.
         child<QRadioButton>(&window, QStringLiteral("Option1"))->click();
         m_env.answerNext(written.fileName());
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
         QVERIFY(import->isEnabled());
         m_env.answerNext(int(QMessageBox::No));
         m_env.answerNext(int(QMessageBox::Ok));
@@ -418,14 +421,14 @@ private Q_SLOTS:
     void importReplacesOrExtendsTheBook() {
         const QString file = m_env.path(QStringLiteral("new.txt"));
         writeFile(file, QStringLiteral("\uFEFF黑板 6080\n6240 电脑\n词\n").toUtf8());
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
-        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
-        auto* import = child<QPushButton>(&window, QStringLiteral("Command3"));
+        auto* list2 = child<QListWidget>(&window, CodeBookBatchWindowNames::List2);
+        auto* import = child<QPushButton>(&window, CodeBookBatchWindowNames::Command3);
 
         // Cancel changes nothing.
         m_env.answerNext(file);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         QCOMPARE(list2->count(), 3);
         QCOMPARE(list2->item(0)->text(), QStringLiteral("黑板 6080"));
         m_env.answerNext(int(QMessageBox::Cancel));
@@ -447,12 +450,12 @@ private Q_SLOTS:
     }
 
     void nothingListedMeansNothingToDo() {
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
         list1->setCurrentRow(11); // "游戏码本", empty
         child<QRadioButton>(&window, QStringLiteral("Option2"))->click();
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command2"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command2)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("请先选择数据表！"));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Warning);
 
@@ -460,13 +463,13 @@ private Q_SLOTS:
         writeFile(empty, QByteArray());
         child<QRadioButton>(&window, QStringLiteral("Option1"))->click();
         m_env.answerNext(empty);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command3"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
         QCOMPARE(lastMessage().text, QStringLiteral("请选择文件后再导入！"));
         // Cancelled file dialogs change nothing.
         m_env.answerNext(QString());
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
     }
 
     void aFailedImportLeavesTheBookAsItWas() {
@@ -476,13 +479,13 @@ private Q_SLOTS:
         const auto before = stored(QStringLiteral("Ci2"));
         const QString file = m_env.path(QStringLiteral("new.txt"));
         writeFile(file, gbk(QStringLiteral("黑板 6080\r\n6240 电脑\r\n")));
-        frmmaintcmd window(*m_env.context);
+        CodeBookBatchWindow window(*m_env.context);
         child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
         m_env.answerNext(file);
-        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
         m_env.answerNext(int(QMessageBox::Yes));
         m_env.answerNext(int(QMessageBox::Ok));
-        child<QPushButton>(&window, QStringLiteral("Command3"))->click();
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
         QVERIFY(lastMessage().text.startsWith(QStringLiteral("导入失败，码本没有改变。")));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Critical);
         QVERIFY(stored(QStringLiteral("Ci2")) == before);

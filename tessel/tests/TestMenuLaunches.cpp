@@ -1,12 +1,12 @@
 // The main window with the program's real window registration: every exercise
 // its items and menu entries launch opens a real window running that exercise.
-#include "DrillForms.h"
-#include "ExerciseCatalogue.h"
-#include "ExerciseWindows.h"
-#include "Frmplay.h"
-#include "MaintWindows.h"
 #include "TestSupport.h"
-#include "frmmain.h"
+#include "logic/catalogue/ExerciseCatalogue.h"
+#include "windows/app/MainWindow.h"
+#include "windows/codebook/MaintWindows.h"
+#include "windows/drills/DrillForms.h"
+#include "windows/drills/ExerciseWindows.h"
+#include "windows/drills/GameWindow.h"
 
 #include "platform/Help.h"
 #include "platform/Screen.h"
@@ -66,7 +66,7 @@ private Q_SLOTS:
             if (auto* drill = qobject_cast<DrillWindow*>(&window)) {
                 const DrillConfig& c = drill->model().config();
                 running = Running{c.exerciseName, c.table, c.icon};
-            } else if (auto* game = qobject_cast<Frmplay*>(&window)) {
+            } else if (auto* game = qobject_cast<GameWindow*>(&window)) {
                 const GameExercise& e = game->model().exercise();
                 running = Running{e.name, e.table, e.icon};
             }
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void everyLaunchOpensItsExercise() {
         QFETCH(bool, smallSet);
         Screen::setWidthOverride(smallSet ? 800 : 1024);
-        frmmain window(*m_env.context, smallSet);
+        MainWindow window(*m_env.context, smallSet);
         window.launcher().setNumLockSwitch([] { return true; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -123,7 +123,8 @@ private Q_SLOTS:
         }
         const QString labels[] = {QStringLiteral("LblPad"), QStringLiteral("LblTrain"),
                                   QStringLiteral("lblTest")};
-        const frmmain::Section sections[] = {frmmain::Pad, frmmain::Train, frmmain::Test};
+        const MainWindow::Section sections[] = {MainWindow::Pad, MainWindow::Train,
+                                                MainWindow::Test};
         for (const auto& item : ExerciseCatalogue::menuItems()) {
             const int group = int(item.group);
             const QString name = labels[group] + QStringLiteral("_%1").arg(item.index);

@@ -1,11 +1,11 @@
-#include "DrillModel.h"
-#include "DrillScreens.h"
-#include "ProgressExport.h"
-#include "ProgressRecorder.h"
-#include "ProgressSeries.h"
-#include "ProgressStore.h"
 #include "TestSupport.h"
-#include "WeakItems.h"
+#include "logic/drills/DrillModel.h"
+#include "logic/drills/DrillScreens.h"
+#include "logic/progress/ProgressExport.h"
+#include "logic/progress/ProgressRecorder.h"
+#include "logic/progress/ProgressSeries.h"
+#include "logic/progress/ProgressStore.h"
+#include "logic/progress/WeakItems.h"
 
 #include <QProcess>
 #include <QTest>

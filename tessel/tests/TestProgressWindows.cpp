@@ -1,11 +1,13 @@
-#include "DrillWindow.h"
-#include "ExportResults.h"
-#include "ProgressChart.h"
-#include "ProgressExport.h"
-#include "ProgressStore.h"
 #include "TestSupport.h"
-#include "frmHistory.h"
-#include "frmWeakItems.h"
+#include "logic/progress/ProgressExport.h"
+#include "logic/progress/ProgressStore.h"
+#include "windows/drills/DrillWindow.h"
+#include "windows/progress/ExportResults.h"
+#include "windows/progress/ProgressChart.h"
+#include "windows/progress/WeakItemsWindow.h"
+#include "windows/progress/WeakItemsWindowNames.h"
+#include "windows/results/HistoryWindow.h"
+#include "windows/results/HistoryWindowNames.h"
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -75,10 +77,10 @@ private Q_SLOTS:
                   QStringLiteral("30"), QStringLiteral("28"));
         addResult(QStringLiteral("2026/12/03  08:00:00"), QStringLiteral("90%"),
                   QStringLiteral("25"), QStringLiteral("22"));
-        frmHistory history(*m_env.context);
+        HistoryWindow history(*m_env.context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(0)->text(),
                  ResultStore::historyLine({QStringLiteral("二字词组训练"),
@@ -123,7 +125,7 @@ private Q_SLOTS:
             addResult(QStringLiteral("2026/12/%1  08:00:00").arg(1 + i % 28, 2, 10, QChar(u'0')),
                       i == best ? QStringLiteral("100%") : QStringLiteral("90%"), speed, speed);
         }
-        frmHistory history(*m_env.context);
+        HistoryWindow history(*m_env.context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
         QChart* chart = child<ProgressChart>(&history, QStringLiteral("chtProgress"))->chart();
@@ -170,8 +172,8 @@ private Q_SLOTS:
     // row, an item leaves the list.
     void theWeakItemsAreListedAndDrilled() {
         addMisses({QStringLiteral("天地"), QStringLiteral("日月"), QStringLiteral("日月")});
-        frmWeakItems window(*m_env.context, false);
-        auto* list = child<QTableWidget>(&window, QStringLiteral("lstWeak"));
+        WeakItemsWindow window(*m_env.context, false);
+        auto* list = child<QTableWidget>(&window, WeakItemsWindowNames::lstWeak);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(0, 0)->text(), QStringLiteral("日月"));
         QCOMPARE(list->item(0, 1)->text(), QStringLiteral("77"));
@@ -204,7 +206,7 @@ private Q_SLOTS:
             return 0;
         });
         m_env.answerNext(int(QMessageBox::Yes));
-        child<QPushButton>(&window, QStringLiteral("cmdDrill"))->click();
+        child<QPushButton>(&window, WeakItemsWindowNames::cmdDrill)->click();
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmWeakDrill")});
         QCOMPARE(m_env.shown[0].exerciseName, QStringLiteral("薄弱字词训练"));
         QCOMPARE(m_env.shown[0].title, QStringLiteral("薄弱字词训练"));
@@ -221,7 +223,7 @@ private Q_SLOTS:
     // F1 in the weak-items window reaches the help book (here: the test's
     // data folder has none, and the program says so).
     void f1OpensTheHelpBook() {
-        frmWeakItems window(*m_env.context, false);
+        WeakItemsWindow window(*m_env.context, false);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -1,11 +1,13 @@
-#include "FrmResult.h"
-#include "ResultReporter.h"
-#include "ResultStore.h"
-#include "ResultWindows.h"
-#include "Scores.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
-#include "frmHistory.h"
+#include "logic/results/ResultReporter.h"
+#include "logic/results/ResultStore.h"
+#include "logic/results/Scores.h"
+#include "windows/app/TesselContext.h"
+#include "windows/results/HistoryWindow.h"
+#include "windows/results/HistoryWindowNames.h"
+#include "windows/results/ResultDialog.h"
+#include "windows/results/ResultDialogNames.h"
+#include "windows/results/ResultWindows.h"
 
 #include "platform/Help.h"
 
@@ -128,17 +130,17 @@ private Q_SLOTS:
         QVERIFY(run.stored);
         QCOMPARE(ResultStore::history(m_context->appFolder, m_context->exerciseName)->size(),
                  size_t(1));
-        FrmResult result;
+        ResultDialog result;
         result.showResult(run.row, run.summary);
         result.show();
         QCOMPARE(result.windowTitle(), QStringLiteral("二字词组训练成绩"));
         QCOMPARE(child<QLabel>(&result, QStringLiteral("Label1"))->text(),
                  QStringLiteral("正 确 率：90%"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label2"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label2)->text(),
                  QStringLiteral("打字速度：5字/分"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label3"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label3)->text(),
                  QStringLiteral("有效速度：5字/分"));
-        QCOMPARE(child<QLabel>(&result, QStringLiteral("Label4"))->text(),
+        QCOMPARE(child<QLabel>(&result, ResultDialogNames::Label4)->text(),
                  QStringLiteral("用时3.5分 打字 20个 其中正确 18个"));
         result.hide();
         result.show(); // shown again: still one row
@@ -163,13 +165,13 @@ private Q_SLOTS:
         QCOMPARE(m_env.shownNames(),
                  (QStringList{QStringLiteral("FrmResult"), QStringLiteral("FrmResult")}));
 
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
         QCOMPARE(history.windowTitle(), m_context->exerciseName);
         QCOMPARE(child<QLabel>(&history, QStringLiteral("Label1"))->text(),
                  m_context->exerciseName + QStringLiteral("的历史成绩"));
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 2);
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("2026/01/01  08:02:00")));
         QVERIFY(list->item(1)->text().startsWith(QStringLiteral("2026/01/01  08:01:00")));
@@ -203,11 +205,11 @@ private Q_SLOTS:
                             {m_context->exerciseName, QStringLiteral("2026/05/01  14:23:05"),
                              QStringLiteral("12.5"), QStringLiteral("90%"), QStringLiteral("48"),
                              QStringLiteral("43")});
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
-        auto* list = child<QListWidget>(&history, QStringLiteral("List1"));
+        auto* list = child<QListWidget>(&history, HistoryWindowNames::List1);
         QCOMPARE(list->count(), 1);
         const QImage shot = history.grab().toImage();
         // Where ink starts after a gap wider than two characters, on one row.
@@ -251,7 +253,7 @@ private Q_SLOTS:
     void aDamagedDatabaseIsReportedInTheHistory() {
         writeFile(ResultStore::fileName(m_context->appFolder), QByteArray(4096, 'x'));
         m_env.answerNext(int(QMessageBox::Ok));
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(QStringLiteral("二字词组训练"));
         history.show();
         QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
@@ -260,7 +262,7 @@ private Q_SLOTS:
                                    .arg(ResultStore::fileName(m_context->appFolder)));
         QCOMPARE(message.caption, TesselContext::title());
         QCOMPARE(message.icon, DialogService::Icon::Warning);
-        QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&history, HistoryWindowNames::List1)->count(), 0);
     }
 
     // A read-only results file: the learner reads why in Chinese, never
@@ -304,10 +306,10 @@ private Q_SLOTS:
 
     // The result window shows its picture, stretched over the window.
     void theResultWindowShowsItsPicture() {
-        const QImage picture(FrmResult::backgroundPicture());
+        const QImage picture(ResultDialog::backgroundPicture());
         if (picture.isNull())
             QSKIP("this build has no pictures (the sanitizer build borrows only the data)");
-        FrmResult result;
+        ResultDialog result;
         result.show();
         QVERIFY(QTest::qWaitForWindowExposed(&result));
         const QImage shot = result.grab().toImage();
@@ -334,10 +336,10 @@ private Q_SLOTS:
         m_context->exerciseName = QStringLiteral("四字词组训练");
         ResultWindows(*m_context).showHistory(nullptr);
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("frmHistory")});
-        frmHistory history(*m_context);
+        HistoryWindow history(*m_context);
         history.setFrmName(m_context->exerciseName);
         history.show();
-        QCOMPARE(child<QListWidget>(&history, QStringLiteral("List1"))->count(), 0);
+        QCOMPARE(child<QListWidget>(&history, HistoryWindowNames::List1)->count(), 0);
         QCOMPARE(child<QLabel>(&history, QStringLiteral("Label1"))->text(),
                  QStringLiteral("四字词组训练的历史成绩"));
     }

@@ -1,7 +1,7 @@
-#include "ResultStore.h"
-#include "Startup.h"
-#include "TesselContext.h"
 #include "TestSupport.h"
+#include "logic/results/ResultStore.h"
+#include "windows/app/Startup.h"
+#include "windows/app/TesselContext.h"
 
 #include "platform/Screen.h"
 

@@ -6,9 +6,9 @@
 // in tests that link the windows — typed control look-ups that fail the test
 // cleanly and the one test context, whose dialog script is strict.
 
-#include "DrillOwner.h"
-#include "ProgressStore.h"
-#include "TesselState.h"
+#include "logic/app/TesselState.h"
+#include "logic/drills/DrillOwner.h"
+#include "logic/progress/ProgressStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@
 #include <vector>
 
 #ifdef QT_WIDGETS_LIB
-#include "TesselContext.h"
+#include "windows/app/TesselContext.h"
 
 #include <QDialog>
 #include <QWidget>

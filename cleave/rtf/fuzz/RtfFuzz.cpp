@@ -1,7 +1,7 @@
 // Fuzzes the RTF reader with arbitrary bytes: it must refuse or read every
 // input without crashing or hanging, and what it reads must survive a write
 // and a second read unchanged.
-#include "Rtf.h"
+#include "rtf/Rtf.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Rtf.h"
+#include "rtf/Rtf.h"
 
 #include <gtest/gtest.h>
 

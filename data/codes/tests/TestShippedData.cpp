@@ -3,11 +3,11 @@
 // agree; every row fits its table; every drill row is typed by its code and
 // one keypad key in the compiled input method; every short code belongs to
 // one character and one word; the generator is deterministic.
-#include "CodeBook.h"
 #include "CodeRules.h"
 #include "DataPaths.h"
-#include "DrillScreens.h"
 #include "Sources.h"
+#include "logic/codebook/CodeBook.h"
+#include "logic/drills/DrillScreens.h"
 
 #include "platform/GbkText.h"
 
