@@ -203,6 +203,25 @@ private Q_SLOTS:
         QVERIFY(error.endsWith(QStringLiteral("这不是文本文件（含有二进制数据）。")));
     }
 
+    // A device or a FIFO where a text or an example should be is refused at
+    // once: read, /dev/zero would fill the memory and a FIFO would block.
+    void specialFilesAreRefusedAtOnce() {
+        makeFifo(file(QStringLiteral("fifo.txt")));
+        const QString notRegular =
+            QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能读取。");
+        for (const QString& path :
+             {file(QStringLiteral("fifo.txt")), QStringLiteral("/dev/zero")}) {
+            QString error;
+            QVERIFY(!TextFile::read(path, &error));
+            QVERIFY2(error.endsWith(notRegular), qPrintable(error));
+            QTextDocument document;
+            document.setPlainText(QStringLiteral("原来的"));
+            QVERIFY(!RtfText::load(path, document, &error));
+            QCOMPARE(error, notRegular);
+            QCOMPARE(document.toPlainText(), QStringLiteral("原来的"));
+        }
+    }
+
     void cleaningRemovesBlanksQuotesAndLineBreaks_data() {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("clean");

@@ -9,6 +9,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace Classroom {
 
 QString learnerService() {
@@ -118,11 +120,19 @@ std::optional<ConnectionSettings> parseJoinCode(const QString& code, QString* er
         setError(error, QStringLiteral("接入码不完整：缺少账号、密码或数据库名。"));
         return std::nullopt;
     }
-    for (const QString& value : {s.host, s.port, s.dbname, s.user, s.sslmode})
-        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-            setError(error, QStringLiteral("接入码里有换行，无法使用。"));
+    // Every field goes into a line of the service file or of ~/.pgpass: a
+    // line break (%0A in the code) would start a line of its own there.
+    for (const QString& value :
+         {s.host, s.port, s.dbname, s.user, s.password, s.sslmode, s.sslrootcert}) {
+        const bool control = std::any_of(value.begin(), value.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (control) {
+            setError(error, QStringLiteral("接入码里有换行或其他控制字符，无法使用。"
+                                           "请找老师重新领取接入码。"));
             return std::nullopt;
         }
+    }
     return s;
 }
 

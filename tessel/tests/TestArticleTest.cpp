@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace TesselTest;
 using namespace Qt::StringLiterals;
 
@@ -443,6 +445,12 @@ private Q_SLOTS:
         writeFile(m_env.path(QStringLiteral("binary.txt")), binary);
         QVERIFY(!ArticleImport::readFile(m_env.path(QStringLiteral("binary.txt")), &error));
         QVERIFY(error.contains(QStringLiteral("不是文本文件")));
+        const QString fifo = m_env.path(QStringLiteral("fifo.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& special : {fifo, QStringLiteral("/dev/zero")}) {
+            QVERIFY(!ArticleImport::readFile(special, &error));
+            QVERIFY2(error.contains(QStringLiteral("不是普通文件")), qPrintable(error));
+        }
     }
 
     void numberingAfterDeleteAndImport() {
