@@ -30,6 +30,7 @@ int child(const QString& folder, int rows, const QString& tag) {
     // The store logs every wait; the figures are what counts here.
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     int refused = 0;
+    int kept = 0;
     for (int i = 0; i < rows; ++i) {
         const ResultRow row{QStringLiteral("二字词组训练"),
                             QStringLiteral("2026/12/12  10:%1:%2").arg(tag).arg(i % 60),
@@ -40,10 +41,12 @@ int child(const QString& folder, int rows, const QString& tag) {
         QString error;
         if (!ResultStore::append(folder, row, &error))
             ++refused;
+        else if (ResultStore::waiting(folder) > 0)
+            ++kept;
     }
     // What the store kept for later is written before the program ends.
     const bool flushed = ResultStore::flushWaiting(120'000);
-    std::printf("%d %d\n", refused, flushed ? 0 : ResultStore::waiting(folder));
+    std::printf("%d %d %d\n", refused, flushed ? 0 : ResultStore::waiting(folder), kept);
     return 0;
 }
 
@@ -88,17 +91,19 @@ int main(int argc, char* argv[]) {
     }
     int refused = 0;
     int unwritten = 0;
+    int kept = 0;
     for (auto& process : children) {
         process->waitForFinished(-1);
         const QList<QByteArray> figures = process->readAllStandardOutput().trimmed().split(' ');
         refused += figures.value(0).toInt();
         unwritten += figures.value(1).toInt();
+        kept += figures.value(2).toInt();
     }
     const double seconds = double(timer.elapsed()) / 1000;
     const int stored = count() - before;
     const int expected = rows * programs;
     std::printf("%d programs x %d results: %d stored, %d lost (%d refused at once, %d not "
-                "written at the end), %.1f s\n",
-                programs, rows, stored, expected - stored, refused, unwritten, seconds);
+                "written at the end); %d waited for the file in the background; %.1f s\n",
+                programs, rows, stored, expected - stored, refused, unwritten, kept, seconds);
     return stored == expected ? 0 : 1;
 }
