@@ -142,7 +142,8 @@ private:
     };
     static constexpr int kPatienceMs = 60'000;
     static constexpr int kLastTryMs = 20'000;
-    // Between two tries, after the busy wait of the last one.
+    // Between two tries, after the busy wait of the last one (doubled after
+    // each failure, up to 16 s).
     static constexpr int kPauseMs = 1'000;
 
     ResultWriter() = default;
@@ -164,13 +165,13 @@ private:
                 if (k.appFolder == folder)
                     rows.push_back(k.row);
             }
+            // A long wait for another program's lock, but not longer than
+            // the learner's patience.
+            const int busyMs = std::clamp(m_patienceMs, 10, Database::kBusyTimeoutMs);
             lock.unlock();
             const QString path = fileName(folder);
             Database::Failure failure = Database::Failure::None;
             QString technical;
-            // A long wait for another program's lock, but not longer than
-            // the learner's patience.
-            const int busyMs = std::clamp(m_patienceMs, 10, Database::kBusyTimeoutMs);
             const bool stored = insertRows(path, rows, busyMs, &failure, &technical);
             lock.lock();
             if (stored) {
@@ -186,10 +187,15 @@ private:
                                             }),
                              m_rows.end());
                 m_since.reset();
+                m_failures = 0;
                 for (const ResultRow& row : rows)
                     StoreNotices::instance().postResultWritten(folder, row);
                 continue;
             }
+            // The rows of other data folders (tests use several) go first
+            // next time; this folder's keep their order.
+            std::stable_partition(m_rows.begin(), m_rows.end(),
+                                  [&](const Kept& k) { return k.appFolder != folder; });
             qWarning("%s: the kept results were not stored yet: %s", qPrintable(path),
                      qPrintable(technical));
             if (!m_since)
@@ -203,8 +209,10 @@ private:
                                            "继续保存，退出前也会再试。")
                                 .arg(Database::failureText(failure, path)));
             }
+            // Longer and longer pauses while it fails, up to 16 seconds.
+            m_failures = std::min(m_failures + 1, 5);
             if (!m_hurry)
-                m_wake.wait_for(lock, std::chrono::milliseconds(kPauseMs));
+                m_wake.wait_for(lock, std::chrono::milliseconds(kPauseMs << (m_failures - 1)));
         }
     }
 
@@ -243,6 +251,7 @@ private:
     std::thread m_thread;
     std::optional<std::chrono::steady_clock::time_point> m_since; // first failed try
     int m_patienceMs = kPatienceMs;
+    int m_failures = 0; // tries that failed in a row
     bool m_told = false;
     bool m_hurry = false;
     bool m_stopping = false;
