@@ -43,7 +43,9 @@ std::optional<Contents> decode(const QByteArray& bytes) {
     // A UTF-8 text with an odd broken byte (a file cut in the middle of a
     // character, a stray byte) is still UTF-8: GBK text decoded as UTF-8
     // breaks at nearly every Chinese character instead.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a character cut at the end of the file shows as a broken
+    // one (U+FFFD) and counts as such, instead of vanishing.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString lenient = utf8.decode(bytes);
     const qsizetype broken = lenient.count(QChar(0xFFFD));
     qsizetype wide = 0;

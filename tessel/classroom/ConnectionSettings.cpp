@@ -59,8 +59,13 @@ QString joinCode(const ConnectionSettings& s) {
     QString code = QStringLiteral("postgresql://") + encoded(s.user) + QLatin1Char(':') +
                    encoded(s.password) + QLatin1Char('@');
     QStringList parameters;
-    const bool socket = s.host.isEmpty() || s.host.startsWith(QLatin1Char('/'));
-    if (socket) {
+    // A host name or address goes where a URI has it (an IPv6 address in
+    // brackets); anything else (a socket folder, a name of other characters)
+    // in a host= parameter, which reads back exactly.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    static const QRegularExpression ipv6(QStringLiteral("^[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*$"));
+    const bool inAuthority = name.match(s.host).hasMatch() || ipv6.match(s.host).hasMatch();
+    if (!inAuthority) {
         if (!s.host.isEmpty())
             parameters << QStringLiteral("host=") + encoded(s.host);
         if (!s.port.isEmpty())

@@ -106,6 +106,9 @@ private Q_SLOTS:
         QTest::newRow("host name")
             << QStringLiteral("server.school") << QStringLiteral("p:w@/?&'\"");
         QTest::newRow("IPv6") << QStringLiteral("fe80::1") << QStringLiteral("x");
+        // Found by fuzzing: a colon made any host an IPv6 address in brackets.
+        QTest::newRow("a name no URI can hold")
+            << QStringLiteral("`2Fvar/r://]]") << QStringLiteral("x");
     }
 
     void joinCodeRoundTrip() {
