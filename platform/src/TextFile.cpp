@@ -43,9 +43,7 @@ std::optional<Contents> decode(const QByteArray& bytes) {
     // A UTF-8 text with an odd broken byte (a file cut in the middle of a
     // character, a stray byte) is still UTF-8: GBK text decoded as UTF-8
     // breaks at nearly every Chinese character instead.
-    // Stateless: a character cut at the end of the file shows as a broken
-    // one (U+FFFD) and counts as such, instead of vanishing.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8);
     const QString lenient = utf8.decode(bytes);
     const qsizetype broken = lenient.count(QChar(0xFFFD));
     qsizetype wide = 0;
