@@ -209,12 +209,18 @@ void frmmaintcmd::showBookLines(const QStringList& lines) {
 }
 
 void frmmaintcmd::showFileLines() {
+    // All lines in one go: items added one by one cost minutes for a file of
+    // a million lines.
+    QStringList texts;
+    texts.reserve(qsizetype(m_fileLines.size()));
+    for (const CodeBookTransfer::FileLine& line : m_fileLines)
+        texts << (line.decoded ? line.text : kUndecodable);
     m_list2->setUpdatesEnabled(false);
     m_list2->clear();
-    for (const CodeBookTransfer::FileLine& line : m_fileLines) {
-        auto* item = new QListWidgetItem(line.decoded ? line.text : kUndecodable, m_list2);
-        if (!line.decoded)
-            item->setForeground(QColor(0x8a, 0x8f, 0x98));
+    m_list2->addItems(texts);
+    for (size_t i = 0; i < m_fileLines.size(); ++i) {
+        if (!m_fileLines[i].decoded)
+            m_list2->item(int(i))->setForeground(QColor(0x8a, 0x8f, 0x98));
     }
     m_list2->setUpdatesEnabled(true);
 }

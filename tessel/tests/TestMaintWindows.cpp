@@ -461,6 +461,21 @@ private Q_SLOTS:
         QCOMPARE(list2->item(1)->text(), QStringLiteral("6240  电脑"));
     }
 
+    void undecodableLinesAreListedGrey() {
+        const QString file = m_env.path(QStringLiteral("mixed.txt"));
+        writeFile(file, gbk(QStringLiteral("黑板 6080")) + "\r\n\xFF\xFE\xFF 12\r\n");
+        frmmaintcmd window(*m_env.context);
+        child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
+        m_env.answerNext(file);
+        child<QPushButton>(&window, QStringLiteral("Command1"))->click();
+        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
+        QCOMPARE(list2->count(), 2);
+        QCOMPARE(list2->item(0)->text(), QStringLiteral("黑板 6080"));
+        QCOMPARE(list2->item(1)->text(), QStringLiteral("（无法识别的文字，导入时跳过）"));
+        QCOMPARE(list2->item(1)->foreground().color(), QColor(0x8a, 0x8f, 0x98));
+        QCOMPARE(list2->item(0)->foreground().style(), Qt::NoBrush);
+    }
+
     void nothingListedMeansNothingToDo() {
         frmmaintcmd window(*m_env.context);
         auto* list1 = child<QListWidget>(&window, QStringLiteral("List1"));
