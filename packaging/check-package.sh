@@ -139,6 +139,15 @@ words=$(echo '我们是学生' | "${user_env[@]}" "$usr/bin/wordseg") || fail "w
 code=$("${user_env[@]}" "$usr/bin/custlex" code 学生 2>&1) || fail "custlex code: $code"
 grep -q '^自动编码：324251$' <<<"$code" || fail "custlex code printed \"$code\""
 echo "wordseg and custlex work with the installed data"
+# The class tools load Qt's PostgreSQL driver, which the package recommends:
+# with it, a server that is not there is reported as unreachable, not as a
+# missing driver.
+dpkg-deb -f "$deb" Recommends | grep -q 'libqt6sql6-psql' || fail "libqt6sql6-psql is not recommended"
+printf '张三\n' >"$work/class.csv"
+class=$("${user_env[@]}" "$usr/bin/tessel-classroom" setup --server "host=$work/no-server dbname=x" \
+    --class-list "$work/class.csv" 2>&1) && fail "tessel-classroom setup reached no server: $class"
+grep -q '连不上班级服务器' <<<"$class" || fail "tessel-classroom could not load the PostgreSQL driver: $class"
+echo "tessel-classroom loads the PostgreSQL driver"
 
 # --- programs, started as their menu entries start them --------------------------------
 exec 3>"$work/display"

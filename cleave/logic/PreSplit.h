@@ -51,6 +51,10 @@ SavedExample tagsForSave(const QString& shownText, CodeLookup& lookup);
 // companion never replaces the example.
 QString companionPath(const QString& examplePath);
 
+// A companion holds one tag per character of a text of at most 2,000
+// characters; a file larger than this is not one.
+inline constexpr qint64 kMaxCompanionBytes = 1024 * 1024;
+
 // The companion's content: the tag string in quotes, CR LF.
 QByteArray companionContent(const QString& tags);
 // Reads a companion's tag string back (the quoted string of its first line).

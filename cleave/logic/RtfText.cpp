@@ -2,11 +2,10 @@
 
 #include "platform/TextFile.h"
 #include "rtf/Rtf.h"
+#include "platform/UserFile.h"
 
 #include "platform/Colours.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -128,18 +127,15 @@ bool save(const QTextDocument& document, const QString& path, QString* error) {
 }
 
 bool load(const QString& path, QTextDocument& document, QString* error) {
-    QFile file(path);
-    if (QFileInfo(path).size() > qint64(rtf::kMaxInputBytes)) {
+    UserFile::Failure failure = UserFile::Failure::None;
+    QString why;
+    const auto bytes = UserFile::read(path, qint64(rtf::kMaxInputBytes), &failure, &why);
+    if (!bytes) {
         if (error)
-            *error = errorText(rtf::Error::TooLarge);
+            *error = failure == UserFile::Failure::TooLarge ? errorText(rtf::Error::TooLarge) : why;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return fromRtf(file.readAll(), document, error);
+    return fromRtf(*bytes, document, error);
 }
 
 } // namespace RtfText

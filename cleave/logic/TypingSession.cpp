@@ -6,6 +6,7 @@
 #include "logic/RtfText.h"
 #include "logic/TextStatistics.h"
 #include "platform/TextFile.h"
+#include "platform/UserFile.h"
 
 #include "platform/GbkText.h"
 
@@ -103,16 +104,19 @@ void TypingSession::showText(const QString& text, const QString& tags,
 
 TypingSession::ExampleOutcome TypingSession::openExample(const QString& path, QString* error) {
     const QString companionPath = PreSplit::companionPath(path);
-    if (!QFileInfo(companionPath).isFile())
+    UserFile::Failure failure = UserFile::Failure::None;
+    QString why;
+    const auto companion =
+        UserFile::read(companionPath, PreSplit::kMaxCompanionBytes, &failure, &why);
+    if (failure == UserFile::Failure::Missing)
         return ExampleOutcome::NoCompanion;
-    QFile companion(companionPath);
-    if (!companion.open(QIODevice::ReadOnly)) {
+    if (!companion) {
         if (error)
             *error = QStringLiteral("辅助文件“%1”无法读取：%2")
-                         .arg(QFileInfo(companionPath).fileName(), companion.errorString());
+                         .arg(QFileInfo(companionPath).fileName(), why);
         return ExampleOutcome::Unreadable;
     }
-    const auto tags = PreSplit::readCompanion(companion.read(1 << 20));
+    const auto tags = PreSplit::readCompanion(*companion);
     if (!tags) {
         if (error)
             *error = QStringLiteral("辅助文件“%1”中没有分词标记。")

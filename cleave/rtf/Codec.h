@@ -22,17 +22,21 @@ private:
     std::map<int, suite::Iconv> m_converters;
 };
 
-// Encodes one UTF-16 character (one unit, or a surrogate pair) as GBK; nullopt
-// when GBK has no such character, or when its GBK bytes would read back as
-// another character (GBK maps a few characters onto the same bytes).
-class GbkEncoder {
+// Encodes one UTF-16 character (one unit, or a surrogate pair) in a Windows
+// code page; nullopt when the code page has no such character, or when its
+// bytes would read back as another character (GBK maps a few characters onto
+// the same bytes).
+class CodePageEncoder {
 public:
-    GbkEncoder();
-    std::optional<std::string> encode(std::u16string_view character);
+    std::optional<std::string> encode(std::u16string_view character, int codePage);
 
 private:
-    suite::Iconv m_cd;
+    std::map<int, suite::Iconv> m_converters;
     CodePageDecoder m_back;
 };
+
+// The code page of an RTF \fcharset; `fallback` for a character set without
+// one of its own (1, the default set, among them).
+int codePageOfCharset(int charset, int fallback);
 
 } // namespace rtf

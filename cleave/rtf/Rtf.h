@@ -2,8 +2,8 @@
 
 // A small Rich Text Format writer and reader for the features the segmentation
 // examples use: a font table, a colour table, colour, bold, italic, underline,
-// font and size per character, paragraphs, Chinese text as GBK bytes (\'hh) or
-// as Unicode (\uN with a one-character fallback). Plain C++ without Qt, so the
+// font and size per character, paragraphs, text as bytes of its font's code
+// page (\'hh) or as Unicode (\uN with a fallback). Plain C++ without Qt, so the
 // reader can be fuzzed on its own.
 //
 // The reader also reads what other writers produce (the Windows rich-edit
@@ -65,8 +65,12 @@ enum class Error {
     TooLarge,   // larger than any example file
 };
 
-// Writes the document. Characters that GBK holds are written as \'hh pairs
-// under \ansicpg936, others as \uN? (surrogate pairs as two \u).
+// Writes the document under \ansicpg936. Every character outside ASCII is
+// written as \uN (surrogate pairs as two), followed by its bytes in the code
+// page of its run's font (GBK for the Chinese character set 134) for readers
+// that do not know \uN, or by "?" when that code page lacks it. Text is read
+// back by its font's character set, so it survives a read and a write
+// whatever fonts it comes in.
 std::string write(const Document& document);
 
 // Reads an RTF file. nullopt with *error set when the input is malformed.

@@ -29,39 +29,6 @@ bool isSkippedDestination(std::string_view word) {
            kSkippedDestinations.end();
 }
 
-int codePageOfCharset(int charset, int ansiCodePage) {
-    switch (charset) {
-    case 0:
-        return 1252;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    default:
-        return ansiCodePage;
-    }
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -279,7 +246,8 @@ private:
             return Error::None;
 
         // A fallback character of \uN may be a control word.
-        if (m_skip > 0 && m_state.destination == Destination::Text) {
+        if (m_skip > 0 && (m_state.destination == Destination::Text ||
+                           m_state.destination == Destination::FontTable)) {
             --m_skip;
             return Error::None;
         }
@@ -386,6 +354,9 @@ private:
         } else if (word == "u") {
             m_fontName += decodeFontBytes();
             m_fontName.push_back(char16_t(static_cast<std::uint16_t>(param)));
+            m_skip = m_state.unicodeSkip;
+        } else if (word == "uc") {
+            m_state.unicodeSkip = std::clamp(param, 0, 16);
         }
     }
 
@@ -409,6 +380,10 @@ private:
             m_pending += c;
             return;
         case Destination::FontTable:
+            if (m_skip > 0) {
+                --m_skip;
+                return;
+            }
             if (c == ';') {
                 if (m_fontOpen)
                     finishFont();

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 // Small code databases and files built by the tests themselves.
 namespace CleaveTestSupport {
 
@@ -89,6 +91,11 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A FIFO at path: opening it for reading blocks until a writer comes.
+inline void makeFifo(const QString& path) {
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 }
 
 inline QByteArray readFile(const QString& path) {

@@ -1,4 +1,4 @@
-#include "CleaveTestSupport.h"
+#include "tests/CleaveTestSupport.h"
 #include "cleave_test_paths.h"
 #include "logic/CleaveSettings.h"
 #include "logic/CodeLookup.h"
@@ -201,6 +201,25 @@ private Q_SLOTS:
         writeFile(file(QStringLiteral("b.txt")), binary);
         QVERIFY(!TextFile::read(file(QStringLiteral("b.txt")), &error));
         QVERIFY(error.endsWith(QStringLiteral("这不是文本文件（含有二进制数据）。")));
+    }
+
+    // A device or a FIFO where a text or an example should be is refused at
+    // once: read, /dev/zero would fill the memory and a FIFO would block.
+    void specialFilesAreRefusedAtOnce() {
+        makeFifo(file(QStringLiteral("fifo.txt")));
+        const QString notRegular =
+            QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能读取。");
+        for (const QString& path :
+             {file(QStringLiteral("fifo.txt")), QStringLiteral("/dev/zero")}) {
+            QString error;
+            QVERIFY(!TextFile::read(path, &error));
+            QVERIFY2(error.endsWith(notRegular), qPrintable(error));
+            QTextDocument document;
+            document.setPlainText(QStringLiteral("原来的"));
+            QVERIFY(!RtfText::load(path, document, &error));
+            QCOMPARE(error, notRegular);
+            QCOMPARE(document.toPlainText(), QStringLiteral("原来的"));
+        }
     }
 
     void cleaningRemovesBlanksQuotesAndLineBreaks_data() {

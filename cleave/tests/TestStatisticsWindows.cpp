@@ -1,4 +1,4 @@
-#include "CleaveWindowTest.h"
+#include "tests/CleaveWindowTest.h"
 #include "logic/Statistics.h"
 #include "windows/AddWordDialog.h"
 #include "windows/CustomWordListDialog.h"
@@ -210,6 +210,11 @@ private Q_SLOTS:
         const QString fcr =
             writeText(QStringLiteral("w.fcr"),
                       GbkText::encodeLossy(QStringLiteral("\"我们\"\r\n\"天天\"\r\n\"向上\"\r\n")));
+        // /dev/zero in its place is refused at once, with the reason.
+        d.loadWordList(QStringLiteral("/dev/zero"));
+        QCOMPARE(messageTexts().back(),
+                 QStringLiteral("无法读取文件“zero”：这不是普通文件（而是设备、管道或套接字），"
+                                "不能读取。"));
         d.loadWordList(fcr);
         QVERIFY(!list->isHidden());
         QCOMPARE(list->toPlainText(), QStringLiteral("我们 天天 向上 "));

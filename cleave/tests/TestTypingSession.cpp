@@ -1,6 +1,6 @@
 // The typing test's logic, its result figures, the test display's colours
 // and the word table, driven directly with an injected clock.
-#include "CleaveTestSupport.h"
+#include "tests/CleaveTestSupport.h"
 #include "logic/CleaveState.h"
 #include "logic/CodeLookup.h"
 #include "logic/PreSplit.h"
@@ -533,6 +533,31 @@ private Q_SLOTS:
         writeFile(file(QStringLiteral("f.ext")), "no tags\r\n");
         QCOMPARE(m_test->openExample(file(QStringLiteral("f.sav")), &error),
                  TypingSession::ExampleOutcome::Unreadable);
+        QCOMPARE(m_display->toPlainText(), QStringLiteral("他是学生。ab"));
+        QCOMPARE(m_state->textTags, QStringLiteral("0100244"));
+    }
+
+    void anExampleOrCompanionThatIsNoFileIsRefused() {
+        showText();
+        QVERIFY(m_test->saveExample(file(QStringLiteral("e.sav")), nullptr));
+        showText(QStringLiteral("他是学生。ab"), QStringLiteral("0100244"));
+        // A FIFO or a device planted as the example or as its companion.
+        makeFifo(file(QStringLiteral("fifo.sav")));
+        QVERIFY(QFile::copy(file(QStringLiteral("e.ext")), file(QStringLiteral("fifo.ext"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file(QStringLiteral("zero.sav"))));
+        QVERIFY(QFile::copy(file(QStringLiteral("e.ext")), file(QStringLiteral("zero.ext"))));
+        QVERIFY(QFile::copy(file(QStringLiteral("e.sav")), file(QStringLiteral("c.sav"))));
+        makeFifo(file(QStringLiteral("c.ext")));
+        QVERIFY(QFile::copy(file(QStringLiteral("e.sav")), file(QStringLiteral("d.sav"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file(QStringLiteral("d.ext"))));
+        const QString notRegular =
+            QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能读取。");
+        for (const char* name : {"fifo.sav", "zero.sav", "c.sav", "d.sav"}) {
+            QString error;
+            QCOMPARE(m_test->openExample(file(QString::fromLatin1(name)), &error),
+                     TypingSession::ExampleOutcome::Unreadable);
+            QVERIFY2(error.endsWith(notRegular), qPrintable(error));
+        }
         QCOMPARE(m_display->toPlainText(), QStringLiteral("他是学生。ab"));
         QCOMPARE(m_state->textTags, QStringLiteral("0100244"));
     }

@@ -7,9 +7,10 @@
 
 #include "platform/KeyboardFilters.h"
 #include "platform/Screen.h"
+#include "platform/TextFile.h"
+#include "platform/UserFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -192,11 +193,16 @@ void AddWordDialog::loadWordList() {
 }
 
 void AddWordDialog::loadWordList(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString why;
+    const auto bytes = UserFile::read(path, TextFile::kMaxBytes, nullptr, &why);
+    if (!bytes) {
+        m_context.dialogs().message(
+            this, QStringLiteral("无法读取文件“%1”：%2").arg(QFileInfo(path).fileName(), why),
+            CleaveContext::caption(), DialogService::Icon::Warning);
         return;
+    }
     QString words;
-    for (const QString& w : CustomWords::readWordList(file.readAll()))
+    for (const QString& w : CustomWords::readWordList(*bytes))
         words += w + QLatin1Char(' ');
     m_txtResult->setPlainText(words);
     m_lblTips->hide();

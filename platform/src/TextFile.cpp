@@ -1,8 +1,8 @@
 #include "platform/TextFile.h"
 
 #include "platform/GbkText.h"
+#include "platform/UserFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -65,25 +65,20 @@ std::optional<Contents> read(const QString& path, QString* error) {
             *error = QStringLiteral("无法读取文件“%1”：%2").arg(QFileInfo(path).fileName(), why);
         return std::nullopt;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("文件不存在。"));
-    if (info.isDir())
-        return fail(QStringLiteral("这是一个文件夹，不是文本文件。"));
-    if (info.size() > kMaxBytes)
-        return fail(QStringLiteral("文件太大，不是可以练习的文本文件。"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fail(file.error() == QFileDevice::PermissionsError
-                        ? QStringLiteral("没有读取此文件的权限。")
-                        : QStringLiteral("文件无法打开（%1）。").arg(file.errorString()));
+    UserFile::Failure failure = UserFile::Failure::None;
+    QString why;
+    const auto bytes = UserFile::read(path, kMaxBytes, &failure, &why);
+    if (!bytes) {
+        switch (failure) {
+        case UserFile::Failure::Folder:
+            return fail(QStringLiteral("这是一个文件夹，不是文本文件。"));
+        case UserFile::Failure::TooLarge:
+            return fail(QStringLiteral("文件太大，不是可以练习的文本文件。"));
+        default:
+            return fail(why);
+        }
     }
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("读取时出错（%1）。").arg(file.errorString()));
-    if (bytes.size() > kMaxBytes)
-        return fail(QStringLiteral("文件太大，不是可以练习的文本文件。"));
-    auto contents = decode(bytes);
+    auto contents = decode(*bytes);
     if (!contents)
         return fail(QStringLiteral("这不是文本文件（含有二进制数据）。"));
     return contents;

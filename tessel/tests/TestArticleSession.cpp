@@ -1,6 +1,6 @@
 // The article test's logic and library: layout, judging, keys and scrolling,
 // the clock and the end, importing and deleting articles.
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 #include "logic/drills/ArticleImport.h"
 #include "logic/drills/ArticleLibrary.h"
 #include "logic/drills/ArticleSession.h"
@@ -10,6 +10,8 @@
 #include "platform/Recordset.h"
 
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace TesselTest;
 using namespace Qt::StringLiterals;
@@ -444,6 +446,12 @@ private Q_SLOTS:
         writeFile(m_env.path(QStringLiteral("binary.txt")), binary);
         QVERIFY(!ArticleImport::readFile(m_env.path(QStringLiteral("binary.txt")), &error));
         QVERIFY(error.contains(QStringLiteral("不是文本文件")));
+        const QString fifo = m_env.path(QStringLiteral("fifo.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& special : {fifo, QStringLiteral("/dev/zero")}) {
+            QVERIFY(!ArticleImport::readFile(special, &error));
+            QVERIFY2(error.contains(QStringLiteral("不是普通文件")), qPrintable(error));
+        }
     }
 
     void numberingAfterDeleteAndImport() {

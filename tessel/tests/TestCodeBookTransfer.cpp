@@ -1,6 +1,6 @@
 // The code-book maintenance logic: text files in and out of a book, the
 // import in one transaction, and the grid model with its pending changes.
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 #include "logic/codebook/CodeBook.h"
 #include "logic/codebook/CodeBookGrid.h"
 #include "logic/codebook/CodeBookTransfer.h"
@@ -11,6 +11,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace TesselTest;
 using namespace CodeBookTransfer;
@@ -234,6 +236,16 @@ private Q_SLOTS:
         QCOMPARE(result->skipped(), 1);
     }
 
+    void aDeviceOrFifoIsNotReadAsABook() {
+        const QString fifo = m_dir->filePath(QStringLiteral("fifo.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+            QString error;
+            QVERIFY(!readFile(path, &error));
+            QCOMPARE(error, QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能读取。"));
+        }
+    }
+
     void anImportThatFailsPartWayLeavesTheBookAsItWas_data() {
         QTest::addColumn<bool>("overwrite");
         QTest::newRow("overwrite") << true;
@@ -259,6 +271,42 @@ private Q_SLOTS:
         QVERIFY(importLines(db, QStringLiteral("Ci2"), QStringLiteral("Ci2"),
                             fileLines({QStringLiteral("5601 中国")}), ImportMode::Append));
         QCOMPARE(storedRows(m_path, QStringLiteral("Ci2")).size(), before.size() + 1);
+    }
+
+    // An import tells how far it is and can be cancelled on the way; a
+    // cancel, even after the last line, leaves the book as it was. A line
+    // repeated in the file counts as a duplicate.
+    void anImportCanBeCancelledOnTheWay() {
+        addTable(m_path, QStringLiteral("Ci2"), phraseRows(20, 2));
+        const auto before = storedRows(m_path, QStringLiteral("Ci2"));
+        QStringList texts;
+        for (int i = 0; i < 1500; ++i)
+            texts << QStringLiteral("%1 %2%3")
+                         .arg(100000 + i)
+                         .arg(QChar(char16_t(0x4E00 + i % 100)))
+                         .arg(QChar(char16_t(0x4E00 + i / 100)));
+        texts << texts.front();
+        const auto lines = fileLines(texts);
+        Database db = open();
+        for (const qsizetype stopAt : {qsizetype(1024), qsizetype(1501)}) {
+            QList<qsizetype> told;
+            const auto result =
+                importLines(db, QStringLiteral("Ci2"), QStringLiteral("Ci2"), lines,
+                            ImportMode::Overwrite, nullptr, [&](qsizetype done, qsizetype total) {
+                                told << done;
+                                return total == 1501 && done < stopAt;
+                            });
+            QVERIFY(result && result->cancelled);
+            QCOMPARE(told.back(), stopAt);
+            QVERIFY(storedRows(m_path, QStringLiteral("Ci2")) == before);
+        }
+        const auto done =
+            importLines(db, QStringLiteral("Ci2"), QStringLiteral("Ci2"), lines, ImportMode::Append,
+                        nullptr, [](qsizetype, qsizetype) { return true; });
+        QVERIFY(done && !done->cancelled);
+        QCOMPARE(done->imported, 1500);
+        QCOMPARE(done->duplicates, 1);
+        QCOMPARE(storedRows(m_path, QStringLiteral("Ci2")).size(), before.size() + 1500);
     }
 
     void theDuplicateCheckBindsItsValues() {

@@ -1,6 +1,6 @@
 // The code-book maintenance windows: the grid window with its entry dialog,
 // and the batch tool, driven through their controls.
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 #include "windows/codebook/CodeBookBatchWindow.h"
 #include "windows/codebook/CodeBookBatchWindowNames.h"
 #include "windows/codebook/CodeBookEditor.h"
@@ -16,8 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
 
@@ -103,6 +107,15 @@ private:
             child<QPushButton>(&dialog, QString::fromLatin1(button))->click();
             return dialog.result();
         });
+    }
+
+    // Lists a file of two new words for the book 二字词组 (List1 row 7).
+    void listTwoNewWords(CodeBookBatchWindow& window) {
+        const QString file = m_env.path(QStringLiteral("new.txt"));
+        writeFile(file, gbk(QStringLiteral("黑板 6080\r\n6240 电脑\r\n")));
+        child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
+        m_env.answerNext(file);
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
     }
 
 private Q_SLOTS:
@@ -406,6 +419,7 @@ private Q_SLOTS:
         m_env.answerNext(int(QMessageBox::No));
         m_env.answerNext(int(QMessageBox::Ok));
         import->click();
+        QTRY_VERIFY(!window.importRunning());
         const auto& question = m_env.messages()[m_env.messages().size() - 2];
         QCOMPARE(question.text,
                  QStringLiteral("覆盖原来的记录吗? \r\n覆盖点击是(Y) , 追加点击否(N)"));
@@ -440,6 +454,7 @@ private Q_SLOTS:
         m_env.answerNext(int(QMessageBox::Yes));
         m_env.answerNext(int(QMessageBox::Ok));
         import->click();
+        QTRY_VERIFY(!window.importRunning());
         QCOMPARE(lastMessage().text,
                  QStringLiteral("成功地导入2条记录！\r\n另有1行没有导入：1行不符合码本要求。"));
         const std::vector<StoredRow> replaced{{5, QStringLiteral("6080"), QStringLiteral("黑板")},
@@ -447,6 +462,21 @@ private Q_SLOTS:
         QVERIFY(stored(QStringLiteral("Ci2")) == replaced);
         QCOMPARE(list2->count(), 2);
         QCOMPARE(list2->item(1)->text(), QStringLiteral("6240  电脑"));
+    }
+
+    void undecodableLinesAreListedGrey() {
+        const QString file = m_env.path(QStringLiteral("mixed.txt"));
+        writeFile(file, gbk(QStringLiteral("黑板 6080")) + "\r\n\xFF\xFE\xFF 12\r\n");
+        CodeBookBatchWindow window(*m_env.context);
+        child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
+        m_env.answerNext(file);
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
+        auto* list2 = child<QListWidget>(&window, QStringLiteral("List2"));
+        QCOMPARE(list2->count(), 2);
+        QCOMPARE(list2->item(0)->text(), QStringLiteral("黑板 6080"));
+        QCOMPARE(list2->item(1)->text(), QStringLiteral("（无法识别的文字，导入时跳过）"));
+        QCOMPARE(list2->item(1)->foreground().color(), QColor(0x8a, 0x8f, 0x98));
+        QCOMPARE(list2->item(0)->foreground().style(), Qt::NoBrush);
     }
 
     void nothingListedMeansNothingToDo() {
@@ -472,20 +502,51 @@ private Q_SLOTS:
         child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
     }
 
+    // The import runs beside the window with a progress window; 取消 there
+    // stops it and the book stays as it was.
+    void aCancelledImportLeavesTheBookAsItWas() {
+        const auto before = stored(QStringLiteral("Ci2"));
+        CodeBookBatchWindow window(*m_env.context);
+        listTwoNewWords(window);
+        // The import's thread waits at the gate until the cancel is in (and
+        // is let go whatever happens, so that the window can close).
+        QSemaphore gate;
+        CodeBookImportJob::holdThreadsForTests(&gate);
+        const auto letGo = qScopeGuard([&gate] {
+            CodeBookImportJob::holdThreadsForTests(nullptr);
+            gate.release();
+        });
+        m_env.answerNext(int(QMessageBox::Yes));
+        m_env.answerNext(int(QMessageBox::Ok));
+        child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
+        QVERIFY(window.importRunning());
+        QPointer<QProgressDialog> progress =
+            child<QProgressDialog>(&window, QStringLiteral("prgImport"));
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->labelText(), QStringLiteral("正在导入……"));
+        QCOMPARE(progress->maximum(), 2);
+        auto* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("取消"));
+        cancel->click();
+        gate.release();
+        QTRY_VERIFY(!window.importRunning());
+        QCOMPARE(lastMessage().text, QStringLiteral("导入已取消，码本没有改变。"));
+        QVERIFY(stored(QStringLiteral("Ci2")) == before);
+        QVERIFY(!progress || !progress->isVisible());
+    }
+
     void aFailedImportLeavesTheBookAsItWas() {
         runSql(m_env.codeBookPath(),
                {QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON Ci2 WHEN NEW.wenzhi = '电脑' "
                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")});
         const auto before = stored(QStringLiteral("Ci2"));
-        const QString file = m_env.path(QStringLiteral("new.txt"));
-        writeFile(file, gbk(QStringLiteral("黑板 6080\r\n6240 电脑\r\n")));
         CodeBookBatchWindow window(*m_env.context);
-        child<QListWidget>(&window, QStringLiteral("List1"))->setCurrentRow(7);
-        m_env.answerNext(file);
-        child<QPushButton>(&window, CodeBookBatchWindowNames::Command1)->click();
+        listTwoNewWords(window);
         m_env.answerNext(int(QMessageBox::Yes));
         m_env.answerNext(int(QMessageBox::Ok));
         child<QPushButton>(&window, CodeBookBatchWindowNames::Command3)->click();
+        QTRY_VERIFY(!window.importRunning());
         QVERIFY(lastMessage().text.startsWith(QStringLiteral("导入失败，码本没有改变。")));
         QCOMPARE(lastMessage().icon, DialogService::Icon::Critical);
         QVERIFY(stored(QStringLiteral("Ci2")) == before);

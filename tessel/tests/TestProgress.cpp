@@ -1,4 +1,11 @@
-#include "TestSupport.h"
+#include "logic/drills/DrillModel.h"
+#include "logic/drills/DrillScreens.h"
+#include "logic/progress/ProgressExport.h"
+#include "logic/progress/ProgressRecorder.h"
+#include "logic/progress/ProgressSeries.h"
+#include "logic/progress/ProgressStore.h"
+#include "logic/results/StoreNotices.h"
+#include "tests/TestSupport.h"
 #include "logic/drills/DrillModel.h"
 #include "logic/drills/DrillScreens.h"
 #include "logic/progress/ProgressExport.h"
@@ -8,6 +15,8 @@
 #include "logic/progress/WeakItems.h"
 
 #include <QProcess>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace TesselTest;
@@ -275,24 +284,76 @@ private Q_SLOTS:
                               QStringLiteral("水"), QStringLiteral("山")}));
     }
 
-    // The export: a BOM, the header and the rows, Chinese intact.
+    // A full disk: no page is lost and the learner is told once, in Chinese;
+    // the pages go at the next page or at the end, once there is room.
+    void aFullDiskKeepsThePagesAndSaysSoOnce() {
+        const QString file = ProgressStore::fileName(m_state->appFolder);
+        int pages = 0;
+        {
+            auto db = ProgressStore::open(m_state->appFolder);
+            QVERIFY(db);
+            QSqlQuery count(db->connection());
+            QVERIFY(count.exec(QStringLiteral("PRAGMA page_count")) && count.next());
+            pages = count.value(0).toInt();
+        }
+        ProgressStore::limitPagesForTests(pages);
+        QSignalSpy notices(&StoreNotices::instance(), &StoreNotices::notice);
+        ManualClock clock;
+        {
+            ProgressRecorder recorder(m_state->appFolder, clock);
+            recorder.runStarted(QStringLiteral("二字词组训练"));
+            // Three pages, each more than a page of the file can take.
+            for (int page = 0; page < 3; ++page) {
+                for (int i = 0; i < 100; ++i) {
+                    clock.advance(100);
+                    recorder.judged(QStringLiteral("第%1页第%2个字词").arg(page).arg(i),
+                                    QStringLiteral("1234"), i % 2 == 0, i == 99);
+                }
+                QCOMPARE(recorder.pending(), size_t(100 * (page + 1)));
+            }
+            QTRY_COMPARE(notices.size(), 1);
+            QCOMPARE(notices[0][0].toString(), m_state->appFolder);
+            QCOMPARE(notices[0][1].toString(),
+                     QStringLiteral("字词练习记录未能保存：硬盘空间已满，无法写入数据文件“%1”。"
+                                    "已练的记录先留在内存里，练到下一页和练习结束时会再试。")
+                         .arg(file));
+            // Room again: the end writes every page.
+            ProgressStore::limitPagesForTests(0);
+            recorder.runEnded();
+            QCOMPARE(recorder.pending(), size_t(0));
+        }
+        QCOMPARE(progressRecord(m_state->appFolder).size(), size_t(300));
+        QCoreApplication::processEvents();
+        QCOMPARE(notices.size(), 1);
+    }
+
+    // The export: a BOM, the header and the rows, Chinese intact; codes keep
+    // their leading zeros and no text can start a formula in a spreadsheet.
     void theExportWritesCsvWithChinese() {
         makeResultDb(m_env.path(QStringLiteral("resultDB.dat")));
-        runSql(m_env.path(QStringLiteral("resultDB.dat")),
-               {QStringLiteral("INSERT INTO resultTable(frmName, startTime, userTime, correctness, "
-                               "typeSpeed, validity) VALUES (?, ?, ?, ?, ?, ?)")},
+        const QString insert =
+            QStringLiteral("INSERT INTO resultTable(frmName, startTime, userTime, correctness, "
+                           "typeSpeed, validity) VALUES (?, ?, ?, ?, ?, ?)");
+        runSql(m_env.path(QStringLiteral("resultDB.dat")), {insert, insert},
                {{QStringLiteral("二字词组训练"), QStringLiteral("2026/12/13  09:30:00"),
                  QStringLiteral("3.5"), QStringLiteral("90%"), QStringLiteral("5"),
-                 QStringLiteral("5")}});
+                 QStringLiteral("5")},
+                // A hand-edited file.
+                {QStringLiteral("=HYPERLINK(\"http://evil/\",\"click\")"), QStringLiteral("@cmd"),
+                 QStringLiteral("+1"), QStringLiteral("-1"), QStringLiteral("\t5"),
+                 QStringLiteral("\r5")}});
         auto db = ProgressStore::open(m_state->appFolder);
         QVERIFY(db);
         ItemRecord r;
         r.exercise = QStringLiteral("二字词组训练");
         r.target = QStringLiteral("天地,人");
-        r.code = QStringLiteral("1080");
+        r.code = QStringLiteral("0391");
         r.gapMs = 1234;
         r.judgedAt = QDateTime(QDate(2026, 12, 13), QTime(9, 31, 2));
-        QVERIFY(ProgressStore::append(*db, {r}));
+        ItemRecord sign = r;
+        sign.target = QStringLiteral("-");
+        sign.code = QStringLiteral("07");
+        QVERIFY(ProgressStore::append(*db, {r, sign}));
 
         const QString path = m_env.path(QStringLiteral("导出/成绩.csv"));
         QDir().mkpath(m_env.path(QStringLiteral("导出")));
@@ -307,15 +368,18 @@ private Q_SLOTS:
         };
         const QByteArray results = read(path);
         QVERIFY(results.startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(
-            QString::fromUtf8(results.mid(3)),
-            QStringLiteral("编号,练习,开始时间,用时(分),正确率,打字速度(字/分),有效速度(字/分)\r\n"
-                           "1,二字词组训练,2026/12/13  09:30:00,3.5,90%,5,5\r\n"));
+        QCOMPARE(QString::fromUtf8(results.mid(3)),
+                 QStringLiteral(
+                     "编号,练习,开始时间,用时(分),正确率,打字速度(字/分),有效速度(字/分)\r\n"
+                     "1,二字词组训练,2026/12/13  09:30:00,3.5,90%,5,5\r\n"
+                     "2,\"'=HYPERLINK(\"\"http://evil/\"\",\"\"click\"\")\",'@cmd,'+1,'-1,'\t5,"
+                     "\"'\r5\"\r\n"));
         const QByteArray items = read(itemPath);
         QVERIFY(items.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(QString::fromUtf8(items.mid(3)),
                  QStringLiteral("练习,字词,编码,对错,用时(毫秒),时间\r\n"
-                                "二字词组训练,\"天地,人\",1080,错,1234,2026-12-13 09:31:02\r\n"));
+                                "二字词组训练,\"天地,人\",'0391,错,1234,2026-12-13 09:31:02\r\n"
+                                "二字词组训练,'-,'07,错,1234,2026-12-13 09:31:02\r\n"));
     }
 
     // The chart's series from stored rows: run numbers in stored order, the

@@ -1,4 +1,11 @@
-#include "TestSupport.h"
+#include "windows/results/ResultDialog.h"
+#include "logic/results/ResultReporter.h"
+#include "logic/results/ResultStore.h"
+#include "windows/results/ResultWindows.h"
+#include "logic/results/Scores.h"
+#include "logic/results/StoreNotices.h"
+#include "windows/app/TesselContext.h"
+#include "tests/TestSupport.h"
 #include "logic/results/ResultReporter.h"
 #include "logic/results/ResultStore.h"
 #include "logic/results/Scores.h"
@@ -362,29 +369,71 @@ private Q_SLOTS:
         QCOMPARE(rows->front().correctness, QStringLiteral("90%"));
     }
 
-    void aLockedDatabaseFailsTheSaveSoonAndSaysWhy() {
-        // Another program holds a write lock on the results: the save gives up
-        // after a short wait (the window cannot be used meanwhile) and tells
-        // the learner why.
+    void aLockedDatabaseKeepsTheResultUntilItIsFree() {
+        // Another program holds a write lock on the results: after a short
+        // wait (the window cannot be used meanwhile) the row is kept and
+        // written in the background once the lock is gone; a second run
+        // meanwhile queues behind it. The learner is not bothered.
         const QString results = ResultStore::fileName(m_context->appFolder);
         qint64 waited = 0;
-        ResultReporter::Finished run;
         {
             HeldLock lock(results);
             QVERIFY(lock.held());
-            m_env.answerNext(int(QMessageBox::Ok));
-            Scores::ComputeScores(*m_context, 9, 10, 60);
-            QElapsedTimer clock;
-            clock.start();
-            run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9);
-            waited = clock.elapsed();
+            for (int correct : {9, 7}) {
+                Scores::ComputeScores(*m_context, correct, 10, 60);
+                QElapsedTimer clock;
+                clock.start();
+                const auto run = ResultWindows(*m_context).finish(nullptr, 1.0, 10, correct);
+                waited = std::max(waited, clock.elapsed());
+                QVERIFY(run.stored);
+            }
+            QCOMPARE(ResultStore::waiting(m_context->appFolder), 2);
         }
-        QVERIFY(!run.stored);
         QVERIFY2(waited < 2500, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
-        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QVERIFY(ResultStore::flushWaiting(20000));
+        QCOMPARE(ResultStore::waiting(m_context->appFolder), 0);
+        const auto rows = ResultStore::history(m_context->appFolder, m_context->exerciseName);
+        QVERIFY(rows);
+        QStringList correctness;
+        for (const ResultRow& row : *rows)
+            correctness << row.correctness;
+        QCOMPARE(correctness, (QStringList{QStringLiteral("90%"), QStringLiteral("70%")}));
+        QVERIFY(m_context->dialogs().messages().empty());
+        QCOMPARE(m_env.shownNames(),
+                 (QStringList{QStringLiteral("FrmResult"), QStringLiteral("FrmResult")}));
+    }
+
+    void aResultThatWaitsTooLongIsReportedAndKept() {
+        // The lock stays longer than the writer's patience: the learner is
+        // told once, the result still shown, and the row is written when the
+        // lock goes.
+        const QString results = ResultStore::fileName(m_context->appFolder);
+        ResultStore::setPatienceForTests(0);
+        {
+            HeldLock lock(results);
+            QVERIFY(lock.held());
+            Scores::ComputeScores(*m_context, 9, 10, 60);
+            QVERIFY(ResultWindows(*m_context).finish(nullptr, 1.0, 10, 9).stored);
+            QTRY_COMPARE_WITH_TIMEOUT(m_context->dialogs().messages().size(), size_t(1), 20000);
+        }
+        ResultStore::setPatienceForTests(60000);
         QCOMPARE(m_context->dialogs().messages()[0].text,
-                 QStringLiteral("成绩未能保存：数据文件“%1”正被另一个程序使用").arg(results));
+                 QStringLiteral("成绩暂时未能保存：数据文件“%1”正被另一个程序使用。这次的成绩没有"
+                                "丢失：程序会在后台继续保存，退出前也会再试。")
+                     .arg(results));
+        QCOMPARE(m_context->dialogs().messages()[0].icon, DialogService::Icon::Warning);
         QCOMPARE(m_env.shownNames(), QStringList{QStringLiteral("FrmResult")});
+        QVERIFY(ResultStore::flushWaiting(20000));
+        QCOMPARE(ResultStore::history(m_context->appFolder, m_context->exerciseName)->size(),
+                 size_t(1));
+        QCOMPARE(m_context->dialogs().messages().size(), size_t(1));
+    }
+
+    void storeNoticesOfThisDataFolderAreShown() {
+        StoreNotices::instance().postNotice(QStringLiteral("/elsewhere/"), QStringLiteral("别处"));
+        StoreNotices::instance().postNotice(m_context->appFolder, QStringLiteral("这里"));
+        QTRY_COMPARE(m_context->dialogs().messages().size(), size_t(1));
+        QCOMPARE(m_context->dialogs().messages()[0].text, QStringLiteral("这里"));
     }
 
     void aMissingDatabaseIsReportedNotHidden() {

@@ -43,12 +43,17 @@ Document example() {
 
 } // namespace
 
-TEST(Rtf, WritesGbkPairsUnderCodePage936AndReadsEveryFormatBack) {
+TEST(Rtf, WritesUnicodeWithGbkFallbacksAndReadsEveryFormatBack) {
     const Document d = example();
     const std::string written = rtf::write(d);
     EXPECT_EQ(written.rfind("{\\rtf1\\ansi\\ansicpg936", 0), 0u);
-    EXPECT_NE(written.find("\\'ce\\'d2\\'c3\\'c7"), std::string::npos) << "我们 as GBK pairs";
-    EXPECT_NE(written.find("\\u-10176?\\u-9216?"), std::string::npos) << "𠀀 as \\uN";
+    EXPECT_NE(written.find("{\\f1\\fnil\\fcharset134 \\'bf\\'ac\\'cc\\'e5_GB2312;}"),
+              std::string::npos)
+        << "a font name in its own code page";
+    EXPECT_NE(written.find("\\uc2\\u25105\\'ce\\'d2\\u20204\\'c3\\'c7"), std::string::npos)
+        << "我们 as \\uN, each with its two GBK bytes for readers without Unicode";
+    EXPECT_NE(written.find("\\uc1\\u-10176?\\u-9216?"), std::string::npos)
+        << "𠀀, outside GBK, as \\uN with a question mark";
     EXPECT_NE(written.find("\\red255\\green0\\blue255;"), std::string::npos);
 
     Error error = Error::Unbalanced;
@@ -63,6 +68,60 @@ TEST(Rtf, WritesGbkPairsUnderCodePage936AndReadsEveryFormatBack) {
     }
     ASSERT_EQ(back->fonts.size(), 2u);
     EXPECT_EQ(back->fonts[1].name, u"楷体_GB2312");
+}
+
+// Text keeps its characters through a read and a write whatever character
+// set its font has: the text goes out as Unicode, and a fallback is in the
+// code page of the font the text is in.
+TEST(Rtf, TextInAnyFontsCharacterSetRoundTrips) {
+    struct Case {
+        const char* input;
+        std::u16string text;
+        const char* fallback; // in what the writer writes
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0 \\u20013?\\u25991?\\par}",
+         u"中文", "\\u20013?\\u25991?"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0 caf\\'e9\\par}", u"café",
+         "caf\\u233\\'e9"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0 \\'cc\\'e8\\'f0\\par}",
+         u"Мир", "\\u1052\\'cc"},
+        {"{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0 "
+         "\\'d6\\'d0\\par}",
+         u"中", "\\uc2\\u20013\\'d6\\'d0"},
+    };
+    for (const Case& c : cases) {
+        const auto first = rtf::read(c.input);
+        ASSERT_TRUE(first) << c.input;
+        EXPECT_EQ(first->plainText(), c.text) << c.input;
+        const std::string written = rtf::write(*first);
+        EXPECT_NE(written.find(c.fallback), std::string::npos) << written;
+        const auto again = rtf::read(written);
+        ASSERT_TRUE(again) << written;
+        EXPECT_EQ(again->plainText(), c.text) << written;
+        ASSERT_EQ(again->fonts.size(), first->fonts.size());
+        EXPECT_EQ(again->fonts[0].name, first->fonts[0].name);
+        EXPECT_EQ(again->fonts[0].charset, first->fonts[0].charset);
+    }
+}
+
+// A \uN in a font name is followed by its fallback, which is not part of the
+// name; a name with the characters that end an entry survives a write.
+TEST(Rtf, FontNamesSkipFallbacksAndKeepEveryCharacter) {
+    const auto d = rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 \\u23435?\\u20307?;}"
+                             "{\\f1\\fnil\\fcharset0 \\uc2\\u23435\\'cb\\'ce X;}}\\f0 a\\par}");
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->fonts.size(), 2u);
+    EXPECT_EQ(d->fonts[0].name, u"宋体");
+    EXPECT_EQ(d->fonts[1].name, u"宋 X");
+    Document odd;
+    odd.fonts = {{0, u"a;b{c}\\d", 0}, {1, u"Ω宋", 0}};
+    odd.append(u"x", CharFormat{});
+    const auto back = rtf::read(rtf::write(odd));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->fonts.size(), 2u);
+    EXPECT_EQ(back->fonts[0].name, odd.fonts[0].name);
+    EXPECT_EQ(back->fonts[1].name, odd.fonts[1].name);
 }
 
 TEST(Rtf, AnEmptyDocumentAndTrailingParagraphsRoundTrip) {

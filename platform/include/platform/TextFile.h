@@ -26,8 +26,8 @@ inline constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 std::optional<Contents> decode(const QByteArray& bytes);
 
 // Reads and decodes a file. On failure *error holds a sentence for the user
-// saying why the file cannot be used (missing, a folder, no permission,
-// binary, too large).
+// saying why the file cannot be used (missing, a folder, a device or FIFO,
+// no permission, binary, too large). Read through UserFile.
 std::optional<Contents> read(const QString& path, QString* error);
 
 // Writes a whole file through a temporary file and a rename, so that the

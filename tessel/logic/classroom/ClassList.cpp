@@ -1,70 +1,13 @@
 #include "logic/classroom/ClassList.h"
 
 #include "platform/GbkText.h"
+#include "platform/SpreadsheetCsv.h"
+#include "platform/UserFile.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 
 namespace Classroom {
-
-QList<QStringList> parseCsv(const QString& text) {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    auto endField = [&] {
-        row << field;
-        field.clear();
-        fieldStarted = false;
-    };
-    auto endRow = [&] {
-        endField();
-        rows << row;
-        row.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && !fieldStarted) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            endField();
-        } else if (c == QLatin1Char('\n')) {
-            endRow();
-        } else if (c != QLatin1Char('\r')) {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (fieldStarted || !field.isEmpty() || !row.isEmpty())
-        endRow();
-    return rows;
-}
-
-QString csvField(const QString& value) {
-    static const QString special = QStringLiteral(",\"\r\n");
-    bool needsQuotes = false;
-    for (QChar c : value)
-        needsQuotes = needsQuotes || special.contains(c);
-    if (!needsQuotes)
-        return value;
-    QString doubled = value;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
 
 namespace ClassList {
 
@@ -97,7 +40,7 @@ bool isHeading(const QString& name) {
 std::optional<QStringList> parse(const QByteArray& bytes, QString* error) {
     QStringList names;
     QSet<QString> seen;
-    const QList<QStringList> rows = parseCsv(decode(bytes));
+    const QList<QStringList> rows = SpreadsheetCsv::parse(decode(bytes));
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QString name = rows[r].value(0).trimmed();
         if (name.isEmpty() || (names.isEmpty() && isHeading(name)))
@@ -131,12 +74,13 @@ std::optional<QStringList> parse(const QByteArray& bytes, QString* error) {
 }
 
 std::optional<QStringList> read(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法打开名单文件 %1：%2").arg(path, file.errorString()));
+    QString why;
+    const auto bytes = UserFile::read(path, maxFileBytes, nullptr, &why);
+    if (!bytes) {
+        setError(error, QStringLiteral("无法打开名单文件 %1：%2").arg(path, why));
         return std::nullopt;
     }
-    return parse(file.readAll(), error);
+    return parse(*bytes, error);
 }
 
 } // namespace ClassList

@@ -20,15 +20,12 @@ namespace ClassList {
 std::optional<QStringList> read(const QString& path, QString* error);
 std::optional<QStringList> parse(const QByteArray& bytes, QString* error);
 
+// A class list is a small file; anything larger is not one.
+constexpr qint64 maxFileBytes = 1024 * 1024;
+
 // The longest name accepted, in characters.
 constexpr int maxNameLength = 60;
 
 } // namespace ClassList
-
-// Splits CSV text into rows of fields (RFC 4180: quoted fields may hold
-// commas, quotes written twice, and line breaks).
-QList<QStringList> parseCsv(const QString& text);
-// One CSV field, quoted when it needs to be.
-QString csvField(const QString& value);
 
 } // namespace Classroom

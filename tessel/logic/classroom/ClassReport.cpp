@@ -2,6 +2,8 @@
 
 #include "logic/classroom/ClassList.h"
 
+#include "platform/SpreadsheetCsv.h"
+
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -95,6 +97,40 @@ std::optional<std::vector<ReportRow>> fetch(const QString& conninfo, Problem* pr
     return fetch(*session, problem);
 }
 
+std::optional<std::vector<RefusedResult>> fetchRefused(PgSession& session, Problem* problem) {
+    QSqlQuery q;
+    Problem why;
+    if (!session.exec(
+            q,
+            QStringLiteral("SELECT coalesce(l.display_name, r.learner), r.frm_name, r.reason, "
+                           "to_char(r.refused_at, 'YYYY-MM-DD HH24:MI') FROM "
+                           "tessel_classroom.refused_results r LEFT JOIN tessel_classroom.learners "
+                           "l ON l.role_name = r.learner ORDER BY l.list_no, r.refused_at DESC"),
+            {}, &why)) {
+        if (why.kind == Failure::NoSchema)
+            return std::vector<RefusedResult>{};
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    }
+    std::vector<RefusedResult> refused;
+    while (q.next())
+        refused.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                           q.value(3).toString()});
+    return refused;
+}
+
+QString refusedText(const std::vector<RefusedResult>& refused) {
+    if (refused.empty())
+        return QString();
+    QString out =
+        QStringLiteral("\n被服务器拒收的成绩（%1 条，不计入上表）：\n").arg(refused.size());
+    for (const RefusedResult& r : refused)
+        out +=
+            QStringLiteral("  %1  %2  %3：%4\n").arg(r.refusedAt, r.learner, r.exercise, r.reason);
+    return out;
+}
+
 QStringList headers() {
     return {QStringLiteral("学生"),
             QStringLiteral("练习"),
@@ -132,17 +168,25 @@ QStringList cells(const ReportRow& row) {
 QByteArray csv(const std::vector<ReportRow>& rows) {
     QByteArray out("\xEF\xBB\xBF");
     auto line = [&out](const QStringList& fields) {
-        QStringList quoted;
-        for (const QString& f : fields)
-            quoted << csvField(f);
-        out += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        out += SpreadsheetCsv::line(fields).toUtf8() + "\r\n";
     };
-    line(headers());
+    QStringList header;
+    for (const QString& title : headers())
+        header << SpreadsheetCsv::text(title);
+    line(header);
     for (const ReportRow& row : rows) {
-        QStringList fields = cells(row);
-        // Plain numbers for a spreadsheet.
+        // Names and the texts of results come from outside (a class list, a
+        // learner's program): text, guarded against formulas. What the
+        // server computed are plain numbers for a spreadsheet.
+        QStringList fields;
+        const QStringList shown = cells(row);
+        for (qsizetype c = 0; c < shown.size(); ++c)
+            fields << SpreadsheetCsv::text(shown[c]);
+        fields[ClassReportModel::Attempts] = SpreadsheetCsv::number(QString::number(row.attempts));
+        fields[ClassReportModel::BestValidity] = SpreadsheetCsv::number(
+            row.bestValidity ? QString::number(*row.bestValidity) : QString());
         fields[ClassReportModel::Trend] =
-            row.trend ? QString::number(*row.trend, 'f', 1) : QString();
+            SpreadsheetCsv::number(row.trend ? QString::number(*row.trend, 'f', 1) : QString());
         if (row.exercise.isEmpty())
             fields[ClassReportModel::Exercise] = QString();
         line(fields);

@@ -28,6 +28,14 @@ struct ReportRow {
     std::optional<double> trend;
 };
 
+// A result the server refused, as the learner's program reported it.
+struct RefusedResult {
+    QString learner;   // the name on the class list (the login role when not on it)
+    QString exercise;  // as the learner's program sent it
+    QString reason;    // in Chinese
+    QString refusedAt; // server time, "yyyy-MM-dd HH:mm"
+};
+
 namespace ClassReport {
 
 // Builds the table on the server, in class-list order, exercises by name.
@@ -36,6 +44,12 @@ namespace ClassReport {
 std::optional<std::vector<ReportRow>> fetch(PgSession& session, Problem* problem);
 // Connects with the connection string, then fetches.
 std::optional<std::vector<ReportRow>> fetch(const QString& conninfo, Problem* problem);
+
+// The refused results, in class-list order, newest first per learner; none
+// on a server set up by an earlier version.
+std::optional<std::vector<RefusedResult>> fetchRefused(PgSession& session, Problem* problem);
+// Them as lines for a terminal, after a heading; empty when there are none.
+QString refusedText(const std::vector<RefusedResult>& refused);
 
 QStringList headers();
 // The texts of a row's cells, as the window and the report show them.

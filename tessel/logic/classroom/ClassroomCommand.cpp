@@ -3,12 +3,14 @@
 #include "logic/classroom/ClassList.h"
 #include "logic/classroom/ClassReport.h"
 #include "logic/classroom/ClassroomSetup.h"
+#include "logic/classroom/ClassroomSync.h"
 #include "logic/classroom/ConnectionSettings.h"
 #include "logic/classroom/Outbox.h"
 #include "logic/classroom/PgSession.h"
 #include "logic/classroom/Uploader.h"
 
 #include "platform/DataFolders.h"
+#include "platform/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,12 +238,14 @@ std::optional<QString> installCaCertificate(const QString& from, const QString& 
                                             QString* error) {
     const QString folder = QDir::homePath() + QStringLiteral("/.postgresql");
     const QString to = folder + QLatin1Char('/') + service + QStringLiteral("-ca.crt");
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取证书文件 %1：%2").arg(from, source.errorString());
+    // A certificate file is a few kilobytes.
+    QString why;
+    const auto read = UserFile::read(from, 1024 * 1024, nullptr, &why);
+    if (!read) {
+        *error = QStringLiteral("无法读取证书文件 %1：%2").arg(from, why);
         return std::nullopt;
     }
-    const QByteArray pem = source.readAll();
+    const QByteArray& pem = *read;
     if (!pem.contains("-----BEGIN CERTIFICATE-----")) {
         *error = QStringLiteral("%1 不是 PEM 格式的证书文件。").arg(from);
         return std::nullopt;
@@ -342,6 +346,8 @@ int upload(const Options& o, QTextStream& out, QTextStream& err) {
     out << QStringLiteral("本次送出 %1 条成绩，还有 %2 条等待送出。\n")
                .arg(outcome.sent)
                .arg(outcome.waiting);
+    if (!outcome.refused.isEmpty())
+        out << ClassroomSync::refusedText(outcome.refused) << '\n';
     if (outcome.problem) {
         err << outcome.problem.fullText() << '\n';
         return 1;
@@ -360,8 +366,17 @@ int status(const Options& o, QTextStream& out, QTextStream& err) {
                         s->sslmode.isEmpty() ? QStringLiteral("prefer") : s->sslmode);
     QString error;
     auto outbox = Outbox::open(Outbox::fileName(dataFolder(o)), &error);
-    if (outbox)
+    if (outbox) {
         out << QStringLiteral("本机等待送出的成绩：%1 条\n").arg(outbox->pendingCount());
+        const auto refused = outbox->refused(&error);
+        if (refused && !refused->empty()) {
+            out << QStringLiteral("被班级服务器拒收、只留在本机的成绩：%1 条\n")
+                       .arg(refused->size());
+            for (const RefusedRow& r : *refused)
+                out << QStringLiteral("  %1  %2：%3\n")
+                           .arg(r.row.startTime, r.row.frmName, r.reason);
+        }
+    }
     outbox.reset();
     Problem problem;
     auto session = PgSession::open(serviceConninfo(service), &problem);
@@ -383,15 +398,20 @@ int report(const Options& o, QTextStream& out, QTextStream& err) {
     if (!requireService(service, err))
         return 1;
     Problem problem;
-    const auto rows = ClassReport::fetch(serviceConninfo(service), &problem);
-    if (!rows) {
+    auto session = PgSession::open(serviceConninfo(service), &problem);
+    const auto rows = session ? ClassReport::fetch(*session, &problem) : std::nullopt;
+    const auto refused = rows ? ClassReport::fetchRefused(*session, &problem) : std::nullopt;
+    session.reset();
+    if (!rows || !refused) {
         err << problem.fullText() << '\n';
         return 1;
     }
     if (o.has(QStringLiteral("csv"))) {
-        out << QString::fromUtf8(ClassReport::csv(*rows));
+        // The text of the bytes loses their byte-order mark; the stream
+        // writes it back as the three bytes a spreadsheet program looks for.
+        out << QChar(QChar::ByteOrderMark) << QString::fromUtf8(ClassReport::csv(*rows));
     } else {
-        out << ClassReport::text(*rows);
+        out << ClassReport::text(*rows) << ClassReport::refusedText(*refused);
     }
     return 0;
 }

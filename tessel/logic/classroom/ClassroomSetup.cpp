@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
+#include <span>
+
 namespace Classroom {
 
 QString Schema::name() {
@@ -64,10 +66,104 @@ const char* const schemaStatements[] = {
     ("CREATE INDEX IF NOT EXISTS results_by_learner"
      " ON tessel_classroom.results (learner, frm_name, stored_at)"),
     "ALTER TABLE tessel_classroom.results ENABLE ROW LEVEL SECURITY",
+    // The time a result arrived is the server's, whoever inserts it.
+    "CREATE OR REPLACE FUNCTION tessel_classroom.stamp_received() RETURNS trigger"
+    " LANGUAGE plpgsql AS $$ BEGIN NEW.received_at := now(); RETURN NEW; END $$",
+    "DROP TRIGGER IF EXISTS results_received_at ON tessel_classroom.results",
+    "CREATE TRIGGER results_received_at BEFORE INSERT ON tessel_classroom.results"
+    " FOR EACH ROW EXECUTE FUNCTION tessel_classroom.stamp_received()",
+    // Results the server refused, reported by the learner's program so that
+    // the teacher sees them: what the result was and why it was refused.
+    "CREATE TABLE IF NOT EXISTS tessel_classroom.refused_results ("
+    " result_id uuid PRIMARY KEY,"
+    " learner text NOT NULL DEFAULT session_user,"
+    " frm_name text NOT NULL CHECK (length(frm_name) <= 100),"
+    " reason text NOT NULL CHECK (length(reason) <= 200),"
+    " stored_at text NOT NULL CHECK (length(stored_at) <= 40),"
+    " refused_at timestamptz NOT NULL DEFAULT now())",
+    "ALTER TABLE tessel_classroom.refused_results ENABLE ROW LEVEL SECURITY",
     "REVOKE ALL ON ALL TABLES IN SCHEMA tessel_classroom FROM PUBLIC",
     // Serialises two set-ups of one class.
     "LOCK TABLE tessel_classroom.learners IN EXCLUSIVE MODE",
 };
+
+// What a result must be to count: the server refuses a row that fails one of
+// these, and the class table only ever sees rows that passed. A speed is
+// characters a minute; no one types more than 1,000 in a minute, and the
+// effective speed (the right ones) is never above the typing speed. The time
+// a result was stored may be ahead of the server's clock by a few minutes
+// (clocks differ); its start time, local time of the learner's machine, by a
+// day at most (time zones).
+struct ResultCheck {
+    const char* name;
+    const char* condition;
+    const char* reason; // for the learner and the teacher
+};
+
+const ResultCheck resultChecks[] = {
+    {"results_correctness_range",
+     "CASE WHEN correctness ~ '^[0-9]{1,3}%$' THEN rtrim(correctness, '%')::integer <= 100"
+     " ELSE false END",
+     "正确率不在 0% 到 100% 之间"},
+    {"results_speed_range",
+     "CASE WHEN type_speed ~ '^[0-9]{1,4}$' AND validity ~ '^[0-9]{1,4}$'"
+     " THEN type_speed::integer <= 1000 AND validity::integer <= type_speed::integer"
+     " ELSE false END",
+     "速度超出了打字能达到的范围（每分钟最多 1000 字，有效速度不超过打字速度）"},
+    {"results_user_time_range",
+     "CASE WHEN user_time ~ '^[0-9]{1,4}(\\.[0-9]{1,2})?$' THEN user_time::numeric <= 1440"
+     " ELSE false END",
+     "用时不在 0 到 1440 分钟之间"},
+    {"results_start_time_past",
+     "CASE WHEN start_time ~ '^[0-9]{4}[/-][0-9]{1,2}[/-][0-9]{1,2} +[0-9]{1,2}:[0-9]{2}:[0-9]{2}$'"
+     " THEN to_timestamp(start_time, 'YYYY/MM/DD HH24:MI:SS') <= received_at + interval '1 day'"
+     " ELSE false END",
+     "开始时间的格式不对，或者在将来（本机的时钟可能不对）"},
+    {"results_stored_at_past", "stored_at <= received_at + interval '10 minutes'",
+     "保存时间在将来（本机的时钟可能不对）"},
+};
+
+// The reasons of the checks the table itself has always had.
+const ResultCheck columnChecks[] = {
+    {"results_frm_name_check", "", "练习名称是空的，或者超过 100 个字"},
+    {"results_start_time_check", "", "开始时间太长"},
+    {"results_user_time_check", "", "用时太长"},
+    {"results_correctness_check", "", "正确率太长"},
+    {"results_type_speed_check", "", "打字速度太长"},
+    {"results_validity_check", "", "有效速度太长"},
+};
+
+// Adds the checks to a class made by an earlier version as well. A row that
+// fails a check (one a learner forged before the checks existed) moves to
+// refused_results with the check's reason, so that every row left passes.
+bool addResultChecks(PgSession& s, Problem* problem) {
+    for (const ResultCheck& check : resultChecks) {
+        const QString name = QString::fromLatin1(check.name);
+        const QString condition = QString::fromLatin1(check.condition);
+        if (!s.exec(QStringLiteral("ALTER TABLE tessel_classroom.results DROP CONSTRAINT IF "
+                                   "EXISTS %1")
+                        .arg(name),
+                    {}, problem) ||
+            !s.exec(QStringLiteral("ALTER TABLE tessel_classroom.results ADD CONSTRAINT %1 "
+                                   "CHECK (%2) NOT VALID")
+                        .arg(name, condition),
+                    {}, problem) ||
+            !s.exec(QStringLiteral("WITH moved AS (DELETE FROM tessel_classroom.results "
+                                   "WHERE NOT (%1) RETURNING result_id, learner, frm_name, "
+                                   "stored_at) INSERT INTO tessel_classroom.refused_results "
+                                   "(result_id, learner, frm_name, reason, stored_at) SELECT "
+                                   "result_id, learner, left(frm_name, 100), CAST(? AS text), "
+                                   "CAST(stored_at AS text) FROM moved "
+                                   "ON CONFLICT (result_id) DO NOTHING")
+                        .arg(condition),
+                    {QString::fromUtf8(check.reason)}, problem) ||
+            !s.exec(QStringLiteral("ALTER TABLE tessel_classroom.results VALIDATE CONSTRAINT %1")
+                        .arg(name),
+                    {}, problem))
+            return false;
+    }
+    return true;
+}
 
 // Statements with role or database names: the server quotes the names (format
 // with %I, values with %L), the program never splices them.
@@ -78,6 +174,9 @@ struct Rights {
 
 const Rights rightsStatements[] = {
     {"GRANT CONNECT ON DATABASE %I TO %I, %I", -1},
+    // Every role may make temporary tables in a database unless told not to;
+    // a learner has no use for them.
+    {"REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC, %I", -3},
     {"GRANT USAGE ON SCHEMA tessel_classroom TO %I, %I", 2},
     {"GRANT SELECT ON tessel_classroom.results TO %I", 1},
     {"GRANT INSERT (result_id, frm_name, start_time, user_time, correctness, type_speed,"
@@ -94,6 +193,23 @@ const Rights rightsStatements[] = {
      1},
     {"DROP POLICY IF EXISTS teacher_reads_all ON tessel_classroom.results", 0},
     {"CREATE POLICY teacher_reads_all ON tessel_classroom.results FOR SELECT TO %I"
+     " USING (true)",
+     -2},
+    // Refusals: a learner reports and reads its own, the teacher reads all.
+    {"GRANT SELECT, INSERT (result_id, frm_name, reason, stored_at)"
+     " ON tessel_classroom.refused_results TO %I",
+     1},
+    {"GRANT SELECT ON tessel_classroom.refused_results TO %I", -2},
+    {"DROP POLICY IF EXISTS learners_read_own ON tessel_classroom.refused_results", 0},
+    {"CREATE POLICY learners_read_own ON tessel_classroom.refused_results FOR SELECT TO %I"
+     " USING (learner = session_user)",
+     1},
+    {"DROP POLICY IF EXISTS learners_add_own ON tessel_classroom.refused_results", 0},
+    {"CREATE POLICY learners_add_own ON tessel_classroom.refused_results FOR INSERT TO %I"
+     " WITH CHECK (learner = session_user)",
+     1},
+    {"DROP POLICY IF EXISTS teacher_reads_all ON tessel_classroom.refused_results", 0},
+    {"CREATE POLICY teacher_reads_all ON tessel_classroom.refused_results FOR SELECT TO %I"
      " USING (true)",
      -2},
 };
@@ -194,11 +310,12 @@ bool createLoginRole(PgSession& s, const QString& role, const QString& password,
 bool grantRights(PgSession& s, const QString& group, const QString& teacher, Problem* problem) {
     for (const Rights& r : rightsStatements) {
         QVariantList names;
-        if (r.names == -1) { // the database, then both roles
+        if (r.names == -1 || r.names == -3) { // the database, then both roles or the group
             auto database = scalar(s, QStringLiteral("SELECT current_database()"), {}, problem);
             if (!database)
                 return false;
-            names = {*database, group, teacher};
+            names = r.names == -1 ? QVariantList{*database, group, teacher}
+                                  : QVariantList{*database, group};
         } else if (r.names == -2) {
             names = {teacher};
         } else if (r.names == 1) {
@@ -225,6 +342,17 @@ bool inTransaction(PgSession& s, Problem* problem, Body body) {
 
 } // namespace
 
+QString refusalReason(const QString& serverText) {
+    for (const std::span<const ResultCheck> checks :
+         {std::span<const ResultCheck>(resultChecks), std::span<const ResultCheck>(columnChecks)}) {
+        for (const ResultCheck& check : checks) {
+            if (serverText.contains(QLatin1String(check.name)))
+                return QString::fromUtf8(check.reason);
+        }
+    }
+    return QStringLiteral("班级服务器不接受这条成绩的内容");
+}
+
 QString generatePassword() {
     return randomText(20, passwordAlphabet);
 }
@@ -235,6 +363,8 @@ std::optional<SetupOutcome> run(PgSession& admin, const QStringList& names, Prob
         for (const char* sql : schemaStatements)
             if (!admin.exec(QString::fromLatin1(sql), {}, problem))
                 return false;
+        if (!addResultChecks(admin, problem))
+            return false;
         const auto tag = classTag(admin, problem);
         const auto database =
             scalar(admin, QStringLiteral("SELECT current_database()"), {}, problem);

@@ -17,7 +17,12 @@ namespace Classroom {
 //     learners   (role_name, display_name, list_no, created_at)
 //     results    (result_id uuid primary key, learner (the login role, filled
 //                 in by the server), the six texts of a local result row,
-//                 stored_at, received_at, and numbers the server derives)
+//                 stored_at, received_at (always the server's clock), and
+//                 numbers the server derives); checks refuse rows whose
+//                 figures or times cannot be true
+//     refused_results (result_id, learner, frm_name, reason, stored_at,
+//                 refused_at): results the server refused, reported by the
+//                 learner's program
 //
 //   roles (cluster-wide, so their names carry the class tag)
 //     tc_<tag>_learners   no login; every learner is a member
@@ -62,6 +67,10 @@ std::optional<SetupOutcome> run(PgSession& admin, const QStringList& names, Prob
 // teacher. Unknown names fail the whole call.
 std::optional<std::vector<IssuedAccount>> resetPasswords(PgSession& admin, const QStringList& names,
                                                          Problem* problem);
+
+// Why the server refused a result, in Chinese, from the server's error text
+// (which names the check the row failed).
+QString refusalReason(const QString& serverText);
 
 // 20 letters and digits from the system's secure random source.
 QString generatePassword();

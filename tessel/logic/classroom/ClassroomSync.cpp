@@ -38,6 +38,8 @@ void ClassroomSync::runOnce() {
     const UploadOutcome outcome = uploadPending(m_outboxPath, m_conninfo, &m_stop);
     if (outcome.problem || outcome.waiting > 0)
         Q_EMIT stateChanged(State::Waiting, outcome.problem.message);
+    else if (!outcome.refused.isEmpty())
+        Q_EMIT stateChanged(State::SetAside, refusedText(outcome.refused));
     else
         Q_EMIT stateChanged(State::Sent, QString());
     Q_EMIT finished(outcome.sent, outcome.waiting);
@@ -51,8 +53,19 @@ QString ClassroomSync::hint(State state, const QString& reason) {
         return QStringLiteral("成绩已送到班级服务器。");
     case State::Waiting:
         return reason + QStringLiteral("成绩已保存在本机，以后会自动补送。");
+    case State::SetAside:
+        return reason;
     }
     return QString();
+}
+
+QString ClassroomSync::refusedText(const QStringList& reasons) {
+    QStringList distinct = reasons;
+    distinct.removeDuplicates();
+    return QStringLiteral("班级服务器拒收了 %1 条成绩（%2），这些成绩只留在本机，不再送出；"
+                          "其余的成绩已送到。")
+        .arg(reasons.size())
+        .arg(distinct.join(QStringLiteral("；")));
 }
 
 } // namespace Classroom

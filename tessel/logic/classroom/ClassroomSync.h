@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -17,9 +18,10 @@ class ClassroomSync : public QObject {
     Q_OBJECT
 public:
     enum class State {
-        Sending, // a run has started
-        Sent,    // nothing waits any more
-        Waiting, // rows wait; the text says why
+        Sending,  // a run has started
+        Sent,     // nothing waits any more
+        Waiting,  // rows wait; the text says why
+        SetAside, // the server refused rows, which stay here; the text says why
     };
     Q_ENUM(State)
 
@@ -31,6 +33,8 @@ public:
 
     // A short text for the learner about a state.
     static QString hint(State state, const QString& reason = QString());
+    // What the learner reads about rows the server refused, with the reasons.
+    static QString refusedText(const QStringList& reasons);
 
 Q_SIGNALS:
     // From the upload thread, delivered in the receiver's thread. `reason` is

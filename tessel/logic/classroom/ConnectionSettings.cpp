@@ -9,6 +9,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace Classroom {
 
 QString learnerService() {
@@ -57,8 +59,13 @@ QString joinCode(const ConnectionSettings& s) {
     QString code = QStringLiteral("postgresql://") + encoded(s.user) + QLatin1Char(':') +
                    encoded(s.password) + QLatin1Char('@');
     QStringList parameters;
-    const bool socket = s.host.isEmpty() || s.host.startsWith(QLatin1Char('/'));
-    if (socket) {
+    // A host name or address goes where a URI has it (an IPv6 address in
+    // brackets); anything else (a socket folder, a name of other characters)
+    // in a host= parameter, which reads back exactly.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    static const QRegularExpression ipv6(QStringLiteral("^[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*$"));
+    const bool inAuthority = name.match(s.host).hasMatch() || ipv6.match(s.host).hasMatch();
+    if (!inAuthority) {
         if (!s.host.isEmpty())
             parameters << QStringLiteral("host=") + encoded(s.host);
         if (!s.port.isEmpty())
@@ -118,11 +125,19 @@ std::optional<ConnectionSettings> parseJoinCode(const QString& code, QString* er
         setError(error, QStringLiteral("接入码不完整：缺少账号、密码或数据库名。"));
         return std::nullopt;
     }
-    for (const QString& value : {s.host, s.port, s.dbname, s.user, s.sslmode})
-        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-            setError(error, QStringLiteral("接入码里有换行，无法使用。"));
+    // Every field goes into a line of the service file or of ~/.pgpass: a
+    // line break (%0A in the code) would start a line of its own there.
+    for (const QString& value :
+         {s.host, s.port, s.dbname, s.user, s.password, s.sslmode, s.sslrootcert}) {
+        const bool control = std::any_of(value.begin(), value.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (control) {
+            setError(error, QStringLiteral("接入码里有换行或其他控制字符，无法使用。"
+                                           "请找老师重新领取接入码。"));
             return std::nullopt;
         }
+    }
     return s;
 }
 

@@ -26,9 +26,17 @@ struct OutboxRow {
     QDateTime storedAt; // UTC
 };
 
+// A result the class server refused (a field it does not accept), set aside
+// so that the rows after it still go; the reason is in Chinese.
+struct RefusedRow {
+    OutboxRow row;
+    QString reason;
+};
+
 // The learner's local outbox, "outbox.db" beside "resultDB.dat" in the data
 // folder (which it never touches). Rows are kept after they were sent, with
-// the time they were sent, so that every result keeps its id.
+// the time they were sent, so that every result keeps its id; a row the
+// server refused is kept with the reason and is not sent again.
 //
 // Each Outbox holds its own SQLite connection and belongs to the thread that
 // opened it; several may have the file open at once (tessel's window and the
@@ -45,14 +53,18 @@ public:
     // The same for many rows, in one transaction.
     bool addAll(std::vector<OutboxRow>& rows, QString* error);
 
-    // Rows not yet sent, oldest first, at most `limit` of them.
+    // Rows not yet sent nor set aside, oldest first, at most `limit` of them.
     std::optional<std::vector<OutboxRow>> pending(int limit, QString* error);
     // How many rows wait; -1 on error.
     int pendingCount(QString* error = nullptr);
     // Records that the server holds these rows.
     bool markSent(const QStringList& ids, const QDateTime& when, QString* error);
-    // Marks every row as waiting again, so that all are sent once more (the
-    // server keeps each id once, so nothing doubles).
+    // Sets rows the server refused aside, each with its reason.
+    bool setAside(const std::vector<RefusedRow>& refused, const QDateTime& when, QString* error);
+    // The rows set aside, oldest first.
+    std::optional<std::vector<RefusedRow>> refused(QString* error);
+    // Marks every row as waiting again, set-aside rows too, so that all are
+    // sent once more (the server keeps each id once, so nothing doubles).
     bool markAllUnsent(QString* error);
 
     QString path() const { return m_db.path(); }

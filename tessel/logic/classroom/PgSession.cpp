@@ -34,6 +34,10 @@ QString failureMessage(Failure kind) {
             "班级服务器上还没有班级成绩表。请老师先运行 tessel-classroom setup。");
     case Failure::Denied:
         return QStringLiteral("班级服务器不允许这个账号这样做。");
+    case Failure::Rejected:
+        return QStringLiteral("班级服务器不接受这些数据。");
+    case Failure::Busy:
+        return QStringLiteral("班级服务器正忙：这个账号（或服务器）的连接数已满。请稍后再试。");
     case Failure::Outbox:
         return QStringLiteral("本机的待送成绩清单（outbox.db）无法读写；成绩仍在本机的成绩库里。");
     case Failure::Other:
@@ -82,6 +86,15 @@ QString withDefaults(const QString& conninfo) {
     return text.trimmed();
 }
 
+// Whether the server turned a connection down for want of a free slot
+// (SQLSTATE 53300, which a failed connection reports only in its message, in
+// the server's words).
+bool tooManyConnections(const QString& text) {
+    return text.contains(QStringLiteral("too many connections")) ||
+           text.contains(QStringLiteral("too many clients")) ||
+           text.contains(QStringLiteral("connection slots are reserved"));
+}
+
 // Why a connection attempt failed. Qt reports only the text; libpq itself
 // knows whether a password was asked for and whether a server answered, so
 // the attempt is repeated with it.
@@ -94,6 +107,10 @@ Problem diagnoseConnection(const QString& conninfo, const QString& qtText) {
     const QString detail = libpqText.isEmpty() ? qtText : libpqText;
     if (PQstatus(conn) == CONNECTION_OK) {
         result = makeProblem(Failure::Other, qtText); // worked the second time
+    } else if (tooManyConnections(detail)) {
+        // Checked before the password: the server refuses a sixth connection
+        // of a learner after the password was accepted.
+        result = makeProblem(Failure::Busy, detail);
     } else if (PQconnectionNeedsPassword(conn)) {
         result = makeProblem(Failure::NoPassword, detail);
     } else if (PQconnectionUsedPassword(conn)) {
@@ -173,6 +190,10 @@ Problem PgSession::statementProblem(const QSqlError& error) const {
         return makeProblem(Failure::Denied, detail);
     if (state == QStringLiteral("42P01") || state == QStringLiteral("3F000"))
         return makeProblem(Failure::NoSchema, detail);
+    // Data exceptions and integrity violations: this row's values, not the
+    // connection or the account.
+    if (state.startsWith(QStringLiteral("22")) || state.startsWith(QStringLiteral("23")))
+        return makeProblem(Failure::Rejected, detail);
     return makeProblem(Failure::Other, detail);
 }
 

@@ -21,6 +21,8 @@ enum class Failure {
     Refused,       // the server answered and refused (database, access rules)
     NoSchema,      // the class tables are missing
     Denied,        // the account lacks the right for this statement
+    Rejected,      // the server refused the values of a row (a check, a length)
+    Busy,          // the account (or the server) has all its connections in use
     Outbox,        // the local outbox cannot be read or written
     Other,
 };

@@ -4,10 +4,12 @@
 
 #include "platform/GbkText.h"
 #include "platform/Recordset.h"
+#include "platform/UserFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -186,61 +188,92 @@ ImportFile decodeLines(const QByteArray& bytes) {
 }
 
 std::optional<ImportFile> readFile(const QString& path, QString* error) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        setError(error, QStringLiteral("文件不存在。"));
+    UserFile::Failure failure = UserFile::Failure::None;
+    QString why;
+    const auto bytes = UserFile::read(path, kMaxFileBytes, &failure, &why);
+    if (!bytes) {
+        setError(error, failure == UserFile::Failure::TooLarge
+                            ? QStringLiteral("文件太大，不是码本文件。")
+                            : why);
         return std::nullopt;
     }
-    if (info.size() > kMaxFileBytes) {
-        setError(error, QStringLiteral("文件太大，不是码本文件。"));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, file.errorString());
-        return std::nullopt;
-    }
-    if (bytes.size() > kMaxFileBytes) {
-        setError(error, QStringLiteral("文件太大，不是码本文件。"));
-        return std::nullopt;
-    }
-    return decodeLines(bytes);
+    return decodeLines(*bytes);
 }
 
 std::optional<ImportResult> importLines(Database& db, const QString& table, const QString& ruleName,
                                         const std::vector<FileLine>& lines, ImportMode mode,
-                                        QString* error) {
+                                        QString* error, const ImportProgress& progress) {
     if (!Database::isSafeIdentifier(table)) {
         setError(error, QStringLiteral("not a table name: %1").arg(table));
         return std::nullopt;
     }
+    const QString quoted = Database::quotedIdentifier(table);
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    auto run = [&](const QString& sql, const QVariantList& values) {
+        if (!query.prepare(sql)) {
+            setError(error, query.lastError().text());
+            return false;
+        }
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(int(i), values.at(i));
+        if (query.exec())
+            return true;
+        setError(error, query.lastError().text());
+        return false;
+    };
     if (!db.transaction()) {
         setError(error, QStringLiteral("cannot begin a transaction on %1").arg(db.path()));
         return std::nullopt;
     }
-    auto fail = [&db]() -> std::optional<ImportResult> {
+    auto fail = [&]() -> std::optional<ImportResult> {
+        query.finish();
         db.rollback();
         return std::nullopt;
     };
     // The largest number before anything is deleted: an overwrite goes on
     // numbering after it.
-    const auto largest = CodeBookQueries::maxNumber(db, table, error);
-    if (!largest)
+    if (!run(QStringLiteral("SELECT max(number) FROM %1").arg(quoted), {}) || !query.next())
         return fail();
-    const QString quoted = Database::quotedIdentifier(table);
-    if (mode == ImportMode::Overwrite &&
-        !db.execute(QStringLiteral("DELETE FROM %1").arg(quoted), {}, error))
-        return fail();
+    const int largest = query.value(0).toInt();
+    query.finish();
+
+    // What the book holds, text and code, to find a repeated entry without
+    // asking the database line by line: the check stays linear in the file.
+    QSet<std::pair<QString, QString>> held;
+    if (mode == ImportMode::Overwrite) {
+        if (!run(QStringLiteral("DELETE FROM %1").arg(quoted), {}))
+            return fail();
+    } else {
+        if (!run(QStringLiteral("SELECT wenzhi, bianma FROM %1").arg(quoted), {}))
+            return fail();
+        while (query.next())
+            held.insert({query.value(0).toString(), query.value(1).toString()});
+        if (query.lastError().isValid()) {
+            setError(error, query.lastError().text());
+            return fail();
+        }
+        query.finish();
+    }
 
     ImportResult result;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (number, bianma, wenzhi) VALUES (?, ?, ?)").arg(quoted);
-    for (const FileLine& line : lines) {
+    if (!query.prepare(QStringLiteral("INSERT INTO %1 (number, bianma, wenzhi) VALUES (?, ?, ?)")
+                           .arg(quoted))) {
+        setError(error, query.lastError().text());
+        return fail();
+    }
+    // Progress is told (and a cancel heard) every few hundred lines.
+    constexpr qsizetype kStep = 512;
+    const qsizetype total = qsizetype(lines.size());
+    for (qsizetype i = 0; i < total; ++i) {
+        if (progress && i % kStep == 0 && !progress(i, total)) {
+            query.finish();
+            db.rollback();
+            ImportResult cancelled;
+            cancelled.cancelled = true;
+            return cancelled;
+        }
+        const FileLine& line = lines[size_t(i)];
         if (!line.decoded) {
             ++result.undecodable;
             continue;
@@ -253,17 +286,30 @@ std::optional<ImportResult> importLines(Database& db, const QString& table, cons
             ++result.unfit;
             continue;
         }
-        const auto exists = CodeBookQueries::entryExists(db, table, entry.text, entry.code, error);
-        if (!exists)
-            return fail();
-        if (*exists) {
+        const std::pair<QString, QString> key{entry.text, entry.code};
+        if (held.contains(key)) {
             ++result.duplicates;
             continue;
         }
-        if (!db.execute(insert, {*largest + result.imported + 1, entry.code, entry.text}, error))
+        held.insert(key);
+        query.bindValue(0, largest + result.imported + 1);
+        query.bindValue(1, entry.code);
+        query.bindValue(2, entry.text);
+        if (!query.exec()) {
+            setError(error, query.lastError().text());
             return fail();
+        }
         ++result.imported;
     }
+    // The last chance to cancel: after the commit the book has changed.
+    if (progress && !progress(total, total)) {
+        query.finish();
+        db.rollback();
+        ImportResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    query.finish();
     if (!db.commit(error))
         return fail();
     return result;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,19 +70,28 @@ enum class ImportMode {
 
 struct ImportResult {
     int imported = 0;
-    int unfit = 0;       // failed the content rule, or a code that is not digits
-    int duplicates = 0;  // the book already holds that text with that code
-    int undecodable = 0; // not text in the file's encoding
+    int unfit = 0;          // failed the content rule, or a code that is not digits
+    int duplicates = 0;     // the book (or an earlier line) already holds that text with that code
+    int undecodable = 0;    // not text in the file's encoding
+    bool cancelled = false; // stopped on request: nothing was changed
     int skipped() const { return unfit + duplicates + undecodable; }
 };
+
+// Told how many lines of how many are done, now and then during an import
+// (and once all are, before the commit); returning false cancels it.
+using ImportProgress = std::function<bool(qsizetype done, qsizetype total)>;
 
 // Imports the lines into `table` in one transaction: numbering continues
 // after the largest number the book had before (an overwrite too); lines
 // that fail the content rule for `ruleName` (the catalogue's ActualName) or
-// repeat an entry of the book are skipped. Blank lines are not counted. On
-// any failure nothing is changed and nullopt is returned.
+// repeat an entry of the book or of an earlier line are skipped. Blank lines
+// are not counted. Time grows with the lines and the book's size, linearly:
+// the book's entries are looked up in memory. On any failure nothing is
+// changed and nullopt is returned; a cancel through `progress` changes
+// nothing either and returns a result marked cancelled.
 std::optional<ImportResult> importLines(Database& db, const QString& table, const QString& ruleName,
                                         const std::vector<FileLine>& lines, ImportMode mode,
-                                        QString* error = nullptr);
+                                        QString* error = nullptr,
+                                        const ImportProgress& progress = {});
 
 } // namespace CodeBookTransfer

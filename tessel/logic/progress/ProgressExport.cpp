@@ -4,12 +4,14 @@
 #include "logic/results/ResultStore.h"
 
 #include "platform/Database.h"
-#include "platform/Recordset.h"
+#include "platform/SpreadsheetCsv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <functional>
@@ -18,13 +20,12 @@ namespace ProgressExport {
 
 namespace {
 
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+// The Chinese reason when the results file could not be read.
+bool readFailed(const QSqlQuery& query, const QString& path, QString* error) {
+    qWarning("%s: %s", qPrintable(path), qPrintable(query.lastError().text()));
+    if (error)
+        *error = Database::failureText(Database::failureOf(query.lastError()), path);
+    return false;
 }
 
 // A CSV file written whole or not at all.
@@ -38,7 +39,10 @@ public:
         m_file.write("\xEF\xBB\xBF");
         return true;
     }
-    void line(const QStringList& fields) { m_file.write(csvLine(fields).toUtf8() + "\r\n"); }
+    // Fields made by SpreadsheetCsv.
+    void line(const QStringList& fields) {
+        m_file.write(SpreadsheetCsv::line(fields).toUtf8() + "\r\n");
+    }
     bool commit() { return m_file.commit(); }
     QString errorText() const {
         return QStringLiteral("无法写入文件“%1”：%2").arg(m_file.fileName(), m_file.errorString());
@@ -58,7 +62,10 @@ bool writeCsv(const QString& path, const QStringList& header,
             *error = csv.errorText();
         return false;
     }
-    csv.line(header);
+    QStringList titles;
+    for (const QString& title : header)
+        titles << SpreadsheetCsv::text(title);
+    csv.line(titles);
     if (!fill(csv, error))
         return false;
     if (!csv.commit()) {
@@ -89,18 +96,23 @@ bool writeResults(const QString& appFolder, const QString& path, QString* error)
                     *error = Database::failureText(failure, resultsFile);
                 return false;
             }
-            auto rows = db->query(QStringLiteral("SELECT id, frmName, startTime, userTime, "
-                                                 "correctness, typeSpeed, validity FROM "
-                                                 "resultTable ORDER BY id"),
-                                  {}, error);
-            if (!rows)
-                return false;
-            for (rows->moveFirst(); !rows->isEof(); rows->moveNext()) {
-                QStringList fields;
-                for (int c = 0; c < 7; ++c)
-                    fields << rows->value(c).toString();
+            // The texts of a row came from the program that stored it (or
+            // from a hand-edited file): text fields, guarded.
+            QSqlQuery rows(db->connection());
+            rows.setForwardOnly(true);
+            if (!rows.prepare(QStringLiteral("SELECT id, frmName, startTime, userTime, "
+                                             "correctness, typeSpeed, validity FROM resultTable "
+                                             "ORDER BY id")) ||
+                !rows.exec())
+                return readFailed(rows, resultsFile, error);
+            while (rows.next()) {
+                QStringList fields{SpreadsheetCsv::number(rows.value(0).toString())};
+                for (int c = 1; c < 7; ++c)
+                    fields << SpreadsheetCsv::text(rows.value(c).toString());
                 csv.line(fields);
             }
+            if (rows.lastError().isValid())
+                return readFailed(rows, resultsFile, error);
             return true;
         },
         error);
@@ -121,10 +133,13 @@ bool writeItems(const QString& appFolder, const QString& path, QString* error) {
             return ProgressStore::forEach(
                 *db,
                 [&csv](const ItemRecord& row) {
-                    csv.line({row.exercise, row.target, row.code,
-                              row.right ? QStringLiteral("对") : QStringLiteral("错"),
-                              QString::number(row.gapMs),
-                              row.judgedAt.toString(ProgressStore::timeFormat())});
+                    csv.line(
+                        {SpreadsheetCsv::text(row.exercise), SpreadsheetCsv::text(row.target),
+                         SpreadsheetCsv::code(row.code),
+                         SpreadsheetCsv::text(row.right ? QStringLiteral("对")
+                                                        : QStringLiteral("错")),
+                         SpreadsheetCsv::number(QString::number(row.gapMs)),
+                         SpreadsheetCsv::text(row.judgedAt.toString(ProgressStore::timeFormat()))});
                 },
                 error);
         },
@@ -139,13 +154,6 @@ QString itemFileName(const QString& resultsPath) {
                              ? info.completeBaseName()
                              : info.fileName();
     return info.dir().filePath(base + QStringLiteral("-字词记录.csv"));
-}
-
-QString csvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted << csvField(field);
-    return quoted.join(QLatin1Char(','));
 }
 
 bool write(const QString& appFolder, const QString& resultsPath, QString* error) {

@@ -1,5 +1,7 @@
 #include "logic/progress/ProgressRecorder.h"
 
+#include "logic/results/StoreNotices.h"
+
 ProgressRecorder::ProgressRecorder(QString appFolder, Clock& clock, std::function<QDateTime()> now)
     : m_appFolder(std::move(appFolder))
     , m_clock(clock)
@@ -51,16 +53,21 @@ void ProgressRecorder::runEnded() {
 bool ProgressRecorder::flush() {
     if (m_pending.empty())
         return true;
-    if (!m_db && !m_unusable) {
+    if (!m_db)
         m_db = ProgressStore::open(m_appFolder, &m_error);
-        // Asked once per window: a record that cannot be opened stays closed.
-        m_unusable = !m_db;
-    }
-    if (!m_db) {
+    if (m_db && ProgressStore::append(*m_db, m_pending, &m_error)) {
         m_pending.clear();
-        return false;
+        return true;
     }
-    const bool stored = ProgressStore::append(*m_db, m_pending, &m_error);
-    m_pending.clear();
-    return stored;
+    // The pages stay here and go with the next page or at the end; the file
+    // is opened afresh then (it may have been replaced or repaired).
+    m_db.reset();
+    if (!m_told) {
+        m_told = true;
+        StoreNotices::instance().postNotice(
+            m_appFolder, QStringLiteral("字词练习记录未能保存：%1。已练的记录先留在内存里，"
+                                        "练到下一页和练习结束时会再试。")
+                             .arg(m_error));
+    }
+    return false;
 }

@@ -11,8 +11,10 @@
 
 // Keeps the per-item record of drill runs: every judged target with the time
 // it took, written to "progress.db" a page at a time (and at pause and end),
-// so judging itself never waits for the disk. A record that cannot be written
-// is dropped quietly: the run and its result do not depend on it.
+// so judging itself never waits for the disk. Pages that cannot be written (a
+// full disk) stay in memory and are written with the next page or at the
+// end; the learner is told once, through StoreNotices. The run and its result
+// do not depend on the record.
 class ProgressRecorder final : public DrillObserver {
 public:
     // `now` gives the wall-clock time of a judgement (tests fix it).
@@ -25,7 +27,8 @@ public:
     void paused(bool on) override;
     void runEnded() override;
 
-    // Writes what is waiting; false when the record could not take it.
+    // Writes what is waiting; false when the record could not take it (what
+    // waits is kept).
     bool flush();
     // Judgements not yet written.
     size_t pending() const { return m_pending.size(); }
@@ -36,7 +39,7 @@ private:
     Clock& m_clock;
     std::function<QDateTime()> m_now;
     std::optional<Database> m_db;
-    bool m_unusable = false;
+    bool m_told = false; // the learner knows the record is not being written
     QString m_error;
     QString m_exercise;
     qint64 m_since = 0;     // clock reading the next gap is measured from

@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
+
 namespace ProgressStore {
 
 namespace {
@@ -24,6 +26,10 @@ bool run(QSqlQuery& query, const QString& sql, QString* error) {
     setError(error, query.lastError().text());
     return false;
 }
+
+// Test hook: the largest number of pages the file may grow to (0: SQLite's
+// own limit), which makes a write fail as on a full disk.
+std::atomic<int> s_pageLimit{0};
 
 // The layout of the file, kept in SQLite's user_version: 0 is the record
 // alone, 1 adds the per-target summary.
@@ -119,6 +125,9 @@ std::optional<Database> open(const QString& appFolder, QString* error) {
     // WAL: a commit is in the log before it returns, so a killed program
     // loses nothing it committed; NORMAL syncs at checkpoints only, which
     // keeps a page's commit cheap.
+    if (s_pageLimit > 0 &&
+        !run(query, QStringLiteral("PRAGMA max_page_count = %1").arg(s_pageLimit.load()), error))
+        return std::nullopt;
     if (!run(query, QStringLiteral("PRAGMA journal_mode = WAL"), error) ||
         !run(query, QStringLiteral("PRAGMA synchronous = NORMAL"), error) ||
         !run(query,
@@ -135,13 +144,21 @@ std::optional<Database> open(const QString& appFolder, QString* error) {
 bool append(Database& db, const std::vector<ItemRecord>& rows, QString* error) {
     if (rows.empty())
         return true;
-    if (!db.transaction()) {
-        setError(error, db.connection().lastError().text());
+    // The learner reads why in words; SQLite's own text goes to the log.
+    auto fail = [&](const QSqlError& why) {
+        qWarning("%s: the record was not written: %s", qPrintable(db.path()),
+                 qPrintable(why.text()));
+        setError(error, Database::failureText(Database::failureOf(why), db.path()));
         return false;
-    }
+    };
+    if (!db.transaction())
+        return fail(db.connection().lastError());
     QSqlQuery insert(db.connection());
-    insert.prepare(QStringLiteral("INSERT INTO itemRecord(exercise, target, code, correct, gapMs, "
-                                  "judgedAt) VALUES (?, ?, ?, ?, ?, ?)"));
+    if (!insert.prepare(QStringLiteral("INSERT INTO itemRecord(exercise, target, code, correct, "
+                                       "gapMs, judgedAt) VALUES (?, ?, ?, ?, ?, ?)"))) {
+        db.rollback();
+        return fail(insert.lastError());
+    }
     for (const ItemRecord& row : rows) {
         insert.bindValue(0, text(row.exercise));
         insert.bindValue(1, text(row.target));
@@ -150,12 +167,21 @@ bool append(Database& db, const std::vector<ItemRecord>& rows, QString* error) {
         insert.bindValue(4, row.gapMs);
         insert.bindValue(5, text(row.judgedAt.toString(timeFormat())));
         if (!insert.exec()) {
-            setError(error, insert.lastError().text());
+            const QSqlError why = insert.lastError();
             db.rollback();
-            return false;
+            return fail(why);
         }
     }
-    return db.commit(error);
+    if (!db.connection().commit()) {
+        const QSqlError why = db.connection().lastError();
+        db.rollback();
+        return fail(why);
+    }
+    return true;
+}
+
+void limitPagesForTests(int pages) {
+    s_pageLimit = pages;
 }
 
 bool forEach(Database& db, const std::function<void(const ItemRecord&)>& visit, QString* error) {

@@ -43,8 +43,13 @@ QString fileName(const QString& appFolder);
 // Chinese) when it cannot be opened or created.
 std::optional<Database> open(const QString& appFolder, QString* error = nullptr);
 
-// Appends the rows in one transaction: all of them or none.
+// Appends the rows in one transaction: all of them or none. On failure
+// *error says in Chinese why ("硬盘空间已满…" for a full disk).
 bool append(Database& db, const std::vector<ItemRecord>& rows, QString* error = nullptr);
+
+// Test hook: files opened afterwards may grow to this many pages at most, so
+// that writing more fails as on a full disk; 0 lifts the limit.
+void limitPagesForTests(int pages);
 
 // Every row, oldest first (export, tests). `visit` sees each row in turn.
 bool forEach(Database& db, const std::function<void(const ItemRecord&)>& visit,

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Classroom;
 
 class TestClassroomLocal : public QObject {
@@ -72,15 +74,6 @@ private Q_SLOTS:
         QCOMPARE(parsed.value_or(QStringList()), names);
     }
 
-    void csvFieldsRoundTrip() {
-        const QStringList fields{QStringLiteral("a,b"), QStringLiteral("say \"hi\""),
-                                 QStringLiteral("two\nlines"), QStringLiteral("平常")};
-        QStringList quoted;
-        for (const QString& f : fields)
-            quoted << csvField(f);
-        QCOMPARE(parseCsv(quoted.join(QLatin1Char(','))), QList<QStringList>{fields});
-    }
-
     void sslMode_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("ca");
@@ -113,6 +106,9 @@ private Q_SLOTS:
         QTest::newRow("host name")
             << QStringLiteral("server.school") << QStringLiteral("p:w@/?&'\"");
         QTest::newRow("IPv6") << QStringLiteral("fe80::1") << QStringLiteral("x");
+        // Found by fuzzing: a colon made any host an IPv6 address in brackets.
+        QTest::newRow("a name no URI can hold")
+            << QStringLiteral("`2Fvar/r://]]") << QStringLiteral("x");
     }
 
     void joinCodeRoundTrip() {
@@ -145,6 +141,17 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("这不是接入码：接入码以 postgresql:// 开头。"));
         QVERIFY(!parseJoinCode(QStringLiteral("postgresql://user@host/db"), &error));
         QCOMPARE(error, QStringLiteral("接入码不完整：缺少账号、密码或数据库名。"));
+        // A control character in any field would start a line of its own in
+        // ~/.pgpass or the service file.
+        for (const char* code : {"postgresql://u:pa%0Ass@host/db", "postgresql://u%09x:p@host/db",
+                                 "postgresql://u:p@host/db%0D",
+                                 "postgresql://u:p@host/db?"
+                                 "sslrootcert=%0Aa"}) {
+            error.clear();
+            QVERIFY2(!parseJoinCode(QString::fromLatin1(code), &error), code);
+            QCOMPARE(error, QStringLiteral("接入码里有换行或其他控制字符，无法使用。"
+                                           "请找老师重新领取接入码。"));
+        }
     }
 
     void serviceAndPasswordFiles() {
@@ -290,6 +297,26 @@ private Q_SLOTS:
                  1);
         QVERIFY(errText.startsWith(QStringLiteral("无法打开名单文件 /nonexistent.csv")));
         errText.clear();
+        // A FIFO or a device given as the class list or the CA certificate is
+        // refused at once (read, one blocks and the other never ends).
+        const QString fifo = m_home->filePath(QStringLiteral("fifo.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString notRegular =
+            QStringLiteral("这不是普通文件（而是设备、管道或套接字），不能读取。");
+        for (const QString& special : {fifo, QStringLiteral("/dev/zero")}) {
+            QCOMPARE(runCommand({QStringLiteral("setup"), QStringLiteral("--class-list"), special},
+                                in, out, err),
+                     1);
+            QVERIFY2(errText.trimmed().endsWith(notRegular), qPrintable(errText));
+            errText.clear();
+            inText = QStringLiteral("postgresql://u:p@server.school/class?sslmode=require\n");
+            in.seek(0);
+            QCOMPARE(
+                runCommand({QStringLiteral("join"), QStringLiteral("--ca"), special}, in, out, err),
+                1);
+            QVERIFY2(errText.trimmed().endsWith(notRegular), qPrintable(errText));
+            errText.clear();
+        }
         QCOMPARE(runCommand({QStringLiteral("upload")}, in, out, err), 1);
         QVERIFY(errText.startsWith(QStringLiteral("本账号还没有接入班级服务器")));
         QCOMPARE(runCommand({QStringLiteral("help")}, in, out, err), 0);

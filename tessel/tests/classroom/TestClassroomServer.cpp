@@ -1,10 +1,11 @@
 // The class server for real: set-up, joining, upload, the rights the server
 // enforces, TLS and the teacher's report, against the private PostgreSQL
 // server of the test run.
-#include "PgTestServer.h"
+#include "tests/classroom/PgTestServer.h"
 
 #include "logic/classroom/ClassReport.h"
 #include "logic/classroom/ClassroomCommand.h"
+#include "logic/classroom/ClassroomSetup.h"
 #include "logic/classroom/Outbox.h"
 #include "logic/classroom/Uploader.h"
 
@@ -275,6 +276,8 @@ private Q_SLOTS:
         QTest::newRow("drop the table") << QStringLiteral("DROP TABLE tessel_classroom.results");
         QTest::newRow("create a table")
             << QStringLiteral("CREATE TABLE tessel_classroom.mine (x int)");
+        QTest::newRow("create a temporary table")
+            << QStringLiteral("CREATE TEMP TABLE mine (x int)");
         QTest::newRow("become the teacher") << QStringLiteral("SET ROLE \"%TEACHER%\"");
         QTest::newRow("become another learner") << QStringLiteral("SET ROLE \"%OTHER%\"");
         QTest::newRow("change another's password")
@@ -309,6 +312,214 @@ private Q_SLOTS:
                      "FROM tessel_classroom.results")),
                  QVariant(cls->learners[0].role + QStringLiteral("=30,") + cls->learners[1].role +
                           QStringLiteral("=40")));
+    }
+
+    // A row the server refuses (a damaged or hand-edited outbox) is found in
+    // its batch and set aside with its reason; every other row goes, now and
+    // in later uploads; the teacher sees the refusal.
+    void aRefusedRowIsSetAsideAndTheRestGo() {
+        const auto cls = makeClass({QStringLiteral("张三")});
+        QVERIFY(cls && cls->teacher);
+        const QString conninfo = joined(learnerService(), cls->learners[0]);
+        joined(teacherService(), *cls->teacher);
+        std::vector<OutboxRow> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.push_back(result(QStringLiteral("单字训练"), 20 + i, 10 - i));
+        rows[5].frmName = QString(101, QChar(u'练'));
+        const QStringList ids = store(outboxPath(), rows);
+
+        // Batches of four: the refused row is in the middle one.
+        UploadOutcome outcome = uploadPending(outboxPath(), conninfo, nullptr, 4);
+        QVERIFY2(!outcome.problem, qPrintable(outcome.problem.fullText()));
+        QCOMPARE(outcome.sent, 9);
+        QCOMPARE(outcome.waiting, 0);
+        const QString reason = QStringLiteral("练习名称是空的，或者超过 100 个字");
+        QCOMPARE(outcome.refused, QStringList{reason});
+        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
+                 QVariant(9));
+        QString error;
+        const auto refused = Outbox::open(outboxPath(), &error)->refused(&error);
+        QVERIFY(refused && refused->size() == 1);
+        QCOMPARE(refused->at(0).row.id, ids[5]);
+        QCOMPARE(refused->at(0).reason, reason);
+
+        // Set aside for good: nothing is tried again, new rows go.
+        store(outboxPath(), {result(QStringLiteral("单字训练"), 40)});
+        outcome = uploadPending(outboxPath(), conninfo);
+        QCOMPARE(outcome.sent, 1);
+        QVERIFY(outcome.refused.isEmpty());
+        QString out, err;
+        QCOMPARE(run({QStringLiteral("status"), QStringLiteral("--data-folder"),
+                      m_home->path() + QStringLiteral("/data")},
+                     {}, &out, &err),
+                 0);
+        QVERIFY2(out.contains(QStringLiteral("被班级服务器拒收、只留在本机的成绩：1 条\n")),
+                 qPrintable(out));
+        QVERIFY(out.contains(reason));
+
+        // The teacher reads which result was refused and why.
+        out.clear();
+        QCOMPARE(run({QStringLiteral("report")}, {}, &out, &err), 0);
+        QVERIFY2(out.contains(QStringLiteral("被服务器拒收的成绩（1 条，不计入上表）：")),
+                 qPrintable(out));
+        QVERIFY(out.contains(QStringLiteral("张三  ") + QString(100, QChar(u'练')) +
+                             QStringLiteral("：") + reason));
+    }
+
+    // Forged figures and times are refused by the server, whatever program
+    // sends them; an honest row goes in, and the time it arrived is always
+    // the server's.
+    void forgedResultsAreRefused_data() {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("reason");
+        // correctness, type_speed, validity, start_time, stored_at
+        QTest::newRow("huge effective speed")
+            << QStringLiteral("'90%', '40', '999999999', '2024/05/01  14:59:05', now()")
+            << QStringLiteral(
+                   "速度超出了打字能达到的范围（每分钟最多 1000 字，有效速度不超过打字速度）");
+        QTest::newRow("effective above typing speed")
+            << QStringLiteral("'90%', '40', '41', '2024/05/01  14:59:05', now()")
+            << QStringLiteral(
+                   "速度超出了打字能达到的范围（每分钟最多 1000 字，有效速度不超过打字速度）");
+        QTest::newRow("negative speed")
+            << QStringLiteral("'90%', '-5', '-5', '2024/05/01  14:59:05', now()")
+            << QStringLiteral(
+                   "速度超出了打字能达到的范围（每分钟最多 1000 字，有效速度不超过打字速度）");
+        QTest::newRow("correctness above 100%")
+            << QStringLiteral("'101%', '40', '36', '2024/05/01  14:59:05', now()")
+            << QStringLiteral("正确率不在 0% 到 100% 之间");
+        QTest::newRow("stored in 2030")
+            << QStringLiteral("'90%', '40', '36', '2024/05/01  14:59:05', "
+                              "CAST('2030-01-01' AS timestamptz)")
+            << QStringLiteral("保存时间在将来（本机的时钟可能不对）");
+        QTest::newRow("started in 2030")
+            << QStringLiteral("'90%', '40', '36', '2030/05/01  14:59:05', now()")
+            << QStringLiteral("开始时间的格式不对，或者在将来（本机的时钟可能不对）");
+        QTest::newRow("a start time that is no time")
+            << QStringLiteral("'90%', '40', '36', '=1+1', now()")
+            << QStringLiteral("开始时间的格式不对，或者在将来（本机的时钟可能不对）");
+        QTest::newRow("honest, a clock two minutes ahead")
+            << QStringLiteral("'100%', '40', '40', '2024/05/01  14:59:05', "
+                              "now() + interval '2 minutes'")
+            << QString();
+    }
+
+    void forgedResultsAreRefused() {
+        QFETCH(QString, values);
+        QFETCH(QString, reason);
+        const auto cls = makeClass({QStringLiteral("张三")});
+        QVERIFY(cls);
+        Problem problem;
+        auto learner = PgSession::open(joined(learnerService(), cls->learners[0]), &problem);
+        QVERIFY2(learner, qPrintable(problem.fullText()));
+        const bool stored = learner->exec(
+            QStringLiteral("INSERT INTO tessel_classroom.results (result_id, frm_name, user_time, "
+                           "correctness, type_speed, validity, start_time, stored_at) VALUES "
+                           "(gen_random_uuid(), '单字训练', '3.5', %1)")
+                .arg(values),
+            {}, &problem);
+        learner.reset();
+        QCOMPARE(stored, reason.isEmpty());
+        if (!stored) {
+            QCOMPARE(problem.kind, Failure::Rejected);
+            QCOMPARE(ClassroomSetup::refusalReason(problem.detail), reason);
+        }
+        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results")),
+                 QVariant(stored ? 1 : 0));
+        // Even the database's owner cannot backdate an arrival.
+        QVERIFY(m_admin->exec(
+            QStringLiteral("INSERT INTO tessel_classroom.results (result_id, learner, frm_name, "
+                           "start_time, user_time, correctness, type_speed, validity, stored_at, "
+                           "received_at) VALUES (gen_random_uuid(), 'x', 'y', "
+                           "'2024/05/01  14:59:05', '1.0', '50%', '10', '5', now(), "
+                           "CAST('2001-01-01' AS timestamptz))"),
+            {}, &problem));
+        QCOMPARE(adminValue(QStringLiteral("SELECT count(*) FROM tessel_classroom.results WHERE "
+                                           "received_at < now() - interval '1 hour'")),
+                 QVariant(0));
+    }
+
+    // A class set up by an earlier version may hold forged rows already: a
+    // new set-up moves them out with their reason, so that the class table's
+    // latest and best come only from rows that pass.
+    void forgedRowsOfAnEarlierVersionLeaveTheTable() {
+        const auto cls = makeClass({QStringLiteral("张三")});
+        QVERIFY(cls && cls->teacher);
+        joined(teacherService(), *cls->teacher);
+        const QString a = joined(QStringLiteral("learner-a"), cls->learners[0]);
+        store(outboxPath(), {result(QStringLiteral("单字训练"), 30, 5)});
+        QCOMPARE(uploadPending(outboxPath(), a).sent, 1);
+        // The earlier version had no checks: a forged row got in.
+        Problem problem;
+        for (const char* check : {"results_speed_range", "results_stored_at_past"})
+            QVERIFY(m_admin->exec(QStringLiteral("ALTER TABLE tessel_classroom.results DROP "
+                                                 "CONSTRAINT %1")
+                                      .arg(QLatin1String(check)),
+                                  {}, &problem));
+        QVERIFY(m_admin->exec(
+            QStringLiteral("INSERT INTO tessel_classroom.results (result_id, learner, frm_name, "
+                           "start_time, user_time, correctness, type_speed, validity, stored_at) "
+                           "VALUES (gen_random_uuid(), ?, '单字训练', '2024/05/01  14:59:05', "
+                           "'3.5', '90%', '999999999', '999999999', "
+                           "CAST('2030-01-01' AS timestamptz))"),
+            {cls->learners[0].role}, &problem));
+        QVERIFY(makeClass({QStringLiteral("张三")}));
+
+        const auto rows = ClassReport::fetch(serviceConninfo(teacherService()), &problem);
+        QVERIFY2(rows && rows->size() == 1, qPrintable(problem.fullText()));
+        QCOMPARE(rows->at(0).attempts, 1);
+        QCOMPARE(rows->at(0).latestValidity, QStringLiteral("30"));
+        QCOMPARE(rows->at(0).bestValidity, std::optional<int>(30));
+        auto teacher = PgSession::open(serviceConninfo(teacherService()), &problem);
+        QVERIFY(teacher);
+        const auto refused = ClassReport::fetchRefused(*teacher, &problem);
+        QVERIFY(refused && refused->size() == 1);
+        QCOMPARE(refused->at(0).learner, QStringLiteral("张三"));
+        QCOMPARE(refused->at(0).reason,
+                 QStringLiteral(
+                     "速度超出了打字能达到的范围（每分钟最多 1000 字，有效速度不超过打字速度）"));
+    }
+
+    // Names from the class list and texts a learner sent reach the teacher's
+    // spreadsheet as text: nothing in them can start a formula.
+    void theCsvRunsNoFormula() {
+        const auto cls = makeClass(
+            {QStringLiteral("=HYPERLINK(\"http://evil/\",\"click\")"), QStringLiteral("+1")});
+        QVERIFY(cls && cls->teacher);
+        joined(teacherService(), *cls->teacher);
+        const QString b = joined(QStringLiteral("learner-b"), cls->learners[1]);
+        OutboxRow row = result(QStringLiteral("@cmd"), 30);
+        store(outboxPath(), {row, result(QStringLiteral("-1"), 31)});
+        QCOMPARE(uploadPending(outboxPath(), b).sent, 2);
+        QString out, err;
+        QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--csv")}, {}, &out, &err), 0);
+        QVERIFY2(out.contains(QStringLiteral(
+                     "\r\n\"'=HYPERLINK(\"\"http://evil/\"\",\"\"click\"\")\",,0,,,,,,\r\n")),
+                 qPrintable(out));
+        QVERIFY(out.contains(QStringLiteral("\r\n'+1,'-1,1,")));
+        QVERIFY(out.contains(QStringLiteral("\r\n'+1,'@cmd,1,")));
+    }
+
+    // A learner's account has five connections; a sixth attempt is told the
+    // server is busy, not that the password is wrong.
+    void theConnectionLimitSaysBusy() {
+        const auto cls = makeClass({QStringLiteral("张三")});
+        QVERIFY(cls);
+        const QString conninfo = joined(learnerService(), cls->learners[0]);
+        std::vector<std::unique_ptr<PgSession>> open;
+        Problem problem;
+        for (int i = 0; i < 5; ++i) {
+            open.push_back(PgSession::open(conninfo, &problem));
+            QVERIFY2(open.back(), qPrintable(problem.fullText()));
+        }
+        QVERIFY(!PgSession::open(conninfo, &problem));
+        QCOMPARE(problem.kind, Failure::Busy);
+        QCOMPARE(problem.message,
+                 QStringLiteral("班级服务器正忙：这个账号（或服务器）的连接数已满。请稍后再试。"));
+        store(outboxPath(), {result(QStringLiteral("单字训练"), 30)});
+        const UploadOutcome outcome = uploadPending(outboxPath(), conninfo);
+        QCOMPARE(outcome.problem.kind, Failure::Busy);
+        QCOMPARE(outcome.waiting, 1);
     }
 
     // Reading: each learner sees its own rows only, also after switching to
@@ -470,6 +681,7 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QStringLiteral("O'Brien  单字训练")), qPrintable(out));
         out.clear();
         QCOMPARE(run({QStringLiteral("report"), QStringLiteral("--csv")}, {}, &out, &err), 0);
+        QVERIFY(out.startsWith(QChar(QChar::ByteOrderMark)));
         QVERIFY(out.contains(
             QStringLiteral("\r\n张三,单字训练,3,2024/05/01  14:49:05,90%,37,33,36,1.5\r\n")));
 

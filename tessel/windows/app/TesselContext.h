@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDialog;
+class QObject;
 class TesselContext;
 
 // Builds an exercise or tool window for a window set (true: the small set).
@@ -39,6 +40,11 @@ public:
     void setSounds(std::unique_ptr<SoundPlayer> sounds) { m_sounds = std::move(sounds); }
 
 private:
+    // Tells the learner what the stores of this data folder could not do at
+    // once (StoreNotices), over the window in front, without waiting.
+    void showStoreNotice(const QString& appFolder, const QString& text);
+
+    std::unique_ptr<QObject> m_storeListener; // the connections' lifetime
     std::unique_ptr<DialogService> m_dialogs;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::function<int(QDialog&)> m_modalRunner;

@@ -108,7 +108,17 @@ void ClassResultsWindow::refresh() {
     const QString conninfo = m_conninfo;
     watcher->setFuture(QtConcurrent::run([conninfo] {
         Fetched fetched;
-        fetched.rows = Classroom::ClassReport::fetch(conninfo, &fetched.problem);
+        auto session = Classroom::PgSession::open(conninfo, &fetched.problem);
+        if (!session)
+            return fetched;
+        fetched.rows = Classroom::ClassReport::fetch(*session, &fetched.problem);
+        if (fetched.rows) {
+            auto refused = Classroom::ClassReport::fetchRefused(*session, &fetched.problem);
+            if (!refused)
+                fetched.rows.reset();
+            else
+                fetched.refused = std::move(*refused);
+        }
         return fetched;
     }));
 }
@@ -142,10 +152,14 @@ void ClassResultsWindow::showFetched(const Fetched& fetched) {
         cboExercise->setCurrentIndex(std::max(0, int(exercises.indexOf(chosen)) + 1));
     }
     filterExercise(cboExercise->currentIndex());
-    lblStatus->setToolTip(QString());
-    lblStatus->setText(QStringLiteral("共 %1 名学生，更新于 %2")
-                           .arg(learners.size())
-                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    QString status = QStringLiteral("共 %1 名学生，更新于 %2")
+                         .arg(learners.size())
+                         .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    if (!fetched.refused.empty())
+        status += QStringLiteral("；另有 %1 条成绩被服务器拒收，不计入表中（指向这里可看原因）")
+                      .arg(fetched.refused.size());
+    lblStatus->setToolTip(Classroom::ClassReport::refusedText(fetched.refused).trimmed());
+    lblStatus->setText(status);
     Q_EMIT loaded(true);
 }
 

@@ -25,6 +25,7 @@ class ClassResultsWindow : public QDialog {
 public:
     struct Fetched {
         std::optional<std::vector<Classroom::ReportRow>> rows;
+        std::vector<Classroom::RefusedResult> refused;
         Classroom::Problem problem;
     };
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -211,12 +212,18 @@ void CodeBookBatchWindow::showBookLines(const QStringList& lines) {
 }
 
 void CodeBookBatchWindow::showFileLines() {
+    // All lines in one go: items added one by one cost minutes for a file of
+    // a million lines.
+    QStringList texts;
+    texts.reserve(qsizetype(m_fileLines.size()));
+    for (const CodeBookTransfer::FileLine& line : m_fileLines)
+        texts << (line.decoded ? line.text : kUndecodable);
     m_list2->setUpdatesEnabled(false);
     m_list2->clear();
-    for (const CodeBookTransfer::FileLine& line : m_fileLines) {
-        auto* item = new QListWidgetItem(line.decoded ? line.text : kUndecodable, m_list2);
-        if (!line.decoded)
-            item->setForeground(QColor(0x8a, 0x8f, 0x98));
+    m_list2->addItems(texts);
+    for (size_t i = 0; i < m_fileLines.size(); ++i) {
+        if (!m_fileLines[i].decoded)
+            m_list2->item(int(i))->setForeground(QColor(0x8a, 0x8f, 0x98));
     }
     m_list2->setUpdatesEnabled(true);
 }
@@ -287,16 +294,48 @@ void CodeBookBatchWindow::importFile() {
     const auto mode = answer == QMessageBox::Yes ? CodeBookTransfer::ImportMode::Overwrite
                                                  : CodeBookTransfer::ImportMode::Append;
     const QString table = m_books[size_t(book)].actualName;
-    QString error;
-    const auto result =
-        CodeBookTransfer::importLines(m_db, table, table, m_fileLines, mode, &error);
-    if (!result) {
-        m_context.dialogs().message(this,
-                                    QStringLiteral("导入失败，码本没有改变。\r\n（%1）").arg(error),
-                                    MaintWindows::messageCaption(), DialogService::Icon::Critical);
+    // A large file takes a while: the import runs on a thread of its own
+    // with its own connection, and this window shows how far it is and lets
+    // the teacher cancel it (the book then stays as it was).
+    m_job = std::make_unique<CodeBookImportJob>(m_db.path(), table, table, m_fileLines, mode);
+    m_progress = new QProgressDialog(QStringLiteral("正在导入……"), QStringLiteral("取消"), 0,
+                                     int(m_fileLines.size()), this);
+    m_progress->setObjectName(QStringLiteral("prgImport"));
+    m_progress->setWindowTitle(MaintWindows::messageCaption());
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(0);
+    m_progress->setValue(0);
+    m_progress->show();
+    connect(m_job.get(), &CodeBookImportJob::progress, m_progress, &QProgressDialog::setValue);
+    connect(m_progress, &QProgressDialog::canceled, m_job.get(), [this] {
+        m_progress->setLabelText(QStringLiteral("正在取消……"));
+        m_job->cancel();
+    });
+    connect(m_job.get(), &CodeBookImportJob::finished, this, &CodeBookBatchWindow::importFinished);
+    m_job->start();
+}
+
+void CodeBookBatchWindow::importFinished(const CodeBookImportJob::Outcome& outcome) {
+    m_progress->hide();
+    m_progress->deleteLater();
+    m_progress = nullptr;
+    // The job is done with its thread; it goes once this signal is handled.
+    m_job.release()->deleteLater();
+    if (!outcome.result) {
+        m_context.dialogs().message(
+            this, QStringLiteral("导入失败，码本没有改变。\r\n（%1）").arg(outcome.error),
+            MaintWindows::messageCaption(), DialogService::Icon::Critical);
         return;
     }
-    m_context.dialogs().message(this, importedText(*result), MaintWindows::messageCaption(),
+    if (outcome.result->cancelled) {
+        m_context.dialogs().message(this, QStringLiteral("导入已取消，码本没有改变。"),
+                                    MaintWindows::messageCaption(),
+                                    DialogService::Icon::Information);
+        return;
+    }
+    m_context.dialogs().message(this, importedText(*outcome.result), MaintWindows::messageCaption(),
                                 DialogService::Icon::Information);
     listBook();
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "logic/codebook/CodeBook.h"
+#include "logic/codebook/CodeBookImportJob.h"
 #include "logic/codebook/CodeBookTransfer.h"
 #include "windows/codebook/MaintWindows.h"
 
 #include "platform/Database.h"
 
+#include <memory>
 #include <vector>
 
 class QListWidget;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class TesselContext;
@@ -23,6 +26,9 @@ public:
     explicit CodeBookBatchWindow(TesselContext& context, QWidget* parent = nullptr);
     ~CodeBookBatchWindow() override;
 
+    // Whether an import is under way (its progress window is up).
+    bool importRunning() const { return m_job != nullptr; }
+
 private:
     bool importMode() const;
     int selectedBook() const;
@@ -34,6 +40,7 @@ private:
     void importFile();
     void showBookLines(const QStringList& lines);
     void showFileLines();
+    void importFinished(const CodeBookImportJob::Outcome& outcome);
 
     TesselContext& m_context;
     Database m_db;
@@ -41,6 +48,9 @@ private:
     // The lines of the chosen file, as List2 shows them.
     std::vector<CodeBookTransfer::FileLine> m_fileLines;
     bool m_fileListed = false;
+    // The import under way, on a thread of its own, and its progress window.
+    std::unique_ptr<CodeBookImportJob> m_job;
+    QProgressDialog* m_progress = nullptr;
 
     QRadioButton* m_import;
     QRadioButton* m_export;

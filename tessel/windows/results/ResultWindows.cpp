@@ -1,10 +1,15 @@
 #include "windows/results/ResultWindows.h"
 
-#include "windows/app/HelpBook.h"
-#include "windows/app/TesselContext.h"
 #include "windows/classroom/ClassroomHook.h"
-#include "windows/results/HistoryWindow.h"
 #include "windows/results/ResultDialog.h"
+#include "windows/app/HelpBook.h"
+#include "logic/results/StoreNotices.h"
+#include "windows/app/TesselContext.h"
+#include "windows/results/HistoryWindow.h"
+
+#include <QApplication>
+
+#include <memory>
 
 ResultWindows::ResultWindows(TesselContext& context)
     : m_context(context)
@@ -29,8 +34,22 @@ ResultReporter::Finished ResultWindows::finish(QWidget* parent, double minutes, 
     ResultDialog result(parent);
     HelpBook::offerOnF1(m_context, result);
     result.showResult(run.row, run.summary);
-    if (run.stored) // a copy for the class server, when this account has one
+    // A copy for the class server, when this account has one, once the row
+    // is in "resultDB.dat": now, or when the store's writer has put it there
+    // (another program held the file).
+    if (run.stored && ResultStore::waiting(m_context.appFolder) == 0) {
         ClassroomHook::resultStored(m_context.appFolder, run.row, &result);
+    } else if (run.stored) {
+        auto written = std::make_shared<QMetaObject::Connection>();
+        *written = QObject::connect(&StoreNotices::instance(), &StoreNotices::resultWritten, qApp,
+                                    [written, folder = m_context.appFolder, row = run.row](
+                                        const QString& writtenFolder, const ResultRow& stored) {
+                                        if (writtenFolder != folder || stored != row)
+                                            return;
+                                        QObject::disconnect(*written);
+                                        ClassroomHook::resultStored(folder, row, nullptr);
+                                    });
+    }
     m_context.runModal(result);
     return run;
 }
