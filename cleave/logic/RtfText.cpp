@@ -1,8 +1,8 @@
 #include "logic/RtfText.h"
 
 #include "platform/TextFile.h"
-#include "rtf/Rtf.h"
 #include "platform/UserFile.h"
+#include "rtf/Rtf.h"
 
 #include "platform/Colours.h"
 

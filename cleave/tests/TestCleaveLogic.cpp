@@ -1,4 +1,3 @@
-#include "tests/CleaveTestSupport.h"
 #include "cleave_test_paths.h"
 #include "logic/CleaveSettings.h"
 #include "logic/CodeLookup.h"
@@ -8,6 +7,7 @@
 #include "logic/PreSplit.h"
 #include "logic/RtfText.h"
 #include "logic/WordSegLibrary.h"
+#include "tests/CleaveTestSupport.h"
 
 #include "platform/GbkText.h"
 #include "platform/TextFile.h"

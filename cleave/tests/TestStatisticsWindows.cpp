@@ -1,5 +1,5 @@
-#include "tests/CleaveWindowTest.h"
 #include "logic/Statistics.h"
+#include "tests/CleaveWindowTest.h"
 #include "windows/AddWordDialog.h"
 #include "windows/CustomWordListDialog.h"
 #include "windows/CustomWordListDialogNames.h"

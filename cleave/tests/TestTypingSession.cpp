@@ -1,6 +1,5 @@
 // The typing test's logic, its result figures, the test display's colours
 // and the word table, driven directly with an injected clock.
-#include "tests/CleaveTestSupport.h"
 #include "logic/CleaveState.h"
 #include "logic/CodeLookup.h"
 #include "logic/PreSplit.h"
@@ -9,6 +8,7 @@
 #include "logic/TestResult.h"
 #include "logic/TextStatistics.h"
 #include "logic/TypingSession.h"
+#include "tests/CleaveTestSupport.h"
 
 #include "platform/Colours.h"
 #include "platform/GbkText.h"

@@ -1,10 +1,10 @@
 // The article test's logic and library: layout, judging, keys and scrolling,
 // the clock and the end, importing and deleting articles.
-#include "tests/TestSupport.h"
 #include "logic/drills/ArticleImport.h"
 #include "logic/drills/ArticleLibrary.h"
 #include "logic/drills/ArticleSession.h"
 #include "logic/progress/ProgressRecorder.h"
+#include "tests/TestSupport.h"
 
 #include "platform/GbkText.h"
 #include "platform/Recordset.h"

@@ -1,11 +1,11 @@
 // The code-book maintenance logic: text files in and out of a book, the
 // import in one transaction, and the grid model with its pending changes.
-#include "tests/TestSupport.h"
 #include "logic/codebook/CodeBook.h"
 #include "logic/codebook/CodeBookGrid.h"
 #include "logic/codebook/CodeBookTransfer.h"
 #include "logic/drills/DrillModel.h"
 #include "logic/drills/DrillScreens.h"
+#include "tests/TestSupport.h"
 
 #include "platform/GbkText.h"
 

@@ -4,15 +4,9 @@
 #include "logic/progress/ProgressRecorder.h"
 #include "logic/progress/ProgressSeries.h"
 #include "logic/progress/ProgressStore.h"
+#include "logic/progress/WeakItems.h"
 #include "logic/results/StoreNotices.h"
 #include "tests/TestSupport.h"
-#include "logic/drills/DrillModel.h"
-#include "logic/drills/DrillScreens.h"
-#include "logic/progress/ProgressExport.h"
-#include "logic/progress/ProgressRecorder.h"
-#include "logic/progress/ProgressSeries.h"
-#include "logic/progress/ProgressStore.h"
-#include "logic/progress/WeakItems.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 #include "windows/results/ResultWindows.h"
 
-#include "windows/classroom/ClassroomHook.h"
-#include "windows/results/ResultDialog.h"
-#include "windows/app/HelpBook.h"
 #include "logic/results/StoreNotices.h"
+#include "windows/app/HelpBook.h"
 #include "windows/app/TesselContext.h"
+#include "windows/classroom/ClassroomHook.h"
 #include "windows/results/HistoryWindow.h"
+#include "windows/results/ResultDialog.h"
 
 #include <QApplication>
 
